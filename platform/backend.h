@@ -1,0 +1,50 @@
+// What differs between running in a real terminal and running in a test: where keys come from,
+// how time passes, how tones sound and how the video buffer is shown. The Machine owns one.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "platform/clock.h"
+
+namespace vrn::platform {
+
+class Machine;
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Called once by the Machine after it is built, and once when it shuts down. Detach is
+  // idempotent and restores everything Attach changed (terminal modes, signal handlers);
+  // afterwards it shows what the program left on its screen (see OnRowScrolledOff).
+  virtual void Attach(Machine& machine) = 0;
+  virtual void Detach() = 0;
+
+  // Waits until the keyboard holds a key, a halt is pending, or timeout_ms passes (no timeout:
+  // wait as long as it takes). The timer tick keeps running while it waits.
+  virtual void WaitForInput(std::optional<int> timeout_ms) = 0;
+  // Lets ms milliseconds pass (the console's Delay). The tick keeps running.
+  virtual void Sleep(int ms) = 0;
+  // Milliseconds since the machine started, never going back.
+  virtual std::int64_t Millis() = 0;
+  // The host's local date and time.
+  virtual LocalDateTime Now() = 0;
+
+  // The speaker: a tone starts and stops. A bell character written to the console is Bell().
+  virtual void ToneOn(int hz) = 0;
+  virtual void ToneOff() = 0;
+  virtual void Bell() = 0;
+
+  // Shows the video buffer and cursor as they are now (a no-op when nothing changed).
+  virtual void Present() = 0;
+
+  // The console scrolled the whole-width window at the top of the screen up by one row, or
+  // cleared the whole screen. A backend keeps the rows scrolled off the top so that what the
+  // program wrote stays readable after it ends (or streams them, when output is not a terminal).
+  virtual void OnRowScrolledOff(std::span<const std::uint8_t> row_bytes) = 0;
+  virtual void OnScreenCleared() = 0;
+};
+
+}  // namespace vrn::platform

@@ -1,0 +1,157 @@
+// DOS services of the emulated PC on a Linux file system: files with DOS names on drive letters,
+// the current drive and directory, the date and time, disk space, attributes, and a directory
+// lock that keeps two programs of the system off one data directory.
+//
+// Names. A DOS path is "X:\DIR\FILE.EXT", "\DIR\FILE", "DIR\FILE" or "FILE" (a path without a
+// drive is on the current drive, one without a leading backslash is relative to that drive's
+// current directory); "/" separates like "\". Names match the host's names case-insensitively
+// (an exact match wins when several differ only in case); a file or directory created anew gets
+// its name in upper case. ".." never climbs above a drive's root. The device names PRN and LPT1
+// (with any extension or directory) open the printer; NUL discards.
+//
+// Drives. Drive X: is a host directory: the one named by the environment variable VRN_DRIVE_X
+// when set, otherwise C: is $XDG_DATA_HOME/vrn/C (~/.local/share/vrn/C when XDG_DATA_HOME is
+// unset), A: the distribution directory of the running program, and Z: the host's root "/"
+// (where the working directory lies when no other drive holds it). Other letters are not ready.
+// The current directory at start is the host's working directory, on the drive whose directory
+// holds it (the deepest one).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/printer.h"
+
+namespace vrn::platform {
+
+struct DosDate {
+  int year = 0, month = 0, day = 0;
+  int day_of_week = 0;  // 0 = Sunday .. 6 = Saturday
+};
+
+struct DosTime {
+  int hour = 0, minute = 0, second = 0, hundredths = 0;
+};
+
+// File attribute bits.
+namespace attr {
+inline constexpr std::uint8_t kReadOnly = 0x01;  // the file cannot be written
+inline constexpr std::uint8_t kHidden = 0x02;
+inline constexpr std::uint8_t kSystem = 0x04;
+inline constexpr std::uint8_t kDirectory = 0x10;
+inline constexpr std::uint8_t kArchive = 0x20;
+}  // namespace attr
+
+enum class FileMode {
+  kRead,       // an existing file, for reading
+  kReadWrite,  // an existing file, for reading and writing
+  kCreate,     // create, or truncate an existing file, for reading and writing
+  // Rewrite a file safely: writes go to a new file beside it; Close() flushes it to disk and
+  // renames it over the old one, so a failure at any point leaves the old file as it was. An
+  // existing file that may not be written (read-only) is refused with 150, as a Create would be.
+  kReplace,
+};
+
+// An open file or device. Operations return 0 or a DOS error code.
+class DosFile {
+ public:
+  virtual ~DosFile() = default;
+  // Reads up to dst.size() bytes at the file position into dst; *got is the count (0 at the end).
+  virtual int Read(std::span<std::uint8_t> dst, std::size_t* got) = 0;
+  // Writes src at the file position; *put is the count written (less on a full disk).
+  virtual int Write(std::span<const std::uint8_t> src, std::size_t* put) = 0;
+  virtual int Seek(std::int64_t position) = 0;
+  virtual std::int64_t Size() = 0;
+  // Closes the file (for kReplace: commits it). Closing twice is harmless.
+  virtual int Close() = 0;
+};
+
+struct DosConfig {
+  // Host directory of each drive letter, index 0 = A:. Empty: the drive is not ready.
+  std::array<std::filesystem::path, 26> drives;
+  // The host's working directory at start.
+  std::filesystem::path start_directory;
+  // DOS version reported to the programs.
+  int version_major = 5, version_minor = 0;
+};
+
+// The drive map from the environment (VRN_DRIVE_X, XDG_DATA_HOME, HOME) for a program whose
+// executable lies in exe_dir, and the host working directory.
+DosConfig HostDosConfig(const std::filesystem::path& exe_dir);
+// The distribution directory (drive A:) and the program data directory of a program whose
+// executable lies in exe_dir: exe_dir/../share/vrn/dist and exe_dir/../share/vrn.
+std::filesystem::path DistributionDirectory(const std::filesystem::path& exe_dir);
+std::filesystem::path ProgramDataDirectory(const std::filesystem::path& exe_dir);
+
+// A held lock on a directory; released when destroyed.
+class DirLock {
+ public:
+  virtual ~DirLock() = default;
+};
+
+class Dos {
+ public:
+  // now gives the host's local date and time; printer is the PRN device.
+  Dos(DosConfig config, std::function<LocalDateTime()> now,
+      std::unique_ptr<PrinterDevice> printer);
+  ~Dos();
+
+  // Date and time. SetDate changes the date this program sees for the rest of its run (the host
+  // clock is never touched); it refuses dates outside 1980..2099 and impossible dates.
+  DosDate GetDate() const;
+  bool SetDate(int year, int month, int day);
+  DosTime GetTime() const;
+  int VersionMajor() const;
+  int VersionMinor() const;
+
+  // Drives are numbered 0 = A: here.
+  int CurrentDrive() const;
+  // The current directory of a drive (-1: the current drive) as "X:\DIR\SUB", "X:\" at the root.
+  std::string CurrentDir(int drive = -1) const;
+  // Changes the current directory; a drive in the path also becomes the current drive.
+  int ChDir(std::string_view path);
+  int MkDir(std::string_view path);
+  int RmDir(std::string_view path);
+  // Free bytes on a drive (0 = the current drive, 1 = A:, ...), or -1 for a drive that does not
+  // exist or is not ready.
+  std::int64_t DiskFree(int drive) const;
+
+  struct OpenResult {
+    std::unique_ptr<DosFile> file;
+    int error = 0;
+  };
+  OpenResult Open(std::string_view path, FileMode mode);
+  int Delete(std::string_view path);
+  int Rename(std::string_view from, std::string_view to);
+  int GetAttr(std::string_view path, std::uint8_t* attributes) const;
+  int SetAttr(std::string_view path, std::uint8_t attributes);
+
+  // Takes an exclusive lock on a directory for as long as the returned object lives. Fails with
+  // kAccessDenied when another process holds it.
+  struct LockResult {
+    std::unique_ptr<DirLock> lock;
+    int error = 0;
+  };
+  LockResult LockDirectory(std::string_view path);
+
+  // The host path a DOS path names (existing names resolved case-insensitively, missing ones in
+  // upper case), or nothing when its drive is not ready.
+  std::optional<std::filesystem::path> HostPath(std::string_view path) const;
+  // The printer device behind PRN.
+  PrinterDevice& Printer();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace vrn::platform

@@ -1,0 +1,100 @@
+// The headless backend: the emulated PC without a terminal, for tests. Keys come from a script,
+// the date and time are fixed, time is virtual (Delay and tones cost no real time; the tick runs
+// as virtual time passes), tones and bells are recorded, and the printer is captured in memory.
+//
+// Key script notation: plain characters are keys ('<' is written "<Lt>"); named keys in angle
+// brackets: <Enter> <Esc> <Tab> <Bksp> <Up> <Down> <Left> <Right> <Home> <End> <PgUp> <PgDn>
+// <Ins> <Del> <F1>..<F12> <Alt-A>..<Alt-Z> <Alt-0>..<Alt-9> <Ctrl-C> (Ctrl-Break) <Space>;
+// <Key:n> is the byte n, <Ext:n> the extended key with scan code n (decimal or 0x hex).
+// <Wait:ms> lets ms milliseconds pass before the next key, <Tick:n> lets n timer ticks pass.
+//
+// Keys reach the keyboard one at a time, each when the program waits for a key (as a user types
+// an answer after the question appears), so KeyPressed sees no key until the program has waited.
+// <Ahead> makes the key after it arrive together with the one before it (typed ahead).
+// When the script has run out and the program waits for a key, ScriptExhausted is thrown.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/clock.h"
+
+namespace vrn::platform {
+
+class Machine;
+
+// Thrown when the program waits for a key that the script does not have.
+class ScriptExhausted : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct KeyScriptItem {
+  enum Kind { kKeys, kWait, kTicks, kBreak, kAhead } kind = kKeys;
+  std::vector<std::uint8_t> bytes;  // kKeys: one key (1 byte, or 0 + scan code)
+  std::int64_t amount = 0;          // kWait: milliseconds; kTicks: ticks
+};
+
+// Parses the notation above; throws std::invalid_argument on an unknown name.
+std::vector<KeyScriptItem> ParseKeyScript(std::string_view script);
+
+struct ToneRecord {
+  int hz = 0;
+  std::int64_t start_ms = 0;
+  std::int64_t duration_ms = 0;  // until the tone was switched off (-1 while it sounds)
+};
+
+class HeadlessBackend : public Backend {
+ public:
+  explicit HeadlessBackend(LocalDateTime start = {});
+
+  // Appends keys to the script.
+  void Type(std::string_view script);
+  bool ScriptEmpty() const { return script_.empty(); }
+  // Lets virtual time pass, running the tick as it goes.
+  void Advance(std::int64_t ms);
+  void StepTicks(int ticks);
+
+  const std::vector<ToneRecord>& tones() const { return tones_; }
+  int bells() const { return bells_; }
+  std::int64_t ticks_run() const { return ticks_run_; }
+
+  // Backend
+  void Attach(Machine& machine) override;
+  void Detach() override;
+  void WaitForInput(std::optional<int> timeout_ms) override;
+  void Sleep(int ms) override;
+  std::int64_t Millis() override { return now_ms_; }
+  LocalDateTime Now() override;
+  void ToneOn(int hz) override;
+  void ToneOff() override;
+  void Bell() override;
+  void Present() override {}
+  void OnRowScrolledOff(std::span<const std::uint8_t> row_bytes) override;
+  void OnScreenCleared() override;
+
+  // Rows scrolled off the top of the screen since the last full clear (160 bytes each).
+  const std::vector<std::string>& scrolled_rows() const { return scrolled_rows_; }
+
+ private:
+  void DeliverNextKey();
+  void AdvanceTo(std::int64_t target_ms);
+
+  Machine* machine_ = nullptr;
+  LocalDateTime start_;
+  std::deque<KeyScriptItem> script_;
+  std::int64_t now_ms_ = 0;
+  std::int64_t next_tick_ms_x1000_ = 0;  // next tick time in microseconds
+  std::int64_t ticks_run_ = 0;
+  std::vector<ToneRecord> tones_;
+  int bells_ = 0;
+  std::vector<std::string> scrolled_rows_;
+};
+
+}  // namespace vrn::platform

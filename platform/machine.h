@@ -1,0 +1,71 @@
+// The emulated PC: video buffer, console, keyboard, BIOS state (video mode byte, cursor shape),
+// the timer tick, DOS services and the run time. A program gets one Machine from its main and
+// passes it on by reference; nothing above this layer touches the host's terminal or paths.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+#include "platform/backend.h"
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/keyboard.h"
+#include "platform/runtime.h"
+#include "platform/video.h"
+
+namespace vrn::platform {
+
+class Machine {
+ public:
+  Machine(std::unique_ptr<Backend> backend, DosConfig dos_config,
+          std::unique_ptr<PrinterDevice> printer);
+  ~Machine();
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  VideoBuffer& video() { return video_; }
+  const VideoBuffer& video() const { return video_; }
+  Console& con() { return *console_; }
+  Keyboard& keyboard() { return keyboard_; }
+  Dos& dos() { return *dos_; }
+  Runtime& runtime() { return runtime_; }
+  Backend& backend() { return *backend_; }
+
+  // BIOS: the video mode byte at 0040h:0049h (3 colour, 7 monochrome) and the cursor shape of
+  // interrupt 10h, function 01h (CH = start scan line, CL = end; CH bit 5 hides the cursor).
+  std::uint8_t VideoMode() const { return video_mode_; }
+  void SetVideoMode(std::uint8_t mode);
+  std::uint16_t CursorShape() const { return cursor_shape_; }
+  void SetCursorShape(std::uint16_t cx) { cursor_shape_ = cx; }
+  bool CursorVisible() const;
+
+  // The timer-tick interrupt (1Ch): the handler runs about 18.2 times a second, independently of
+  // the main program (on the backend's thread in a terminal, or when a test lets time pass).
+  // GetTickHandler/SetTickHandler work like reading and setting the interrupt vector.
+  using TickHandler = std::function<void()>;
+  TickHandler GetTickHandler() const;
+  void SetTickHandler(TickHandler handler);
+  // Called by the backend at every tick.
+  void RunTick();
+
+  // Ends the run: restores the host terminal and shows what the program left on its screen.
+  // Also done by the destructor; safe to call twice.
+  void Shutdown();
+
+ private:
+  std::unique_ptr<Backend> backend_;
+  VideoBuffer video_;
+  Keyboard keyboard_;
+  Runtime runtime_;
+  std::unique_ptr<Dos> dos_;
+  std::unique_ptr<Console> console_;
+  std::uint8_t video_mode_ = 3;
+  std::uint16_t cursor_shape_ = 0x0607;
+  mutable std::mutex tick_mu_;
+  TickHandler tick_handler_;
+  bool shut_down_ = false;
+};
+
+}  // namespace vrn::platform
