@@ -77,12 +77,18 @@ class Console {
   void LineFeed();
   void ScrollUp();
   void CheckBreak();
+  void SyncCursor();
+  void NotPolling() { polls_without_key_ = 0; }
 
   Machine& machine_;
   TextWindow window_;
   int cursor_col_ = 1;
   int cursor_row_ = 1;
   std::uint8_t attr_ = 0x07;
+  // A program that polls KeyPressed in a loop for long is waiting for a key: those polls then
+  // wait a little each, so that the loop costs no processor time.
+  long polls_without_key_ = 0;
+  std::int64_t polling_since_ms_ = 0;
 };
 
 }  // namespace vrn::platform

@@ -101,8 +101,7 @@ class DirLock {
 class Dos {
  public:
   // now gives the host's local date and time; printer is the PRN device.
-  Dos(DosConfig config, std::function<LocalDateTime()> now,
-      std::unique_ptr<PrinterDevice> printer);
+  Dos(DosConfig config, std::function<LocalDateTime()> now, std::unique_ptr<PrinterDevice> printer);
   ~Dos();
 
   // Date and time. SetDate changes the date this program sees for the rest of its run (the host

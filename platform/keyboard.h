@@ -35,6 +35,8 @@ class Keyboard {
 
   // The exit code of a pending break or termination, if any.
   std::optional<int> PendingHalt() const;
+  // The same, taken: once the halt is on its way the exit procedures may use the console.
+  std::optional<int> TakeHalt();
 
   // Blocks until a key, a halt or a wake-up arrives, or until the timeout passes. With the input
   // ended and the buffer empty it supplies the next end-of-input key at once.

@@ -3,6 +3,7 @@
 // passes it on by reference; nothing above this layer touches the host's terminal or paths.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -35,11 +36,20 @@ class Machine {
 
   // BIOS: the video mode byte at 0040h:0049h (3 colour, 7 monochrome) and the cursor shape of
   // interrupt 10h, function 01h (CH = start scan line, CL = end; CH bit 5 hides the cursor).
-  std::uint8_t VideoMode() const { return video_mode_; }
-  void SetVideoMode(std::uint8_t mode);
-  std::uint16_t CursorShape() const { return cursor_shape_; }
-  void SetCursorShape(std::uint16_t cx) { cursor_shape_ = cx; }
+  std::uint8_t VideoMode() const { return video_mode_.load(std::memory_order_relaxed); }
+  void SetVideoMode(std::uint8_t mode) { video_mode_.store(mode, std::memory_order_relaxed); }
+  bool IsMonochrome() const { return VideoMode() == 7; }
+  std::uint16_t CursorShape() const { return cursor_shape_.load(std::memory_order_relaxed); }
+  void SetCursorShape(std::uint16_t cx) { cursor_shape_.store(cx, std::memory_order_relaxed); }
   bool CursorVisible() const;
+  // The hardware cursor (absolute column and row), kept by the console; the renderer shows the
+  // terminal's cursor there.
+  int CursorCol() const { return cursor_col_.load(std::memory_order_relaxed); }
+  int CursorRow() const { return cursor_row_.load(std::memory_order_relaxed); }
+  void SetCursorPos(int col, int row) {
+    cursor_col_.store(col, std::memory_order_relaxed);
+    cursor_row_.store(row, std::memory_order_relaxed);
+  }
 
   // The timer-tick interrupt (1Ch): the handler runs about 18.2 times a second, independently of
   // the main program (on the backend's thread in a terminal, or when a test lets time pass).
@@ -61,8 +71,10 @@ class Machine {
   Runtime runtime_;
   std::unique_ptr<Dos> dos_;
   std::unique_ptr<Console> console_;
-  std::uint8_t video_mode_ = 3;
-  std::uint16_t cursor_shape_ = 0x0607;
+  std::atomic<std::uint8_t> video_mode_{3};
+  std::atomic<std::uint16_t> cursor_shape_{0x0607};
+  std::atomic<int> cursor_col_{1};
+  std::atomic<int> cursor_row_{1};
   mutable std::mutex tick_mu_;
   TickHandler tick_handler_;
   bool shut_down_ = false;

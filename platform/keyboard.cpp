@@ -1,0 +1,110 @@
+#include "platform/keyboard.h"
+
+#include <chrono>
+
+#include "platform/keys.h"
+
+namespace vrn::platform {
+
+void Keyboard::Push(std::span<const std::uint8_t> bytes) {
+  {
+    std::lock_guard lock(mu_);
+    bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+  }
+  cv_.notify_all();
+}
+
+void Keyboard::Push(std::uint8_t byte) {
+  Push(std::span<const std::uint8_t>(&byte, 1));
+}
+
+void Keyboard::PushBreak() {
+  {
+    std::lock_guard lock(mu_);
+    if (!halt_) halt_ = 255;
+  }
+  cv_.notify_all();
+}
+
+void Keyboard::PushTerminate(int exit_code) {
+  {
+    std::lock_guard lock(mu_);
+    if (!halt_) halt_ = exit_code;
+  }
+  cv_.notify_all();
+}
+
+void Keyboard::SetInputEnded() {
+  {
+    std::lock_guard lock(mu_);
+    input_ended_ = true;
+  }
+  cv_.notify_all();
+}
+
+bool Keyboard::InputEnded() const {
+  std::lock_guard lock(mu_);
+  return input_ended_;
+}
+
+bool Keyboard::HasKey() const {
+  std::lock_guard lock(mu_);
+  return !bytes_.empty();
+}
+
+std::optional<std::uint8_t> Keyboard::Pop() {
+  std::lock_guard lock(mu_);
+  if (bytes_.empty()) return std::nullopt;
+  std::uint8_t b = bytes_.front();
+  bytes_.pop_front();
+  return b;
+}
+
+void Keyboard::Clear() {
+  std::lock_guard lock(mu_);
+  bytes_.clear();
+}
+
+std::optional<int> Keyboard::PendingHalt() const {
+  std::lock_guard lock(mu_);
+  return halt_;
+}
+
+std::optional<int> Keyboard::TakeHalt() {
+  std::lock_guard lock(mu_);
+  std::optional<int> halt = halt_;
+  halt_.reset();
+  return halt;
+}
+
+bool Keyboard::WaitForKey(std::optional<int> timeout_ms) {
+  std::unique_lock lock(mu_);
+  auto ready = [&] { return !bytes_.empty() || halt_.has_value() || wake_ || input_ended_; };
+  if (timeout_ms) {
+    cv_.wait_for(lock, std::chrono::milliseconds(*timeout_ms), ready);
+  } else {
+    cv_.wait(lock, ready);
+  }
+  wake_ = false;
+  if (bytes_.empty() && !halt_ && input_ended_) {
+    // The input has ended: Esc and Enter by turns end every prompt and wait of the programs;
+    // a program that still waits after that many keys is ended as by Ctrl-Break.
+    if (end_keys_given_ >= kEndOfInputKeys) {
+      halt_ = 255;
+    } else {
+      bytes_.push_back(end_keys_given_ % 2 == 0 ? key::kEsc : key::kEnter);
+      ++end_keys_given_;
+    }
+  }
+  return !bytes_.empty();
+}
+
+void Keyboard::Wake() {
+  {
+    std::lock_guard lock(mu_);
+    wake_ = true;
+  }
+  cv_.notify_all();
+}
+
+}  // namespace vrn::platform

@@ -1,0 +1,47 @@
+#include "platform/machine.h"
+
+#include <utility>
+
+namespace vrn::platform {
+
+Machine::Machine(std::unique_ptr<Backend> backend, DosConfig dos_config,
+                 std::unique_ptr<PrinterDevice> printer)
+    : backend_(std::move(backend)) {
+  dos_ = std::make_unique<Dos>(
+      std::move(dos_config), [this] { return backend_->Now(); }, std::move(printer));
+  console_ = std::make_unique<Console>(*this);
+  backend_->Attach(*this);
+}
+
+Machine::~Machine() {
+  Shutdown();
+}
+
+bool Machine::CursorVisible() const {
+  return (CursorShape() & 0x6000) == 0;
+}
+
+Machine::TickHandler Machine::GetTickHandler() const {
+  std::lock_guard lock(tick_mu_);
+  return tick_handler_;
+}
+
+void Machine::SetTickHandler(TickHandler handler) {
+  // Taking the lock waits for a tick that is running, so the old handler never runs afterwards.
+  std::lock_guard lock(tick_mu_);
+  tick_handler_ = std::move(handler);
+}
+
+void Machine::RunTick() {
+  std::lock_guard lock(tick_mu_);
+  if (tick_handler_) tick_handler_();
+}
+
+void Machine::Shutdown() {
+  if (shut_down_) return;
+  shut_down_ = true;
+  SetTickHandler(nullptr);
+  backend_->Detach();
+}
+
+}  // namespace vrn::platform
