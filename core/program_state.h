@@ -1,0 +1,64 @@
+// The program state of VRN: the globals of the main program, owned by main for the whole run and
+// passed by reference to every part of the program.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/calendar.h"
+#include "core/event_table.h"
+#include "core/side_records.h"
+#include "platform/dos.h"
+#include "platform/machine.h"
+#include "ui/ui.h"
+#include "ui/window_stack.h"
+
+namespace vrn {
+
+// The state of the on-screen clock, touched only by the tick handler while the clock runs.
+struct ClockState {
+  std::uint8_t TickCount = 18;
+  std::uint8_t DriftCount = 0;
+  std::uint16_t Hours = 0, Minutes = 0, Seconds = 0;
+  std::string ClockText = "        ";
+};
+
+struct ProgramState {
+  explicit ProgramState(platform::Machine& machine, std::vector<std::string> arguments = {})
+      : pc(machine), Args(std::move(arguments)), ui{machine, Windows, Colours} {}
+  ProgramState(const ProgramState&) = delete;
+  ProgramState& operator=(const ProgramState&) = delete;
+
+  platform::Machine& pc;
+  std::vector<std::string> Args;  // the command line without the program name
+
+  std::string StartDirectory;  // the current directory when the program started
+  bool Continue = true;        // start-up may go on
+  bool Missed = false;         // the roll-forward wrote a " You missed," line
+  bool ClockRunning = false;
+  bool RepeatDisplay = false;  // the repetition display of the calendar
+  bool TextView = false;
+  bool CategoryView = false;
+  bool ArchiveView = false;  // also set while archived records wait to be appended at start-up
+  bool ReminderRequested = false;
+  bool EventSectionRequested = false;
+  // VRN.DAT was read at start-up, so the shutdown may write it back. It stays false when the
+  // file could not be opened, so an empty table never replaces it.
+  bool EventTableLoaded = false;
+  std::uint8_t StartTextAttr = 0x07;  // the text attribute the program found at start
+
+  std::unique_ptr<EventTable> Events = std::make_unique<EventTable>();
+  CategoryTable Categories;
+  ColourSet Colours;
+  DateRec Date;  // today at start-up; the Event section moves its month, day and year
+  YearTypeTable YearTypes{};
+  WindowStack Windows;
+  DayCountTable DayCounts;  // built when the display by category starts
+  ClockState Clock;
+  std::unique_ptr<platform::DirLock> DataLock;  // held for the whole run once the data directory
+                                                // is settled
+  Ui ui;
+};
+
+}  // namespace vrn

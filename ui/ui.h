@@ -1,0 +1,24 @@
+// What the screen toolkit works on: the machine, the window stack and the colours. VRN's
+// program state holds one; INSTALL builds its own.
+#pragma once
+
+#include "platform/machine.h"
+
+namespace vrn {
+
+struct WindowStack;
+struct ColourSet;
+
+struct Ui {
+  platform::Machine& pc;
+  WindowStack& Stack;
+  ColourSet& Colours;
+
+  platform::Console& con() const { return pc.con(); }
+  platform::VideoBuffer& video() const { return pc.video(); }
+  // The key colour of prompts: 9 on a monochrome screen (video mode 7), 11 otherwise, read
+  // afresh on each use.
+  int KeyColour() const { return pc.IsMonochrome() ? 9 : 11; }
+};
+
+}  // namespace vrn

@@ -1,0 +1,40 @@
+// Pop-up windows over saved screens, frames, and whole-screen snapshots.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/video.h"
+#include "ui/ui.h"
+#include "ui/window_stack.h"
+
+namespace vrn {
+
+struct ColourSet;
+
+void InitWindowStack(Ui& ui);
+// Pushes a pop-up over (x1, y1)-(x2, y2), frame included. On return the text window is the
+// pop-up's inside (framed) or the rectangle itself, the cursor at its (1, 1), the background set.
+void OpenWindow(Ui& ui, int x1, int y1, int x2, int y2, int background, bool framed, bool shadow,
+                std::string_view title);
+void CloseWindow(Ui& ui, bool keep_window);
+// Pops pop-ups until the stack is empty, or down to one slot while a list display of the Event
+// section is shown (list_view_active: the text-view, category-view or archive-view flag).
+void CloseAllWindows(Ui& ui, bool list_view_active);
+// Closes with keepWindow false while more than `level` pop-ups are open.
+void CloseWindowsDownTo(Ui& ui, int level);
+void SetDepth(Ui& ui, int depth);
+void MarkBaseEmpty(Ui& ui);
+
+void DrawFrame(Ui& ui, int x1, int y1, int x2, int y2, int background, bool shadow,
+               std::string_view title);
+void DrawBannerFrame(Ui& ui, int x1, int y1, int x2, int y2, int background);
+
+using ScreenBuffer = std::array<std::uint8_t, platform::kVideoBufferSize>;
+void SaveScreenExceptClock(Ui& ui, ScreenBuffer& buffer);
+void RestoreScreenExceptClock(Ui& ui, const ScreenBuffer& buffer);
+void SaveWholeScreen(Ui& ui, ScreenBuffer& buffer);
+void RestoreWholeScreen(Ui& ui, const ScreenBuffer& buffer);
+
+}  // namespace vrn
