@@ -1,0 +1,56 @@
+// Numbers as the program reads and writes them: the integer conversion applied to typed and
+// stored texts, decimal text, and the little-endian byte order of the data files.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace vrn {
+
+// The program's integer conversion. Accepted in full: optional leading blanks, an optional "+" or
+// "-", then either decimal digits or "$" followed by hexadecimal digits (either case), with
+// nothing after them. A decimal value must fit a signed 32-bit integer; a hexadecimal one may use
+// all 32 bits and is taken as their two's-complement value ("$FFFFFFFF" is -1). Anything else,
+// the empty text included, is not a number (nullopt).
+std::optional<std::int32_t> ReadInteger(std::string_view text);
+
+// True when ReadInteger accepts the text: what the category codes call a "whole number".
+inline bool IsWholeNumber(std::string_view text) {
+  return ReadInteger(text).has_value();
+}
+
+// Decimal text without leading zeros ("0" for zero, a "-" before negative values).
+std::string DecimalText(std::int64_t value);
+
+// Little-endian integers at an offset of a byte image. The caller guarantees that the bytes
+// lie inside the span (every record codec checks its span's size first).
+inline std::uint16_t GetLe16(std::span<const std::uint8_t> bytes, std::size_t offset) {
+  return static_cast<std::uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
+}
+inline std::int16_t GetLeInt16(std::span<const std::uint8_t> bytes, std::size_t offset) {
+  return static_cast<std::int16_t>(GetLe16(bytes, offset));
+}
+inline std::uint32_t GetLe32(std::span<const std::uint8_t> bytes, std::size_t offset) {
+  return static_cast<std::uint32_t>(bytes[offset]) |
+         (static_cast<std::uint32_t>(bytes[offset + 1]) << 8) |
+         (static_cast<std::uint32_t>(bytes[offset + 2]) << 16) |
+         (static_cast<std::uint32_t>(bytes[offset + 3]) << 24);
+}
+inline std::int32_t GetLeInt32(std::span<const std::uint8_t> bytes, std::size_t offset) {
+  return static_cast<std::int32_t>(GetLe32(bytes, offset));
+}
+inline void PutLe16(std::span<std::uint8_t> bytes, std::size_t offset, std::uint16_t value) {
+  bytes[offset] = static_cast<std::uint8_t>(value & 0xFF);
+  bytes[offset + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+inline void PutLe32(std::span<std::uint8_t> bytes, std::size_t offset, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) {
+    bytes[offset + i] = static_cast<std::uint8_t>((value >> (8 * i)) & 0xFF);
+  }
+}
+
+}  // namespace vrn
