@@ -1,0 +1,230 @@
+#include "core/event_table.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+#include "core/numbers.h"
+
+namespace vrn {
+
+namespace {
+
+// Offsets in an event record.
+constexpr std::size_t kDescriptionAt = 0;
+constexpr std::size_t kCategoryAt = 51;
+constexpr std::size_t kRepetitionAt = 55;
+constexpr std::size_t kDateAt = 56;
+constexpr std::size_t kNotifyAt = 60;
+constexpr std::size_t kTimeAt = 61;
+
+// Offsets in the table header.
+constexpr std::size_t kCountAt = 0;
+constexpr std::size_t kFirstShownAt = 2;
+constexpr std::size_t kReservedAt = 4;
+constexpr std::size_t kRepeatDisplayAt = 14;
+
+void CheckSize(std::size_t actual, std::size_t expected, const char* what) {
+  if (actual != expected) throw std::invalid_argument(std::string(what) + ": wrong image size");
+}
+
+void SortRange(std::array<EventRecord, EventTable::kMaxEvents>& slots, int first, int last) {
+  int i = first;
+  int j = last;
+  const EventRecord pivot = slots[(first + last) / 2];
+  do {
+    while (SortsBefore(slots[i], pivot)) ++i;
+    while (SortsBefore(pivot, slots[j])) --j;
+    if (i <= j) {
+      std::swap(slots[i], slots[j]);
+      ++i;
+      --j;
+    }
+  } while (i <= j);
+  if (first < j) SortRange(slots, first, j);
+  if (i < last) SortRange(slots, i, last);
+}
+
+}  // namespace
+
+void EventRecord::EncodeTo(std::span<std::uint8_t> out) const {
+  CheckSize(out.size(), kSize, "EventRecord");
+  Description.EncodeTo(out.subspan(kDescriptionAt, PString<50>::kSize));
+  CategoryCode.EncodeTo(out.subspan(kCategoryAt, PString<3>::kSize));
+  out[kRepetitionAt] = static_cast<std::uint8_t>(static_cast<char>(Repetition));
+  PutLe32(out, kDateAt, static_cast<std::uint32_t>(Date));
+  out[kNotifyAt] = NotifyDays;
+  PutLe16(out, kTimeAt, static_cast<std::uint16_t>(Time));
+}
+
+void EventRecord::DecodeFrom(std::span<const std::uint8_t> in) {
+  CheckSize(in.size(), kSize, "EventRecord");
+  Description.DecodeFrom(in.subspan(kDescriptionAt, PString<50>::kSize));
+  CategoryCode.DecodeFrom(in.subspan(kCategoryAt, PString<3>::kSize));
+  Repetition = static_cast<RepetitionCode>(static_cast<char>(in[kRepetitionAt]));
+  Date = GetLeInt32(in, kDateAt);
+  NotifyDays = in[kNotifyAt];
+  Time = GetLeInt16(in, kTimeAt);
+}
+
+std::array<std::uint8_t, EventRecord::kSize> EventRecord::Encode() const {
+  std::array<std::uint8_t, kSize> bytes{};
+  EncodeTo(bytes);
+  return bytes;
+}
+
+EventRecord EventRecord::Decode(std::span<const std::uint8_t> in) {
+  EventRecord record;
+  record.DecodeFrom(in);
+  return record;
+}
+
+bool EventIsInvalid(const EventRecord& record) {
+  return record.Date < kFirstDate || record.Date > kLastDate || record.Description.length == 0 ||
+         record.Description.length > kMaxDescription || record.CategoryCode.length == 0 ||
+         record.CategoryCode.length > kMaxCategoryCode ||
+         record.NotifyDays > kMaxNotifyDays + kNoticeGivenMark || record.Time < 0 ||
+         (record.Time > 2359 && record.Time != kNoTime);
+}
+
+EventRecord& EventTable::Slot(int index) {
+  if (index < 1 || index > kMaxEvents) throw std::out_of_range("EventTable: no such slot");
+  return Slots[index - 1];
+}
+
+const EventRecord& EventTable::Slot(int index) const {
+  if (index < 1 || index > kMaxEvents) throw std::out_of_range("EventTable: no such slot");
+  return Slots[index - 1];
+}
+
+int EventTable::UsedSlots() const {
+  return std::clamp<int>(Count, 0, kMaxEvents);
+}
+
+void EventTable::EncodeTo(std::span<std::uint8_t> out) const {
+  CheckSize(out.size(), kSize, "EventTable");
+  PutLe16(out, kCountAt, static_cast<std::uint16_t>(Count));
+  PutLe16(out, kFirstShownAt, static_cast<std::uint16_t>(FirstShown));
+  std::copy(Reserved.begin(), Reserved.end(), out.begin() + kReservedAt);
+  PutLe16(out, kRepeatDisplayAt, static_cast<std::uint16_t>(RepeatDisplay));
+  for (int i = 0; i < kMaxEvents; ++i) {
+    Slots[i].EncodeTo(out.subspan(kHeaderSize + i * EventRecord::kSize, EventRecord::kSize));
+  }
+}
+
+void EventTable::DecodeFrom(std::span<const std::uint8_t> in) {
+  CheckSize(in.size(), kSize, "EventTable");
+  Count = GetLeInt16(in, kCountAt);
+  FirstShown = GetLeInt16(in, kFirstShownAt);
+  std::copy_n(in.begin() + kReservedAt, kReservedSize, Reserved.begin());
+  RepeatDisplay = GetLeInt16(in, kRepeatDisplayAt);
+  for (int i = 0; i < kMaxEvents; ++i) {
+    Slots[i].DecodeFrom(in.subspan(kHeaderSize + i * EventRecord::kSize, EventRecord::kSize));
+  }
+}
+
+std::vector<std::uint8_t> EventTable::Encode() const {
+  std::vector<std::uint8_t> bytes(kSize);
+  EncodeTo(bytes);
+  return bytes;
+}
+
+bool SortsBefore(const EventRecord& a, const EventRecord& b) {
+  if (a.Date != b.Date) return a.Date < b.Date;
+  if (a.Time != b.Time) return a.Time < b.Time;
+  return a.Description.CompareText(b.Description) < 0;
+}
+
+void SortEvents(EventTable& table, int first, int last) {
+  if (first >= last) return;
+  if (first < 1 || last > EventTable::kMaxEvents) {
+    throw std::out_of_range("SortEvents: range outside the table");
+  }
+  SortRange(table.Slots, first - 1, last - 1);
+}
+
+void DeleteEvent(EventTable& table, int& index) {
+  const int count = table.UsedSlots();
+  if (index < 1 || index > count) throw std::out_of_range("DeleteEvent: no such event");
+  std::copy(table.Slots.begin() + index, table.Slots.begin() + count,
+            table.Slots.begin() + (index - 1));
+  table.Count = static_cast<std::int16_t>(count - 1);
+  --index;
+}
+
+bool DateIsFull(const EventTable& table, std::uint16_t year, std::uint16_t month,
+                std::uint16_t day) {
+  const PackedDate date = JoinDate(year, month, day);
+  int found = 0;
+  for (int i = 0; i < table.UsedSlots() && found < kEventsPerDate; ++i) {
+    if (table.Slots[i].Date == date) ++found;
+  }
+  return found >= kEventsPerDate;
+}
+
+void BuildDayCounts(const EventTable& table, DayCountTable& counts) {
+  counts.PairCount = 0;
+  for (int i = 0; i < table.UsedSlots(); ++i) {
+    const PackedDate date = table.Slots[i].Date;
+    if (counts.PairCount > 0 && counts.Pairs[counts.PairCount - 1].Date == date) {
+      DayCount& pair = counts.Pairs[counts.PairCount - 1];
+      if (pair.Events < 255) ++pair.Events;
+    } else {
+      counts.Pairs[counts.PairCount] = DayCount{date, 1};
+      ++counts.PairCount;
+    }
+  }
+}
+
+namespace {
+
+int FindDayCount(const DayCountTable& counts, PackedDate date) {
+  const int used = std::clamp<int>(counts.PairCount, 0, EventTable::kMaxEvents);
+  for (int i = 0; i < used; ++i) {
+    if (counts.Pairs[i].Date == date) return i;
+  }
+  return -1;
+}
+
+}  // namespace
+
+bool DayCountIsFull(const DayCountTable& counts, std::uint16_t year, std::uint16_t month,
+                    std::uint16_t day) {
+  const int at = FindDayCount(counts, JoinDate(year, month, day));
+  return at >= 0 && counts.Pairs[at].Events >= kEventsPerDate;
+}
+
+void AdjustDayCount(DayCountTable& counts, std::string_view action, std::uint16_t year,
+                    std::uint16_t month, std::uint16_t day) {
+  const PackedDate date = JoinDate(year, month, day);
+  const int at = FindDayCount(counts, date);
+  if (action == "ADD") {
+    if (at >= 0) {
+      if (counts.Pairs[at].Events < 255) ++counts.Pairs[at].Events;
+    } else if (counts.PairCount >= 0 && counts.PairCount < EventTable::kMaxEvents) {
+      counts.Pairs[counts.PairCount] = DayCount{date, 1};
+      ++counts.PairCount;
+    }
+    return;
+  }
+  if (at < 0) return;
+  if (--counts.Pairs[at].Events == 0) {
+    const int used = std::clamp<int>(counts.PairCount, 0, EventTable::kMaxEvents);
+    std::copy(counts.Pairs.begin() + at + 1, counts.Pairs.begin() + used,
+              counts.Pairs.begin() + at);
+    counts.PairCount = static_cast<std::int16_t>(used - 1);
+  }
+}
+
+void MoveLeadingBlanksToEnd(std::string& text) {
+  const std::size_t blanks = text.find_first_not_of(' ');
+  if (blanks == std::string::npos || blanks == 0) return;  // blanks only, or none leading
+  text.erase(0, blanks);
+  text.append(blanks, ' ');
+}
+
+void BlankTextToEmpty(std::string& text) {
+  if (text.find_first_not_of(' ') == std::string::npos) text.clear();
+}
+
+}  // namespace vrn

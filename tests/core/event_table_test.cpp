@@ -1,0 +1,411 @@
+#include "core/event_table.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace vrn {
+namespace {
+
+EventRecord MakeEvent(PackedDate date, std::int16_t time, std::string_view description,
+                      std::string_view category = "MSC") {
+  EventRecord record;
+  record.Description.Assign(description);
+  record.CategoryCode.Assign(category);
+  record.Repetition = RepetitionCode::kNone;
+  record.Date = date;
+  record.NotifyDays = 0;
+  record.Time = time;
+  return record;
+}
+
+std::unique_ptr<EventTable> MakeTable(const std::vector<EventRecord>& events) {
+  auto table = std::make_unique<EventTable>();
+  for (const auto& e : events) table->Slot(++table->Count) = e;
+  return table;
+}
+
+std::vector<std::string> Descriptions(const EventTable& table) {
+  std::vector<std::string> out;
+  for (int i = 1; i <= table.Count; ++i) out.push_back(table.Slot(i).Description.Text());
+  return out;
+}
+
+void Put16(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint16_t v) {
+  bytes[at] = v & 0xFF;
+  bytes[at + 1] = v >> 8;
+}
+
+void Put32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = (v >> (8 * i)) & 0xFF;
+}
+
+// ---- PString ----
+
+TEST(PString, KeepsTheBytesBehindTheLength) {
+  PString<5> s;
+  EXPECT_EQ(s.length, 0);
+  EXPECT_EQ(s.chars, (std::array<char, 5>{}));  // a new string is all zero
+  s.Assign("ABCDE");
+  s.Assign("xy");
+  EXPECT_EQ(s.Text(), "xy");
+  EXPECT_EQ(std::string(s.chars.data(), 5), "xyCDE");
+  s.Assign("1234567");  // cut to the capacity
+  EXPECT_EQ(s.Text(), "12345");
+  EXPECT_EQ(s.length, 5);
+}
+
+TEST(PString, ALengthAboveTheCapacityReadsOnlyTheCapacity) {
+  const std::vector<std::uint8_t> image = {200, 'a', 'b', 'c'};
+  PString<3> s;
+  s.DecodeFrom(image);
+  EXPECT_EQ(s.length, 200);
+  EXPECT_EQ(s.Text(), "abc");
+  std::vector<std::uint8_t> back(4);
+  s.EncodeTo(back);
+  EXPECT_EQ(back, image);
+}
+
+TEST(PString, ComparesTextsByteWiseWithAPrefixFirst) {
+  const auto a = MakePString<10>("abc");
+  EXPECT_LT(a.CompareText(MakePString<10>("abd")), 0);
+  EXPECT_LT(a.CompareText(MakePString<10>("abcd")), 0);
+  EXPECT_GT(a.CompareText(MakePString<10>("ab")), 0);
+  EXPECT_LT(a.CompareText(MakePString<10>("\x80")), 0);  // bytes above 7Fh sort last
+  auto b = MakePString<10>("abcXYZ");
+  b.Assign("abc");
+  EXPECT_EQ(a.CompareText(b), 0);
+  EXPECT_TRUE(a.SameText(b));
+  EXPECT_FALSE(a == b);  // the bytes behind the text differ
+}
+
+// ---- Byte layout ----
+
+TEST(EventTableLayout, AHandBuiltImageDecodesAndEncodesBackByteExact) {
+  std::vector<std::uint8_t> image(EventTable::kSize, 0);
+  ASSERT_EQ(image.size(), 45691u);
+  Put16(image, 0, 2);                                                           // Count
+  Put16(image, 2, 0xFFFE);                                                      // FirstShown = -2
+  for (int i = 4; i < 14; ++i) image[i] = static_cast<std::uint8_t>(0xA0 + i);  // reserved
+  Put16(image, 14, 1);                                                          // RepeatDisplay
+  // Slot 1: "Dentist" with old bytes behind its length.
+  std::size_t s1 = 16;
+  image[s1] = 7;
+  std::memcpy(&image[s1 + 1], "Dentist at noonXX", 17);
+  image[s1 + 51] = 3;
+  std::memcpy(&image[s1 + 52], "MSC", 3);
+  image[s1 + 55] = 'W';
+  Put32(image, s1 + 56, 19900315);
+  image[s1 + 60] = 33;
+  Put16(image, s1 + 61, 1430);
+  // Slot 2.
+  std::size_t s2 = 16 + 63;
+  image[s2] = 50;
+  std::memset(&image[s2 + 1], 'x', 50);
+  image[s2 + 51] = 2;
+  std::memcpy(&image[s2 + 52], " AZ", 3);
+  image[s2 + 55] = ' ';
+  Put32(image, s2 + 56, 20501231);
+  Put16(image, s2 + 61, 9999);
+  // Slot 3 is above Count, but its bytes must survive; so must the very last byte.
+  for (std::size_t i = 16 + 2 * 63; i < 16 + 3 * 63; ++i) image[i] = static_cast<std::uint8_t>(i);
+  image.back() = 0x5A;
+
+  auto table = std::make_unique<EventTable>();
+  table->DecodeFrom(image);
+  EXPECT_EQ(table->Count, 2);
+  EXPECT_EQ(table->FirstShown, -2);
+  EXPECT_EQ(table->Reserved[0], 0xA4);
+  EXPECT_EQ(table->Reserved[9], 0xAD);
+  EXPECT_EQ(table->RepeatDisplay, 1);
+  const EventRecord& e1 = table->Slot(1);
+  EXPECT_EQ(e1.Description.Text(), "Dentist");
+  EXPECT_EQ(e1.CategoryCode.Text(), "MSC");
+  EXPECT_EQ(e1.Repetition, RepetitionCode::kWeekly);
+  EXPECT_EQ(e1.Date, 19900315);
+  EXPECT_EQ(e1.NotifyDays, 33);
+  EXPECT_EQ(e1.Time, 1430);
+  const EventRecord& e2 = table->Slot(2);
+  EXPECT_EQ(e2.Description.Text(), std::string(50, 'x'));
+  EXPECT_EQ(e2.CategoryCode.Text(), " A");
+  EXPECT_EQ(e2.Repetition, RepetitionCode::kNone);
+  EXPECT_EQ(e2.Date, 20501231);
+  EXPECT_EQ(e2.Time, kNoTime);
+  EXPECT_EQ(table->Slot(725).Encode()[62], 0x5A);
+
+  EXPECT_EQ(table->Encode(), image);
+}
+
+TEST(EventTableLayout, AnyImageSurvivesDecodeAndEncode) {
+  std::mt19937 rng(1990);
+  std::vector<std::uint8_t> image(EventTable::kSize);
+  for (auto& b : image) b = static_cast<std::uint8_t>(rng());
+  auto table = std::make_unique<EventTable>();
+  table->DecodeFrom(image);
+  EXPECT_EQ(table->Encode(), image);
+}
+
+TEST(EventTableLayout, AWrongImageSizeIsRefused) {
+  auto table = std::make_unique<EventTable>();
+  std::vector<std::uint8_t> short_image(EventTable::kSize - 1);
+  EXPECT_THROW(table->DecodeFrom(short_image), std::invalid_argument);
+  std::vector<std::uint8_t> record(62);
+  EXPECT_THROW(EventRecord::Decode(record), std::invalid_argument);
+}
+
+TEST(EventTableLayout, SlotsAreOneBased) {
+  auto table = std::make_unique<EventTable>();
+  table->Slot(1).Date = 19900101;
+  EXPECT_EQ(table->Slots[0].Date, 19900101);
+  EXPECT_THROW(table->Slot(0), std::out_of_range);
+  EXPECT_THROW(table->Slot(726), std::out_of_range);
+}
+
+// ---- Validity ----
+
+struct ValidityCase {
+  const char* name;
+  void (*change)(EventRecord&);
+  bool invalid;
+};
+
+TEST(EventIsInvalid, Boundaries) {
+  const std::vector<ValidityCase> cases = {
+      {"plain valid record", [](EventRecord&) {}, false},
+      {"date 19890101", [](EventRecord& r) { r.Date = 19890101; }, false},
+      {"date 20501231", [](EventRecord& r) { r.Date = 20501231; }, false},
+      {"date 19881231", [](EventRecord& r) { r.Date = 19881231; }, true},
+      {"date 20510101", [](EventRecord& r) { r.Date = 20510101; }, true},
+      {"date 19891345 (digits not checked)", [](EventRecord& r) { r.Date = 19891345; }, false},
+      {"date negative", [](EventRecord& r) { r.Date = -19900101; }, true},
+      {"time 2359", [](EventRecord& r) { r.Time = 2359; }, false},
+      {"time 0", [](EventRecord& r) { r.Time = 0; }, false},
+      {"time 9999", [](EventRecord& r) { r.Time = 9999; }, false},
+      {"time 1075 (minutes not checked)", [](EventRecord& r) { r.Time = 1075; }, false},
+      {"time 2360", [](EventRecord& r) { r.Time = 2360; }, true},
+      {"time 5000", [](EventRecord& r) { r.Time = 5000; }, true},
+      {"time -1", [](EventRecord& r) { r.Time = -1; }, true},
+      {"time 10000", [](EventRecord& r) { r.Time = 10000; }, true},
+      {"notify 28", [](EventRecord& r) { r.NotifyDays = 28; }, false},
+      {"notify 29", [](EventRecord& r) { r.NotifyDays = 29; }, false},
+      {"notify 58", [](EventRecord& r) { r.NotifyDays = 58; }, false},
+      {"notify 59", [](EventRecord& r) { r.NotifyDays = 59; }, true},
+      {"description length 0", [](EventRecord& r) { r.Description.length = 0; }, true},
+      {"description length 1", [](EventRecord& r) { r.Description.length = 1; }, false},
+      {"description length 50", [](EventRecord& r) { r.Description.length = 50; }, false},
+      {"description length 51", [](EventRecord& r) { r.Description.length = 51; }, true},
+      {"category length 0", [](EventRecord& r) { r.CategoryCode.length = 0; }, true},
+      {"category length 1", [](EventRecord& r) { r.CategoryCode.length = 1; }, false},
+      {"category length 4", [](EventRecord& r) { r.CategoryCode.length = 4; }, true},
+      {"unknown repetition byte", [](EventRecord& r) { r.Repetition = RepetitionCode{'Q'}; },
+       false},
+  };
+  for (const auto& c : cases) {
+    EventRecord record = MakeEvent(19900315, 1200, "Lunch");
+    c.change(record);
+    EXPECT_EQ(EventIsInvalid(record), c.invalid) << c.name;
+  }
+}
+
+// ---- Sorting ----
+
+TEST(SortEvents, OrdersByDateTimeAndDescription) {
+  auto table = MakeTable({
+      MakeEvent(19900316, 800, "next day"),
+      MakeEvent(19900315, kNoTime, "untimed"),
+      MakeEvent(19900315, 900, "nine b"),
+      MakeEvent(19900315, 900, "nine a"),
+      MakeEvent(19900315, 900, "nine"),  // a proper prefix sorts first
+      MakeEvent(19900315, 0, "midnight"),
+      MakeEvent(19891231, 2359, "earlier date"),
+  });
+  SortEvents(*table, 1, table->Count);
+  EXPECT_EQ(Descriptions(*table),
+            (std::vector<std::string>{"earlier date", "midnight", "nine", "nine a", "nine b",
+                                      "untimed", "next day"}));
+}
+
+TEST(SortEvents, AnEmptyOrOneSlotRangeIsLeftAlone) {
+  auto table = std::make_unique<EventTable>();
+  table->Slot(1) = MakeEvent(19900102, 0, "b");
+  table->Slot(2) = MakeEvent(19900101, 0, "a");
+  const auto before = table->Encode();
+  SortEvents(*table, 1, table->Count);  // Count 0
+  SortEvents(*table, 2, 2);
+  EXPECT_EQ(table->Encode(), before);
+}
+
+TEST(SortEvents, SortsOnlyTheGivenRange) {
+  auto table = MakeTable({MakeEvent(19900105, 0, "e"), MakeEvent(19900104, 0, "d"),
+                          MakeEvent(19900103, 0, "c"), MakeEvent(19900102, 0, "b"),
+                          MakeEvent(19900101, 0, "a")});
+  SortEvents(*table, 2, 4);
+  EXPECT_EQ(Descriptions(*table), (std::vector<std::string>{"e", "b", "c", "d", "a"}));
+}
+
+TEST(SortEvents, EqualKeysComeOutInTheQuicksortsOrder) {
+  // The same date, time and description; only the category tells them apart. The partition
+  // around the middle slot exchanges equal records, so the order is not kept.
+  const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> cases = {
+      {{"AAA", "BBB", "CCC"}, {"CCC", "BBB", "AAA"}},
+      {{"AAA", "BBB", "CCC", "DDD"}, {"CCC", "DDD", "AAA", "BBB"}},
+  };
+  for (const auto& [input, expected] : cases) {
+    auto table = std::make_unique<EventTable>();
+    for (const auto& code : input) table->Slot(++table->Count) = MakeEvent(19900101, 0, "x", code);
+    SortEvents(*table, 1, table->Count);
+    std::vector<std::string> codes;
+    for (int i = 1; i <= table->Count; ++i) codes.push_back(table->Slot(i).CategoryCode.Text());
+    EXPECT_EQ(codes, expected);
+  }
+}
+
+TEST(SortEvents, AFullTableOfManyDuplicatesEndsSortedWithNothingLost) {
+  std::mt19937 rng(7);
+  auto table = std::make_unique<EventTable>();
+  std::vector<std::array<std::uint8_t, 63>> before;
+  for (int i = 1; i <= EventTable::kMaxEvents; ++i) {
+    const std::int16_t times[] = {0, 900, 900, kNoTime};
+    EventRecord e = MakeEvent(19900101 + static_cast<int>(rng() % 5), times[rng() % 4],
+                              std::string(1 + rng() % 3, static_cast<char>('a' + rng() % 3)),
+                              std::to_string(i % 1000));
+    table->Slot(i) = e;
+    before.push_back(e.Encode());
+  }
+  table->Count = EventTable::kMaxEvents;
+  SortEvents(*table, 1, table->Count);
+  std::vector<std::array<std::uint8_t, 63>> after;
+  for (int i = 1; i <= table->Count; ++i) {
+    if (i > 1) {
+      ASSERT_FALSE(SortsBefore(table->Slot(i), table->Slot(i - 1))) << "slot " << i;
+    }
+    after.push_back(table->Slot(i).Encode());
+  }
+  std::sort(before.begin(), before.end());
+  std::sort(after.begin(), after.end());
+  EXPECT_EQ(before, after);
+}
+
+// ---- Deleting ----
+
+TEST(DeleteEvent, AWalkUpTheTableExaminesTheMovedSlotAgain) {
+  auto table = MakeTable({MakeEvent(19900101, 0, "keep 1"), MakeEvent(19900102, 0, "drop 1"),
+                          MakeEvent(19900103, 0, "drop 2"), MakeEvent(19900104, 0, "keep 2"),
+                          MakeEvent(19900105, 0, "drop 3")});
+  for (int i = 1; i <= table->Count; ++i) {
+    if (table->Slot(i).Description.View().starts_with("drop")) DeleteEvent(*table, i);
+  }
+  EXPECT_EQ(Descriptions(*table), (std::vector<std::string>{"keep 1", "keep 2"}));
+  // The slots above the new Count keep what lay there.
+  EXPECT_EQ(table->Slot(3).Description.Text(), "drop 3");
+  EXPECT_EQ(table->Slot(5).Description.Text(), "drop 3");
+}
+
+TEST(DeleteEvent, StepsTheIndexBackAndRefusesSlotsNotInUse) {
+  auto table = MakeTable({MakeEvent(19900101, 0, "a"), MakeEvent(19900102, 0, "b")});
+  int index = 1;
+  DeleteEvent(*table, index);
+  EXPECT_EQ(index, 0);
+  EXPECT_EQ(Descriptions(*table), (std::vector<std::string>{"b"}));
+  index = 2;
+  EXPECT_THROW(DeleteEvent(*table, index), std::out_of_range);
+  index = 0;
+  EXPECT_THROW(DeleteEvent(*table, index), std::out_of_range);
+  EXPECT_EQ(table->Count, 1);
+}
+
+// ---- The per-date limit ----
+
+TEST(DateIsFull, SixteenEventsFillADate) {
+  auto table = std::make_unique<EventTable>();
+  table->Slot(++table->Count) = MakeEvent(19900314, 0, "other day");
+  for (int i = 0; i < 15; ++i) table->Slot(++table->Count) = MakeEvent(19900315, 0, "e");
+  table->Slot(++table->Count) = MakeEvent(19900316, 0, "other day");
+  EXPECT_FALSE(DateIsFull(*table, 1990, 3, 15));
+  table->Slot(++table->Count) = MakeEvent(19900315, 0, "sixteenth");
+  EXPECT_TRUE(DateIsFull(*table, 1990, 3, 15));
+  EXPECT_FALSE(DateIsFull(*table, 1990, 3, 14));
+  // Events above Count do not count.
+  table->Count = 16;
+  EXPECT_FALSE(DateIsFull(*table, 1990, 3, 15));
+}
+
+TEST(DayCounts, BuildLookUpAddAndRemove) {
+  auto table = std::make_unique<EventTable>();
+  for (int i = 0; i < 2; ++i) table->Slot(++table->Count) = MakeEvent(19900301, 0, "a");
+  for (int i = 0; i < 16; ++i) table->Slot(++table->Count) = MakeEvent(19900302, 0, "b");
+  table->Slot(++table->Count) = MakeEvent(19900303, 0, "c");
+  auto counts = std::make_unique<DayCountTable>();
+  BuildDayCounts(*table, *counts);
+  ASSERT_EQ(counts->PairCount, 3);
+  EXPECT_EQ(counts->Pairs[0].Date, 19900301);
+  EXPECT_EQ(counts->Pairs[0].Events, 2);
+  EXPECT_EQ(counts->Pairs[1].Events, 16);
+  EXPECT_EQ(counts->Pairs[2].Date, 19900303);
+  EXPECT_TRUE(DayCountIsFull(*counts, 1990, 3, 2));
+  EXPECT_FALSE(DayCountIsFull(*counts, 1990, 3, 1));
+  EXPECT_FALSE(DayCountIsFull(*counts, 1990, 3, 9));  // not present
+
+  AdjustDayCount(*counts, "DEL", 1990, 3, 2);
+  EXPECT_FALSE(DayCountIsFull(*counts, 1990, 3, 2));
+  AdjustDayCount(*counts, "ADD", 1990, 3, 2);
+  EXPECT_TRUE(DayCountIsFull(*counts, 1990, 3, 2));
+
+  // A new date is appended behind the last pair, out of date order.
+  AdjustDayCount(*counts, "ADD", 1990, 2, 1);
+  ASSERT_EQ(counts->PairCount, 4);
+  EXPECT_EQ(counts->Pairs[3].Date, 19900201);
+  EXPECT_EQ(counts->Pairs[3].Events, 1);
+
+  // A pair that reaches 0 goes; the later ones move up.
+  AdjustDayCount(*counts, "DEL", 1990, 3, 1);
+  AdjustDayCount(*counts, "add", 1990, 3, 1);  // only "ADD" adds
+  ASSERT_EQ(counts->PairCount, 3);
+  EXPECT_EQ(counts->Pairs[0].Date, 19900302);
+  EXPECT_EQ(counts->Pairs[1].Date, 19900303);
+  EXPECT_EQ(counts->Pairs[2].Date, 19900201);
+
+  AdjustDayCount(*counts, "DEL", 1995, 1, 1);  // not present: nothing happens
+  EXPECT_EQ(counts->PairCount, 3);
+}
+
+TEST(DayCounts, AnEmptyTableHasNoPairs) {
+  auto table = std::make_unique<EventTable>();
+  auto counts = std::make_unique<DayCountTable>();
+  counts->PairCount = 9;
+  BuildDayCounts(*table, *counts);
+  EXPECT_EQ(counts->PairCount, 0);
+}
+
+// ---- Description texts ----
+
+TEST(DescriptionTexts, MoveLeadingBlanksToEndAndBlankTextToEmpty) {
+  struct Case {
+    std::string text, left_justified, blank_to_empty;
+  };
+  const std::vector<Case> cases = {
+      {"  Lunch", "Lunch  ", "  Lunch"},
+      {"Lunch", "Lunch", "Lunch"},
+      {" a b ", "a b  ", " a b "},
+      {"", "", ""},
+      {"   ", "   ", ""},  // blanks only: unchanged (and no endless loop)
+      {" ", " ", ""},
+  };
+  for (const auto& c : cases) {
+    std::string a = c.text;
+    MoveLeadingBlanksToEnd(a);
+    EXPECT_EQ(a, c.left_justified) << '"' << c.text << '"';
+    std::string b = c.text;
+    BlankTextToEmpty(b);
+    EXPECT_EQ(b, c.blank_to_empty) << '"' << c.text << '"';
+  }
+}
+
+}  // namespace
+}  // namespace vrn
