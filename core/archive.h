@@ -1,0 +1,69 @@
+// The roll-forward of past events and the archive of past events, VRN_OLD.DAT.
+//
+// VRN_OLD.DAT is a file of 63-byte records: record 0 holds the number n of archived events as
+// decimal text (a length byte and the digits, the rest zero), records 1..n the events, oldest
+// first. It keeps at most the newest 725 events, so that the past-events view can always show it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "core/event_table.h"
+
+namespace vrn {
+
+struct ProgramState;
+
+inline constexpr std::string_view kArchiveFileName = "VRN_OLD.DAT";
+// Archived events wait in memory until this many have gathered.
+inline constexpr int kArchiveBufferSize = 64;
+// The archive keeps the newest this many events.
+inline constexpr int kMaxArchivedEvents = EventTable::kMaxEvents;
+
+// What the start-up load collects while it rolls past events forward.
+struct ArchiveBuffer {
+  std::array<EventRecord, kArchiveBufferSize> Records = {};
+  std::uint8_t Count = 0;
+  std::uint8_t MissedLines = 0;  // paging counter of the " You missed," lines
+};
+
+// One slot of the start-up load (index 1..Count). An event dated before today is archived and
+// then removed or moved on to its first occurrence on or after today; when its notice was never
+// given (NotifyDays 29 or less) the " You missed," line is written first and the Missed flag set,
+// otherwise the notice mark (+30) is taken off silently. A removed slot steps the index back.
+void RollForward(ProgramState& state, ArchiveBuffer& buffer, int& slot);
+
+// Copies the slot into the buffer (appending the buffer to the archive when it is full), then
+// removes a one-time event or advances a repeating one (AdvanceToToday).
+void ArchiveAndAdvance(ProgramState& state, ArchiveBuffer& buffer, int& slot);
+
+// Steps the slot's date by its repetition until it is on or after today. An event whose next
+// occurrence would pass 31 December 2050 is removed (the index steps back). An unknown
+// repetition code leaves the date as it is.
+void AdvanceToToday(ProgramState& state, int& slot);
+
+// Writes the buffered records behind those of VRN_OLD.DAT (a missing archive, or one whose count
+// record is damaged, is started anew), keeping the newest 725, through a safe replace. Clears
+// ArchiveView and empties the buffer.
+void AppendToArchive(ProgramState& state, ArchiveBuffer& buffer);
+
+// Saves the live table (SaveEventTable), then replaces it by the archive, newest first. Returns
+// false, with the table unchanged, when the live table could not be saved or VRN_OLD.DAT cannot
+// be opened (a DOS error window has been shown, or the file is missing). An unreadable archive,
+// a count outside 0..725 or an invalid record shows "VRN_OLD.DAT is incompatible.  Program
+// halting!" and ends the program (exit code 0). The caller sets ArchiveView.
+bool LoadArchiveView(ProgramState& state);
+
+// Writes the table back as the archive, oldest first (events deleted in the view are gone from
+// it for good).
+void StoreArchiveView(ProgramState& state);
+
+// The 63-byte count record of VRN_TMP.DAT and VRN_OLD.DAT: the number as decimal text.
+std::array<std::uint8_t, EventRecord::kSize> EncodeCountRecord(int count);
+// The number in a count record; nothing when its text is not a number.
+std::optional<std::int32_t> DecodeCountRecord(std::span<const std::uint8_t> record);
+
+}  // namespace vrn

@@ -1,0 +1,36 @@
+// The event file VRN.DAT: the whole EventTable image as one record of 45,691 bytes. It is read
+// once at start-up (validated, and past events rolled into the archive), written back once at a
+// normal end, and read again when the past-events view gives the table back.
+#pragma once
+
+#include <string_view>
+
+namespace vrn {
+
+struct ProgramState;
+
+inline constexpr std::string_view kEventFileName = "VRN.DAT";
+
+// Reads VRN.DAT into the table, checks every record and rolls past events forward into the
+// archive (RollForward), then takes the repetition display flag from the file. The caller sorts.
+// A file that is too short, has a Count outside 0..725 or holds an invalid record shows
+// "VRN.DAT is incompatible.  Program halting!" and ends the program (exit code 0) before
+// anything is written. Returns false, with nothing changed, when the file cannot be opened (the
+// DOS error window was shown) or is missing: the run must then end without saving.
+// EventTableLoaded is set only after a successful load.
+bool LoadEventTable(ProgramState& state);
+
+// Writes the table (with RepeatDisplay from the flag) over VRN.DAT through a safe replace.
+// Writes nothing while ArchiveView is set or before the table was loaded. Returns true when the
+// file was written; false when nothing was written (also when the open was refused, e.g. a
+// read-only VRN.DAT: "Disk is write protected!" has been shown and the file is left as it is).
+// A write that fails after the open ends the program with the run-time error report and keeps
+// the old file.
+bool SaveEventTable(ProgramState& state);
+
+// Reads VRN.DAT back into the table as it is, without checks or roll-forward (the end of the
+// past-events view). When it cannot be read (or its Count lies outside 0..725) shows "Unable to
+// restore data!  Program halting." and ends the program (exit code 0).
+void RestoreEventTable(ProgramState& state);
+
+}  // namespace vrn
