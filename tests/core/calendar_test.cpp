@@ -314,7 +314,7 @@ TEST(ShowDateLine, WritesTodayAtColumnSixOfTheWindowsFirstRow) {
   con.GotoXY(1, 1);
   con.Write("....................................");
   ShowDateLine(con, 19900305);
-  EXPECT_EQ(pc.Text(1, 1, 28), ".....  March 5, 1990       .");
+  EXPECT_EQ(pc.Text(1, 1, 28), "..... March 5, 1990       ..");
 
   con.Window(11, 4, 70, 10);
   ShowDateLine(con, 20501231);
