@@ -1,0 +1,44 @@
+// The display items of the month on the calendar: the events dated in the month and, when the
+// repetition display is on, the further occurrences of annual, monthly, biweekly and weekly
+// events that fall into it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace vrn {
+
+struct ProgramState;
+
+// A day cell of the calendar: its top-left screen position.
+struct CellPos {
+  std::uint8_t Column = 0;
+  std::uint8_t Row = 0;
+  bool operator==(const CellPos&) const = default;
+};
+using DayCellTable = std::array<CellPos, 32>;  // [1..31]
+
+struct DisplayItem {
+  std::uint8_t CellColumn = 0;
+  std::uint8_t CellRow = 0;
+  std::uint8_t Day = 0;
+  std::uint8_t IsRepetition = 0;  // 0: the event on its own date; 1: a repeated occurrence
+  std::int16_t Slot = 0;          // the event's slot in the EventTable
+  std::int16_t Time = 0;
+};
+
+struct MonthItems {
+  static constexpr int kMaxItems = 696;
+  std::array<DisplayItem, kMaxItems + 1> Items{};  // [1..ItemCount]
+  std::int16_t ItemCount = 0;
+
+  DisplayItem& Item(int i) { return Items[static_cast<std::size_t>(i)]; }
+  const DisplayItem& Item(int i) const { return Items[static_cast<std::size_t>(i)]; }
+};
+
+// Builds the items of the month shown (the Month and Year of state.Date) and sorts them. With the
+// repetition display on it leaves the "    Performing repetitions" pop-up open on the window
+// stack for the calendar display to close.
+void ExpandMonth(ProgramState& state, const DayCellTable& day_cells, MonthItems& items);
+
+}  // namespace vrn

@@ -1,0 +1,75 @@
+// The working state of the Event section, shared by its displays and operations for the time the
+// section runs.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/repetition.h"
+#include "ui/windows.h"
+
+namespace vrn {
+
+// One entry of the events window of the selected day.
+struct DayListEntry {
+  std::string Description;
+  char RepetitionCode = ' ';
+  bool IsRepetition = false;
+};
+
+struct EventSectionState {
+  static constexpr int kMaxDayEntries = 64;
+  static constexpr int kMaxPick = 64;
+
+  // The month loop and its requests.
+  bool LeaveSection = false;
+  bool RebuildMonth = false;
+  bool MonthForward = false;
+  bool MonthBackward = false;
+  bool GoToToday = false;
+  bool GoToLastEvent = false;
+  bool PendingCommand = false;
+  char PendingLetter = ' ';
+  bool ListNeedsDrawing = false;
+
+  // The selected day.
+  bool DayIsFull = false;
+  bool DayHasOwnEvents = false;
+  std::int16_t DayEntryCount = 0;
+
+  // The first event shown by each list display.
+  std::int16_t TextTop = 1;
+  std::int16_t CategoryTop = 1;
+  std::int16_t PastTop = 1;
+  bool ScrolledUp = false;
+  bool ScrolledDown = false;
+
+  // [0]: the category the next display by category shows without asking (three blanks: ask);
+  // [1]: the category shown last.
+  std::array<std::string, 2> DisplayedCategory = {"   ", "   "};
+
+  int SavedTextMode = 3;
+  ScreenBuffer SavedScreen{};
+
+  // The month on screen.
+  DayCellTable DayCells{};  // [1..31]
+  CellPos FirstCell, LastCell, CursorCell;
+  std::uint8_t MonthLength = 0;
+  std::array<std::uint8_t, 40> CellTemplate{};
+  ScreenBuffer GridImage{};
+  MonthItems Items;  // the month's display items
+
+  // The selected day's entries for the events window.
+  std::vector<DayListEntry> DayList;
+  std::int16_t WindowFirst = 1;
+  std::int16_t WindowLast = 0;
+
+  // The pick list of the selected day's own events (slot indices).
+  std::vector<std::int16_t> PickList;
+  int PickFirst = 1;
+  int PickLast = 0;
+};
+
+}  // namespace vrn
