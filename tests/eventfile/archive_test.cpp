@@ -1,0 +1,304 @@
+#include "core/archive.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/event_file.h"
+#include "platform/dos.h"
+#include "tests/eventfile/vrn_fixture.h"
+
+namespace vrn::eventfile_test {
+namespace {
+
+std::string Trimmed(std::string row) {
+  while (!row.empty() && row.back() == ' ') row.pop_back();
+  return row;
+}
+
+// "prefix 1" .. "prefix n" on one date. Their notice was given (NotifyDays 30) unless notify says
+// otherwise, so that rolling them forward writes no missed lines.
+std::vector<EventRecord> Numbered(std::string_view prefix, int n, PackedDate date,
+                                  int notify = kNoticeGivenMark) {
+  std::vector<EventRecord> out;
+  for (int i = 1; i <= n; ++i) {
+    out.push_back(Event(date, std::string(prefix) + std::to_string(i), ' ', notify));
+  }
+  return out;
+}
+
+std::vector<std::string> Names(std::string_view prefix, int from, int to) {
+  std::vector<std::string> out;
+  for (int i = from; i <= to; ++i) out.push_back(std::string(prefix) + std::to_string(i));
+  return out;
+}
+
+std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// Loads VRN.DAT holding the events on the PC's date; the run must end normally.
+void Load(Vrn& vrn, const std::vector<EventRecord>& events) {
+  vrn.pc.WriteFile("VRN.DAT", EventFile(events));
+  ASSERT_EQ(vrn.pc.Run([&] { ASSERT_TRUE(LoadEventTable(vrn.state)); }), 0);
+}
+
+// Today is Monday 8 January 1990.
+TEST(RollForward, PastEventIsArchivedWithAMissedLineUnlessItsNoticeWasGiven) {
+  struct Case {
+    int notify;
+    bool missed;
+    int archived_notify;
+  };
+  for (const Case c :
+       {Case{3, true, 3}, Case{29, true, 29}, Case{30, false, 0}, Case{58, false, 28}}) {
+    SCOPED_TRACE(c.notify);
+    Vrn vrn;
+    const EventRecord dentist = Event(19900107, "Dentist", ' ', c.notify);
+    Load(vrn, {dentist, Event(19900108, "Today"), Event(19900109, "Tomorrow")});
+    EXPECT_EQ(Trimmed(vrn.pc.Row(1)), c.missed ? " You missed, Sun. 1-7-1990 Dentist" : "");
+    if (c.missed) {
+      EXPECT_EQ(vrn.pc.Attr(2, 1), 0x1F);  // the current colour, white on blue
+    }
+    EXPECT_EQ(vrn.state.Missed, c.missed);
+    EXPECT_EQ(Descriptions(*vrn.state.Events), (std::vector<std::string>{"Today", "Tomorrow"}));
+    EXPECT_FALSE(vrn.state.ArchiveView);
+
+    EventRecord archived = dentist;
+    archived.NotifyDays = static_cast<std::uint8_t>(c.archived_notify);
+    const auto record = archived.Encode();
+    EXPECT_EQ(vrn.pc.ReadFile("VRN_OLD.DAT"),
+              CountRecord("1") + std::string(record.begin(), record.end()));
+  }
+}
+
+TEST(RollForward, RepeatingEventIsArchivedOnceAndLandsOnOrAfterToday) {
+  struct Case {
+    const char* name;
+    testkit::PcOptions today;
+    PackedDate date;
+    char code;
+    std::optional<PackedDate> lands;  // nothing: removed
+  };
+  const std::vector<Case> cases = {
+      {"weekly, 20 days ago", On(1990, 1, 8), 19891219, 'W', 19900109},
+      {"annual, seen in March", On(1991, 3, 1), 19890505, 'A', 19910505},
+      {"annual, seen in June", On(1991, 6, 1), 19890505, 'A', 19920505},
+      {"daily lands on today", On(1990, 1, 8), 19900101, 'D', 19900108},
+      {"five-day skips the weekend", On(1990, 1, 6), 19900105, '5', 19900108},
+      {"biweekly", On(1990, 1, 8), 19900101, 'B', 19900115},
+      {"monthly, fifth Tuesday", On(1990, 2, 1), 19900130, 'M', 19900227},
+      {"unknown code stays", On(1990, 1, 8), 19900101, 'X', 19900101},
+      {"daily reaches the last day", On(2050, 12, 31), 20501230, 'D', 20501231},
+      {"annual past 2050", On(2050, 12, 31), 20501230, 'A', std::nullopt},
+      {"weekly past 2050", On(2050, 12, 31), 20501228, 'W', std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Vrn vrn(c.today);
+    const EventRecord event = Event(c.date, "Repeats", c.code, 2);
+    Load(vrn, {event});
+    const Archive archive = ReadArchive(vrn.pc);
+    EXPECT_EQ(archive.count_record, CountRecord("1"));
+    ASSERT_EQ(archive.events.size(), 1u);
+    EXPECT_EQ(archive.events[0], event);  // with its old date
+    const EventTable& table = *vrn.state.Events;
+    if (c.lands) {
+      ASSERT_EQ(table.Count, 1);
+      EXPECT_EQ(table.Slot(1).Date, *c.lands);
+    } else {
+      EXPECT_EQ(table.Count, 0);
+    }
+  }
+}
+
+TEST(RollForward, TheBufferGoesToTheArchiveWhenItHoldsSixtyFour) {
+  Vrn vrn;
+  vrn.pc.WriteFile("VRN.DAT", EventFile(Numbered("Past ", 65, 19900101)));
+  ASSERT_EQ(vrn.pc.Run([&] {
+    ASSERT_TRUE(LoadEventTable(vrn.state));  // rolls all 65 forward
+    EXPECT_EQ(ReadArchive(vrn.pc).events.size(), 65u);
+
+    // The same walk by hand shows when the buffer is written.
+    vrn.pc.dos().Delete("VRN_OLD.DAT");
+    EventTable& table = *vrn.state.Events;
+    for (const EventRecord& e : Numbered("Again ", 65, 19900101)) table.Slot(++table.Count) = e;
+    ArchiveBuffer buffer;
+    for (int n = 1; n <= 65; ++n) {
+      int slot = 1;
+      ArchiveAndAdvance(vrn.state, buffer, slot);
+      if (n == 63) {
+        EXPECT_FALSE(vrn.pc.Exists("VRN_OLD.DAT"));
+      }
+      if (n == 64) {
+        EXPECT_EQ(ReadArchive(vrn.pc).events.size(), 64u);
+        EXPECT_FALSE(vrn.state.ArchiveView);
+        EXPECT_EQ(buffer.Count, 0);
+      }
+    }
+    EXPECT_TRUE(vrn.state.ArchiveView);  // one record waits
+    EXPECT_EQ(buffer.Count, 1);
+    AppendToArchive(vrn.state, buffer);
+  }),
+            0);
+  const Archive archive = ReadArchive(vrn.pc);
+  EXPECT_EQ(archive.count_record, CountRecord("65"));
+  EXPECT_EQ(Descriptions(archive.events), Names("Again ", 1, 65));
+}
+
+TEST(RollForward, LoadAppendsBehindTheArchiveInSlotOrder) {
+  Vrn vrn;
+  vrn.pc.WriteFile("VRN_OLD.DAT", ArchiveFile("2", Numbered("Old ", 2, 19891201)));
+  Load(vrn, Numbered("Past ", 65, 19900102));
+  const Archive archive = ReadArchive(vrn.pc);
+  EXPECT_EQ(archive.count_record, CountRecord("67"));
+  EXPECT_EQ(Descriptions(archive.events), Concat(Names("Old ", 1, 2), Names("Past ", 1, 65)));
+  EXPECT_EQ(vrn.state.Events->Count, 0);
+}
+
+TEST(RollForward, TheArchiveKeepsTheNewest725) {
+  Vrn vrn;
+  vrn.pc.WriteFile("VRN_OLD.DAT", ArchiveFile("720", Numbered("Old ", 720, 19891201)));
+  Load(vrn, Numbered("New ", 10, 19900102));
+  const Archive archive = ReadArchive(vrn.pc);
+  EXPECT_EQ(archive.count_record, CountRecord("725"));
+  EXPECT_EQ(Descriptions(archive.events), Concat(Names("Old ", 6, 720), Names("New ", 1, 10)));
+}
+
+TEST(RollForward, DamagedArchiveCountRecord) {
+  const std::vector<EventRecord> old = Numbered("Old ", 2, 19891201);
+  struct Case {
+    const char* name;
+    std::string file;
+    std::vector<std::string> kept;  // of the old records
+  };
+  const std::vector<Case> cases = {
+      {"not a number", ArchiveFile("abc", old), {}},
+      {"empty text", ArchiveFile("", old), {}},
+      {"negative", ArchiveFile("-3", old), {}},
+      {"record 0 cut short", std::string(10, '\x01'), {}},
+      {"empty file", "", {}},
+      {"more than the file holds", ArchiveFile("5", old), {"Old 1", "Old 2"}},
+      {"sound", ArchiveFile("2", old), {"Old 1", "Old 2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Vrn vrn;
+    vrn.pc.WriteFile("VRN_OLD.DAT", c.file);
+    Load(vrn, {Event(19900105, "Past")});
+    const Archive archive = ReadArchive(vrn.pc);
+    std::vector<std::string> expected = c.kept;
+    expected.push_back("Past");
+    EXPECT_EQ(archive.count_record, CountRecord(std::to_string(expected.size())));
+    EXPECT_EQ(Descriptions(archive.events), expected);
+  }
+}
+
+TEST(RollForward, TwentyThreeMissedLinesWaitForReturn) {
+  for (const int missed : {22, 23}) {
+    SCOPED_TRACE(missed);
+    Vrn vrn;
+    vrn.pc.WriteFile("VRN.DAT", EventFile(Numbered("Missed ", missed, 19900107, 0)));
+    // Only Return ends the wait; the keys before it are ignored.
+    if (missed == 23) vrn.pc.Type("x<Esc><F1><Enter>");
+    ASSERT_EQ(vrn.pc.Run([&] { ASSERT_TRUE(LoadEventTable(vrn.state)); }), 0);
+    EXPECT_TRUE(vrn.pc.io().ScriptEmpty());
+    const int prompt_row = missed + 1;
+    if (missed == 23) {
+      EXPECT_EQ(Trimmed(vrn.pc.Row(prompt_row)), "Press RETURN for more ...");
+      EXPECT_EQ(vrn.pc.Attr(1, prompt_row) & 0x0F, 15);
+      EXPECT_EQ(vrn.pc.Attr(7, prompt_row) & 0x0F, 11);  // "RETURN" in the key colour
+      EXPECT_EQ(vrn.pc.Attr(12, prompt_row) & 0x0F, 11);
+      EXPECT_EQ(vrn.pc.Attr(14, prompt_row) & 0x0F, 15);  // "for more ... "
+      EXPECT_EQ(vrn.pc.con().WhereY(), prompt_row + 1);
+    } else {
+      EXPECT_EQ(vrn.pc.Screen().find("RETURN"), std::string::npos);
+    }
+  }
+}
+
+class ArchiveView : public testing::Test {
+ protected:
+  // The live table holds "Live" and, added in memory since the load, "Added".
+  void SetUp() override {
+    vrn_.pc.WriteFile("VRN.DAT", EventFile({Event(19900110, "Live")}));
+    ASSERT_EQ(vrn_.pc.Run([&] { ASSERT_TRUE(LoadEventTable(vrn_.state)); }), 0);
+    EventTable& table = *vrn_.state.Events;
+    table.Slot(++table.Count) = Event(19900111, "Added");
+  }
+
+  Vrn vrn_;
+};
+
+TEST_F(ArchiveView, LoadShowsTheNewestFirstAfterSavingTheLiveTable) {
+  vrn_.pc.WriteFile("VRN_OLD.DAT", ArchiveFile("3", Numbered("Old ", 3, 19891201)));
+  ASSERT_EQ(vrn_.pc.Run([&] { ASSERT_TRUE(LoadArchiveView(vrn_.state)); }), 0);
+  EXPECT_EQ(Descriptions(*vrn_.state.Events),
+            (std::vector<std::string>{"Old 3", "Old 2", "Old 1"}));
+  EXPECT_EQ(vrn_.pc.ReadFile("VRN.DAT"),
+            EventFile({Event(19900110, "Live"), Event(19900111, "Added")}));
+}
+
+TEST_F(ArchiveView, StoreWritesTheViewBackOldestFirst) {
+  vrn_.pc.WriteFile("VRN_OLD.DAT", ArchiveFile("3", Numbered("Old ", 3, 19891201)));
+  ASSERT_EQ(vrn_.pc.Run([&] {
+    ASSERT_TRUE(LoadArchiveView(vrn_.state));
+    vrn_.state.ArchiveView = true;
+    int slot = 1;
+    DeleteEvent(*vrn_.state.Events, slot);  // "Old 3", deleted in the view
+    StoreArchiveView(vrn_.state);
+  }),
+            0);
+  EXPECT_EQ(vrn_.pc.ReadFile("VRN_OLD.DAT"), ArchiveFile("2", Numbered("Old ", 2, 19891201)));
+}
+
+TEST_F(ArchiveView, ArchiveThatCannotBeShownHalts) {
+  std::vector<EventRecord> bad = Numbered("Old ", 2, 19891201);
+  bad[1].NotifyDays = 59;
+  struct Case {
+    const char* name;
+    std::string file;
+    bool opens;
+  };
+  const std::vector<Case> cases = {
+      {"726 records", ArchiveFile("726", Numbered("Old ", 726, 19891201)), false},
+      {"negative count", ArchiveFile("-1", {}), false},
+      {"count not a number", ArchiveFile("x", {}), false},
+      {"count record cut short", std::string(20, '\0'), false},
+      {"fewer records than counted", ArchiveFile("3", Numbered("Old ", 2, 19891201)), false},
+      {"invalid record", ArchiveFile("2", bad), false},
+      {"725 records", ArchiveFile("725", Numbered("Old ", 725, 19891201)), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vrn_.screens.clear();
+    vrn_.pc.WriteFile("VRN_OLD.DAT", c.file);
+    if (!c.opens) vrn_.pc.Type("<Wait:100><Enter>");
+    const int code = vrn_.pc.Run([&] {
+      EXPECT_TRUE(LoadArchiveView(vrn_.state));
+      EXPECT_TRUE(c.opens) << "the view opened";
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(vrn_.Seen("VRN_OLD.DAT is incompatible.  Program halting!"), !c.opens);
+    if (c.opens) {
+      EXPECT_EQ(vrn_.state.Events->Count, 725);
+    }
+  }
+}
+
+TEST_F(ArchiveView, DoesNotOpenWhenTheLiveTableCannotBeSaved) {
+  const std::string on_disk = vrn_.pc.ReadFile("VRN.DAT");
+  vrn_.pc.WriteFile("VRN_OLD.DAT", ArchiveFile("1", {Event(19891201, "Old")}));
+  ASSERT_EQ(vrn_.pc.dos().SetAttr("VRN.DAT", platform::attr::kReadOnly), 0);
+  vrn_.pc.Type("<Wait:100><Enter>");
+  ASSERT_EQ(vrn_.pc.Run([&] { EXPECT_FALSE(LoadArchiveView(vrn_.state)); }), 0);
+  EXPECT_TRUE(vrn_.Seen("Disk is write protected!"));
+  EXPECT_EQ(Descriptions(*vrn_.state.Events), (std::vector<std::string>{"Live", "Added"}));
+  EXPECT_EQ(vrn_.pc.ReadFile("VRN.DAT"), on_disk);
+}
+
+}  // namespace
+}  // namespace vrn::eventfile_test

@@ -1,0 +1,260 @@
+#include "core/event_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/dos.h"
+#include "tests/eventfile/vrn_fixture.h"
+
+namespace vrn::eventfile_test {
+namespace {
+
+void Put16(std::string& image, std::size_t at, std::uint16_t v) {
+  image[at] = static_cast<char>(v & 0xFF);
+  image[at + 1] = static_cast<char>(v >> 8);
+}
+
+void Put32(std::string& image, std::size_t at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) image[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+// One slot written byte by byte at its offset: the text bytes behind each length are filled
+// with 'z' so that keeping them shows.
+void PutSlot(std::string& image, int slot, std::string_view description, std::string_view category,
+             char repetition, std::uint32_t date, std::uint8_t notify, std::uint16_t time) {
+  const std::size_t at = 16 + static_cast<std::size_t>(slot - 1) * 63;
+  image.replace(at, 51, 51, 'z');
+  image[at] = static_cast<char>(description.size());
+  image.replace(at + 1, description.size(), description);
+  image.replace(at + 51, 4, 4, 'z');
+  image[at + 51] = static_cast<char>(category.size());
+  image.replace(at + 52, category.size(), category);
+  image[at + 55] = repetition;
+  Put32(image, at + 56, date);
+  image[at + 60] = static_cast<char>(notify);
+  Put16(image, at + 61, time);
+}
+
+// Today is Monday 8 January 1990 (the test PC's date).
+std::string HandBuiltImage() {
+  std::string image(EventTable::kSize, '\0');
+  Put16(image, 0, 2);       // Count
+  Put16(image, 2, 0x1234);  // FirstShown: carries no meaning, kept
+  for (int i = 0; i < 10; ++i) image[4 + i] = static_cast<char>(0xA1 + i);  // reserved
+  Put16(image, 14, 1);                                                      // RepeatDisplay
+  PutSlot(image, 1, "2:15 PM Dentist", "MSC", 'W', 19900110, 5, 1415);
+  PutSlot(image, 2, "Meeting", " HO", ' ', 19900112, 33, 9999);
+  image.replace(16 + 2 * 63, 63, 63, '\xEE');  // slot 3, above Count
+  image[EventTable::kSize - 1] = 0x55;         // the last byte of slot 725
+  return image;
+}
+
+TEST(EventFile, HandBuiltImageLoadsAndSavesBackByteExact) {
+  Vrn vrn;
+  const std::string image = HandBuiltImage();
+  vrn.pc.WriteFile("VRN.DAT", image);
+  ASSERT_EQ(vrn.pc.Run([&] {
+    ASSERT_TRUE(LoadEventTable(vrn.state));
+    EXPECT_TRUE(vrn.state.EventTableLoaded);
+    EXPECT_TRUE(vrn.state.RepeatDisplay);
+    const EventTable& table = *vrn.state.Events;
+    ASSERT_EQ(table.Count, 2);
+    const EventRecord& first = table.Slot(1);
+    EXPECT_EQ(first.Description.Text(), "2:15 PM Dentist");
+    EXPECT_EQ(first.CategoryCode.Text(), "MSC");
+    EXPECT_EQ(first.Repetition, RepetitionCode::kWeekly);
+    EXPECT_EQ(first.Date, 19900110);
+    EXPECT_EQ(first.NotifyDays, 5);
+    EXPECT_EQ(first.Time, 1415);
+    EXPECT_EQ(table.Slot(2).CategoryCode.Text(), " HO");
+    EXPECT_EQ(table.Slot(2).NotifyDays, 33);
+    EXPECT_EQ(table.Slot(2).Time, kNoTime);
+    EXPECT_TRUE(SaveEventTable(vrn.state));
+  }),
+            0);
+  EXPECT_EQ(vrn.pc.ReadFile("VRN.DAT"), image);
+  // The rewrite leaves nothing of itself behind beside the file.
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(vrn.pc.Host("C:\\VRN"))) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"VRN.DAT"});
+}
+
+TEST(EventFile, RepetitionDisplayIsOnOnlyForOne) {
+  struct Case {
+    std::uint16_t stored;
+    bool flag;
+    std::uint8_t saved;
+  };
+  for (const Case c : {Case{0, false, 0}, Case{1, true, 1}, Case{2, false, 0}}) {
+    SCOPED_TRACE(c.stored);
+    Vrn vrn;
+    std::string image = EventFile({});
+    Put16(image, 14, c.stored);
+    vrn.pc.WriteFile("VRN.DAT", image);
+    ASSERT_EQ(vrn.pc.Run([&] {
+      ASSERT_TRUE(LoadEventTable(vrn.state));
+      EXPECT_EQ(vrn.state.RepeatDisplay, c.flag);
+      SaveEventTable(vrn.state);
+    }),
+              0);
+    EXPECT_EQ(static_cast<std::uint8_t>(vrn.pc.ReadFile("VRN.DAT")[14]), c.saved);
+  }
+}
+
+TEST(EventFile, CountLimitsLoad) {
+  for (const int count : {0, 725}) {
+    SCOPED_TRACE(count);
+    Vrn vrn;
+    std::vector<EventRecord> events;
+    for (int i = 0; i < count; ++i) events.push_back(Event(19900201 + i % 28, "Event"));
+    vrn.pc.WriteFile("VRN.DAT", EventFile(events));
+    ASSERT_EQ(vrn.pc.Run([&] { ASSERT_TRUE(LoadEventTable(vrn.state)); }), 0);
+    EXPECT_EQ(vrn.state.Events->Count, count);
+  }
+}
+
+TEST(EventFile, IncompatibleFileHaltsWithoutWritingAnything) {
+  // Slot 1 is yesterday's event: were it rolled forward before the bad record was found, it
+  // would already be in the archive.
+  const EventRecord yesterday = Event(19900107, "Yesterday");
+  const EventRecord bad = Event(19900120, "Bad", ' ', 59);
+  struct Case {
+    const char* name;
+    std::string image;
+  };
+  std::string count_726 = EventFile({yesterday});
+  Put16(count_726, 0, 726);
+  std::string count_minus_1 = EventFile({yesterday});
+  Put16(count_minus_1, 0, 0xFFFF);
+  const std::vector<Case> cases = {
+      {"empty", ""},
+      {"one byte short", EventFile({yesterday}).substr(0, EventTable::kSize - 1)},
+      {"count 726", count_726},
+      {"count -1", count_minus_1},
+      {"invalid record", EventFile({yesterday, bad, Event(19900121, "Fine")})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Vrn vrn;
+    vrn.pc.WriteFile("VRN.DAT", c.image);
+    vrn.pc.Type("<Wait:100><Enter>");
+    EXPECT_EQ(vrn.pc.Run([&] {
+      LoadEventTable(vrn.state);
+      ADD_FAILURE() << "the load went on";
+    }),
+              0);
+    EXPECT_TRUE(vrn.Seen("VRN.DAT is incompatible.  Program halting!"));
+    EXPECT_FALSE(vrn.Seen("You missed"));
+    EXPECT_EQ(vrn.pc.Screen().find("You missed"), std::string::npos);
+    EXPECT_FALSE(vrn.state.EventTableLoaded);
+    EXPECT_FALSE(SaveEventTable(vrn.state));
+    EXPECT_EQ(vrn.pc.ReadFile("VRN.DAT"), c.image);
+    EXPECT_FALSE(vrn.pc.Exists("VRN_OLD.DAT"));
+  }
+}
+
+TEST(EventFile, MissingFileIsNotLoadedAndNeverWritten) {
+  Vrn vrn;
+  ASSERT_EQ(vrn.pc.Run([&] {
+    EXPECT_FALSE(LoadEventTable(vrn.state));
+    EXPECT_FALSE(SaveEventTable(vrn.state));
+  }),
+            0);
+  EXPECT_FALSE(vrn.pc.Exists("VRN.DAT"));
+}
+
+TEST(EventFile, FileThatCannotBeOpenedShowsTheDosErrorAndIsNotLoaded) {
+  Vrn vrn;
+  std::filesystem::create_directories(vrn.pc.Host("VRN.DAT"));  // opening it is refused
+  vrn.pc.Type("<Wait:100><Enter>");
+  ASSERT_EQ(vrn.pc.Run([&] { EXPECT_FALSE(LoadEventTable(vrn.state)); }), 0);
+  EXPECT_TRUE(vrn.Seen("Drive fault!"));
+  EXPECT_FALSE(vrn.state.EventTableLoaded);
+  EXPECT_TRUE(vrn.pc.io().ScriptEmpty());
+}
+
+TEST(EventFile, SaveWritesNothingBeforeTheLoadOrDuringTheArchiveView) {
+  struct Case {
+    bool loaded;
+    bool archive_view;
+    bool written;
+  };
+  for (const Case c :
+       {Case{false, false, false}, Case{true, true, false}, Case{true, false, true}}) {
+    SCOPED_TRACE(testing::Message() << c.loaded << c.archive_view);
+    Vrn vrn;
+    const std::string old_file = EventFile({Event(19900110, "On disk")});
+    vrn.pc.WriteFile("VRN.DAT", old_file);
+    vrn.state.EventTableLoaded = c.loaded;
+    vrn.state.ArchiveView = c.archive_view;
+    vrn.state.Events->Slot(++vrn.state.Events->Count) = Event(19900111, "In memory");
+    bool written = false;
+    ASSERT_EQ(vrn.pc.Run([&] { written = SaveEventTable(vrn.state); }), 0);
+    EXPECT_EQ(written, c.written);
+    EXPECT_EQ(vrn.pc.ReadFile("VRN.DAT") == old_file, !c.written);
+  }
+}
+
+TEST(EventFile, ReadOnlyFileIsRefusedAtSaveAndLeftAsItIs) {
+  Vrn vrn;
+  const std::string image = EventFile({Event(19900110, "Dentist")});
+  vrn.pc.WriteFile("VRN.DAT", image);
+  ASSERT_EQ(vrn.pc.dos().SetAttr("VRN.DAT", platform::attr::kReadOnly), 0);
+  vrn.pc.Type("<Wait:100><Enter>");
+  ASSERT_EQ(vrn.pc.Run([&] {
+    ASSERT_TRUE(LoadEventTable(vrn.state));
+    vrn.state.Events->Count = 0;
+    EXPECT_FALSE(SaveEventTable(vrn.state));
+  }),
+            0);
+  EXPECT_TRUE(vrn.Seen("Disk is write protected!"));
+  EXPECT_EQ(vrn.pc.ReadFile("VRN.DAT"), image);
+  std::uint8_t attributes = 0;
+  ASSERT_EQ(vrn.pc.dos().GetAttr("VRN.DAT", &attributes), 0);
+  EXPECT_NE(attributes & platform::attr::kReadOnly, 0);
+}
+
+TEST(EventFile, RestoreReadsTheFileAsItIs) {
+  Vrn vrn;
+  vrn.pc.WriteFile("VRN.DAT", EventFile({Event(19900110, "Live")}));
+  // What lies on disk when the table comes back: neither rolled forward nor checked nor sorted.
+  const std::vector<EventRecord> on_disk = {Event(19900120, "Later"),
+                                            Event(19900101, "Past", 'W', 3),
+                                            Event(19900115, "Bad notice", ' ', 77)};
+  ASSERT_EQ(vrn.pc.Run([&] {
+    ASSERT_TRUE(LoadEventTable(vrn.state));
+    vrn.pc.WriteFile("VRN.DAT", EventFile(on_disk));
+    vrn.state.Events->Count = 0;
+    RestoreEventTable(vrn.state);
+  }),
+            0);
+  EventTable expected;
+  for (const EventRecord& e : on_disk) expected.Slot(++expected.Count) = e;
+  EXPECT_EQ(*vrn.state.Events, expected);
+  EXPECT_FALSE(vrn.pc.Exists("VRN_OLD.DAT"));
+}
+
+TEST(EventFile, RestoreThatCannotReadHalts) {
+  std::string count_800 = EventFile({});
+  Put16(count_800, 0, 800);
+  for (const std::string& image : {EventFile({}).substr(0, 100), count_800}) {
+    Vrn vrn;
+    vrn.pc.WriteFile("VRN.DAT", image);
+    vrn.pc.Type("<Wait:100><Enter>");
+    EXPECT_EQ(vrn.pc.Run([&] {
+      RestoreEventTable(vrn.state);
+      ADD_FAILURE() << "the restore went on";
+    }),
+              0);
+    EXPECT_TRUE(vrn.Seen("Unable to restore data!  Program halting."));
+    EXPECT_EQ(vrn.state.Events->Count, 0);
+  }
+}
+
+}  // namespace
+}  // namespace vrn::eventfile_test

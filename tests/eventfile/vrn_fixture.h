@@ -1,0 +1,133 @@
+// A small VRN on the test PC for the event file, archive and reminder tests: the program state
+// set up as start-up leaves it (colours, window stack, today's date, year types), and helpers
+// that build event records and the byte images of VRN.DAT and VRN_OLD.DAT by hand.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/calendar.h"
+#include "core/event_table.h"
+#include "core/program_state.h"
+#include "testkit/test_pc.h"
+#include "ui/windows.h"
+
+namespace vrn::eventfile_test {
+
+struct Vrn {
+  explicit Vrn(testkit::PcOptions options = {}) : pc(options), state(pc.machine()) {
+    state.Colours.UseColourDefaults();
+    state.Colours.IsColour = 1;
+    InitWindowStack(state.ui);
+    pc.con().SetTextAttr(0x1F);
+    pc.con().TextColor(15);
+    const platform::DosDate d = pc.dos().GetDate();
+    state.Date.Month = static_cast<std::uint16_t>(d.month);
+    state.Date.Day = static_cast<std::uint16_t>(d.day);
+    state.Date.Year = static_cast<std::uint16_t>(d.year);
+    state.Date.DayOfWeek = static_cast<std::uint16_t>(d.day_of_week);
+    state.Date.Packed = JoinDate(state.Date.Year, state.Date.Month, state.Date.Day);
+    FillYearTypeTable(state.YearTypes);
+    // Pop-ups close before the program ends: the screen is kept at every timer tick, so a
+    // message that was shown while the program waited (a "<Wait:ms>" before the key) is seen.
+    pc.machine().SetTickHandler([this] {
+      std::string screen = pc.Screen();
+      if (screens.empty() || screens.back() != screen) screens.push_back(std::move(screen));
+    });
+  }
+
+  // True when a screen kept at a tick showed the text.
+  bool Seen(std::string_view text) const {
+    for (const std::string& s : screens) {
+      if (s.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  testkit::TestPc pc;
+  ProgramState state;
+  std::vector<std::string> screens;
+};
+
+inline testkit::PcOptions On(int year, int month, int day) {
+  testkit::PcOptions options;
+  options.now = {year, month, day, 7, 0, 0, 0};
+  return options;
+}
+
+inline EventRecord Event(PackedDate date, std::string_view description, char repetition = ' ',
+                         int notify = 0, std::int16_t time = kNoTime) {
+  EventRecord e;
+  e.Description.Assign(description);
+  e.CategoryCode.Assign("MSC");
+  e.Repetition = static_cast<RepetitionCode>(repetition);
+  e.Date = date;
+  e.NotifyDays = static_cast<std::uint8_t>(notify);
+  e.Time = time;
+  return e;
+}
+
+inline std::string Bytes(const std::vector<std::uint8_t>& v) {
+  return std::string(v.begin(), v.end());
+}
+
+// VRN.DAT holding the events in slots 1..n.
+inline std::string EventFile(const std::vector<EventRecord>& events, bool repeat_display = false) {
+  EventTable table;
+  for (const EventRecord& e : events) table.Slot(++table.Count) = e;
+  table.RepeatDisplay = repeat_display ? 1 : 0;
+  return Bytes(table.Encode());
+}
+
+// A 63-byte count record: the length byte, the text, zeros.
+inline std::string CountRecord(std::string_view text) {
+  std::string r(EventRecord::kSize, '\0');
+  r[0] = static_cast<char>(text.size());
+  r.replace(1, text.size(), text);
+  return r;
+}
+
+// VRN_OLD.DAT with the count text and the records, oldest first.
+inline std::string ArchiveFile(std::string_view count_text,
+                               const std::vector<EventRecord>& events) {
+  std::string out = CountRecord(count_text);
+  for (const EventRecord& e : events) {
+    const auto bytes = e.Encode();
+    out.append(bytes.begin(), bytes.end());
+  }
+  return out;
+}
+
+struct Archive {
+  std::string count_record;
+  std::vector<EventRecord> events;
+};
+
+// VRN_OLD.DAT split into its count record and its events.
+inline Archive ReadArchive(const testkit::TestPc& pc) {
+  const std::string bytes = pc.ReadFile("VRN_OLD.DAT");
+  Archive a;
+  a.count_record = bytes.substr(0, EventRecord::kSize);
+  for (std::size_t at = EventRecord::kSize; at + EventRecord::kSize <= bytes.size();
+       at += EventRecord::kSize) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data() + at);
+    a.events.push_back(EventRecord::Decode(std::span(p, EventRecord::kSize)));
+  }
+  return a;
+}
+
+inline std::vector<std::string> Descriptions(const std::vector<EventRecord>& events) {
+  std::vector<std::string> out;
+  for (const EventRecord& e : events) out.push_back(e.Description.Text());
+  return out;
+}
+
+inline std::vector<std::string> Descriptions(const EventTable& table) {
+  std::vector<std::string> out;
+  for (int i = 1; i <= table.Count; ++i) out.push_back(table.Slot(i).Description.Text());
+  return out;
+}
+
+}  // namespace vrn::eventfile_test
