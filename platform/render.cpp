@@ -1,0 +1,350 @@
+#include "platform/render.h"
+
+#include <vector>
+
+#include "platform/cp437.h"
+
+namespace vrn::platform {
+
+namespace {
+
+constexpr int kCols = 80;
+constexpr int kRowsOnScreen = 25;
+constexpr std::size_t kRowBytes = 160;
+
+// BIOS colour numbers have blue and red (bits 0 and 2) the other way round from ANSI.
+int AnsiColour(int bios) {
+  return (bios & 0x0A) | ((bios & 0x01) << 2) | ((bios & 0x04) >> 2);
+}
+
+void AppendNumber(std::string& out, int n) {
+  out += std::to_string(n);
+}
+
+// SGR parameters of a style, each preceded by ';'.
+void AppendStyleParams(std::string& out, const CellStyle& s) {
+  if (s.bold) out += ";1";
+  if (s.underline) out += ";4";
+  if (s.blink) out += ";5";
+  if (s.reverse) out += ";7";
+  if (s.fg >= 0) {
+    out += ';';
+    AppendNumber(out, s.fg < 8 ? 30 + s.fg : 90 + s.fg - 8);
+  }
+  if (s.bg >= 0) {
+    out += ';';
+    AppendNumber(out, 40 + s.bg);
+  }
+}
+
+// A character shows nothing: a blank, NUL, or the no-break space FFh.
+bool IsBlankChar(std::uint8_t ch) {
+  return ch == 0x20 || ch == 0x00 || ch == 0xFF;
+}
+
+bool CellShowsSomething(std::uint8_t ch, std::uint8_t attr, Adapter adapter) {
+  return !IsBlankChar(ch) && !StyleOf(attr, adapter).invisible;
+}
+
+// The style a cell is drawn with (an invisible cell as a default blank).
+CellStyle DrawStyle(std::uint8_t attr, Adapter adapter) {
+  CellStyle s = StyleOf(attr, adapter);
+  if (s.invisible) return CellStyle{};
+  return s;
+}
+
+// Lines left on the terminal's normal screen take the terminal's own background where the PC
+// screen is black, and its own text colour for the PC's light grey on black, so that they read
+// well in any colour scheme.
+CellStyle LineStyle(std::uint8_t attr, Adapter adapter) {
+  CellStyle s = DrawStyle(attr, adapter);
+  if (adapter == Adapter::kColour && s.bg == 0) {
+    s.bg = -1;
+    if (s.fg == 7) s.fg = -1;
+  }
+  return s;
+}
+
+}  // namespace
+
+CellStyle StyleOf(std::uint8_t attribute, Adapter adapter) {
+  const int fg = attribute & 0x0F;
+  const int bg = (attribute >> 4) & 0x07;
+  const bool blink = (attribute & 0x80) != 0;
+  CellStyle s;
+  if (adapter == Adapter::kColour) {
+    s.fg = (fg & 0x08) | AnsiColour(fg & 0x07);
+    s.bg = AnsiColour(bg);
+    s.blink = blink;
+    return s;
+  }
+  if (bg == 7 && (fg & 0x07) == 0) {
+    s.reverse = true;
+    s.blink = blink;
+  } else if (bg == 0 && (fg & 0x07) == 0) {
+    s.invisible = true;
+  } else {
+    s.bold = (fg & 0x08) != 0;
+    s.underline = bg == 0 && (fg & 0x07) == 1;
+    s.blink = blink;
+  }
+  return s;
+}
+
+std::string SgrOf(const CellStyle& style) {
+  std::string out = "\x1b[0";
+  AppendStyleParams(out, style);
+  out += 'm';
+  return out;
+}
+
+std::string_view GlyphOf(std::uint8_t ch) {
+  static const std::array<std::string, 256> kTable = [] {
+    std::array<std::string, 256> t;
+    for (int b = 0; b < 256; ++b) {
+      const char32_t cp = Cp437ToUnicode(static_cast<std::uint8_t>(b));
+      // Never send a control character to the terminal.
+      if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) {
+        t[b] = " ";
+      } else {
+        AppendUtf8(t[b], cp);
+      }
+    }
+    return t;
+  }();
+  return kTable[ch];
+}
+
+std::string SmallTerminalNotice(int cols, int rows) {
+  return "Varnel needs a terminal of at least 80 x 25; this one is " + std::to_string(cols) +
+         " x " + std::to_string(rows) + ".";
+}
+
+Renderer::Renderer() = default;
+
+void Renderer::Invalidate() {
+  shown_valid_ = false;
+  style_known_ = false;
+  cur_col_ = cur_row_ = 0;
+  cursor_visible_ = -1;
+}
+
+void Renderer::MoveTo(std::string& out, int col, int row) {
+  if (cur_col_ == col && cur_row_ == row) return;
+  std::string cup = "\x1b[";
+  if (row != 1 || col != 1) {
+    AppendNumber(cup, row);
+    cup += ';';
+    AppendNumber(cup, col);
+  }
+  cup += 'H';
+  if (cur_row_ == row && cur_col_ > 0 && col > cur_col_) {
+    std::string cuf = "\x1b[";
+    if (col - cur_col_ > 1) AppendNumber(cuf, col - cur_col_);
+    cuf += 'C';
+    if (cuf.size() < cup.size()) cup = cuf;
+  }
+  out += cup;
+  cur_col_ = col;
+  cur_row_ = row;
+}
+
+void Renderer::SetStyle(std::string& out, const CellStyle& s) {
+  if (style_known_ && style_ == s) return;
+  std::string full = SgrOf(s);
+  if (style_known_) {
+    // Only what changes, when that is shorter than starting from the defaults.
+    std::string diff;
+    const CellStyle& o = style_;
+    if (o.bold != s.bold) diff += s.bold ? ";1" : ";22";
+    if (o.underline != s.underline) diff += s.underline ? ";4" : ";24";
+    if (o.blink != s.blink) diff += s.blink ? ";5" : ";25";
+    if (o.reverse != s.reverse) diff += s.reverse ? ";7" : ";27";
+    if (o.fg != s.fg) {
+      diff += ';';
+      AppendNumber(diff, s.fg < 0 ? 39 : s.fg < 8 ? 30 + s.fg : 90 + s.fg - 8);
+    }
+    if (o.bg != s.bg) {
+      diff += ';';
+      AppendNumber(diff, s.bg < 0 ? 49 : 40 + s.bg);
+    }
+    diff = "\x1b[" + diff.substr(1) + "m";
+    if (diff.size() < full.size()) full = diff;
+  }
+  out += full;
+  style_ = s;
+  style_known_ = true;
+}
+
+void Renderer::SetCursorVisible(std::string& out, bool visible) {
+  const int want = visible ? 1 : 0;
+  if (cursor_visible_ == want) return;
+  out += visible ? "\x1b[?25h" : "\x1b[?25l";
+  cursor_visible_ = want;
+}
+
+std::string Renderer::Notice(int cols, int rows) {
+  std::string out = "\x1b[0m\x1b[2J";
+  style_ = CellStyle{};
+  style_known_ = true;
+  cur_col_ = cur_row_ = 0;
+  SetCursorVisible(out, false);
+  // The notice in lines that fit the width, broken between words.
+  const std::string text = SmallTerminalNotice(cols, rows);
+  const int width = cols < 1 ? 1 : cols;
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t end = text.find(' ', i);
+    if (end == std::string::npos) end = text.size();
+    std::string word = text.substr(i, end - i);
+    i = end + 1;
+    while (static_cast<int>(word.size()) > width) {
+      if (!line.empty()) lines.push_back(line), line.clear();
+      lines.push_back(word.substr(0, static_cast<std::size_t>(width)));
+      word.erase(0, static_cast<std::size_t>(width));
+    }
+    if (line.empty()) {
+      line = word;
+    } else if (static_cast<int>(line.size() + 1 + word.size()) <= width) {
+      line += ' ' + word;
+    } else {
+      lines.push_back(line);
+      line = word;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  const int shown = rows < static_cast<int>(lines.size()) ? (rows < 1 ? 1 : rows)
+                                                          : static_cast<int>(lines.size());
+  const int top = (rows - shown) / 2 + 1;
+  for (int k = 0; k < shown; ++k) {
+    const int len = static_cast<int>(lines[k].size());
+    MoveTo(out, (width - len) / 2 + 1, top + k);
+    out += lines[k];
+    cur_col_ = 0;
+  }
+  return out;
+}
+
+std::string Renderer::Frame(std::span<const std::uint8_t> cells, const CursorState& cursor,
+                            Adapter adapter, int term_cols, int term_rows) {
+  std::string out;
+  if (term_cols < kCols || term_rows < kRowsOnScreen) {
+    if (notice_shown_ && term_cols == term_cols_ && term_rows == term_rows_) return out;
+    notice_shown_ = true;
+    shown_valid_ = false;
+    term_cols_ = term_cols;
+    term_rows_ = term_rows;
+    return Notice(term_cols, term_rows);
+  }
+  const bool full = !shown_valid_ || notice_shown_ || term_cols != term_cols_ ||
+                    term_rows != term_rows_ || adapter != shown_adapter_;
+  if (full) {
+    out += "\x1b[0m\x1b[2J";
+    style_ = CellStyle{};
+    style_known_ = true;
+    notice_shown_ = false;
+    term_cols_ = term_cols;
+    term_rows_ = term_rows;
+    shown_adapter_ = adapter;
+  }
+  for (int row = 1; row <= kRowsOnScreen; ++row) {
+    for (int col = 1; col <= kCols; ++col) {
+      const std::size_t at = static_cast<std::size_t>((row - 1) * kRowBytes + (col - 1) * 2);
+      std::uint8_t ch = cells[at];
+      std::uint8_t attr = cells[at + 1];
+      // Cells that look alike are kept alike, so that a change between them costs nothing.
+      if (ch == 0x00) ch = 0x20;
+      if (adapter == Adapter::kMonochrome && StyleOf(attr, adapter).invisible) {
+        ch = 0x20;
+        attr = 0x07;
+      }
+      const auto value = static_cast<std::uint16_t>(ch | (attr << 8));
+      const int index = (row - 1) * kCols + (col - 1);
+      if (!full && shown_[index] == value) continue;
+      if (full && ch == 0x20 && DrawStyle(attr, adapter) == CellStyle{}) {
+        // The clear left a default blank here already.
+        shown_[index] = value;
+        continue;
+      }
+      MoveTo(out, col, row);
+      SetStyle(out, DrawStyle(attr, adapter));
+      out += GlyphOf(ch);
+      shown_[index] = value;
+      // Past the last column the terminal's cursor position is not to be relied on.
+      cur_col_ = col == kCols ? 0 : col + 1;
+    }
+  }
+  shown_valid_ = true;
+  const bool visible = cursor.visible && cursor.col >= 1 && cursor.col <= kCols &&
+                       cursor.row >= 1 && cursor.row <= kRowsOnScreen;
+  if (visible) MoveTo(out, cursor.col, cursor.row);
+  SetCursorVisible(out, visible);
+  return out;
+}
+
+std::string RowsAsAnsiLines(std::span<const std::uint8_t> rows, Adapter adapter) {
+  std::string out;
+  for (std::size_t r = 0; r + kRowBytes <= rows.size(); r += kRowBytes) {
+    int last = 0;
+    for (int c = 1; c <= kCols; ++c) {
+      const std::size_t at = r + static_cast<std::size_t>((c - 1) * 2);
+      if (CellShowsSomething(rows[at], rows[at + 1], adapter)) last = c;
+    }
+    CellStyle current;
+    bool styled = false;
+    for (int c = 1; c <= last; ++c) {
+      const std::size_t at = r + static_cast<std::size_t>((c - 1) * 2);
+      const CellStyle s = LineStyle(rows[at + 1], adapter);
+      const bool blank = StyleOf(rows[at + 1], adapter).invisible;
+      if (!(s == current)) {
+        out += SgrOf(s);
+        current = s;
+        styled = true;
+      }
+      out += blank ? std::string_view(" ") : GlyphOf(rows[at]);
+    }
+    if (styled) out += "\x1b[0m";
+    out += '\n';
+  }
+  return out;
+}
+
+std::string RowsAsPlainLines(std::span<const std::uint8_t> rows, Adapter adapter) {
+  std::string out;
+  for (std::size_t r = 0; r + kRowBytes <= rows.size(); r += kRowBytes) {
+    std::string line;
+    std::size_t keep = 0;
+    for (int c = 1; c <= kCols; ++c) {
+      const std::size_t at = r + static_cast<std::size_t>((c - 1) * 2);
+      if (CellShowsSomething(rows[at], rows[at + 1], adapter)) {
+        line += GlyphOf(rows[at]);
+        keep = line.size();
+      } else {
+        line += ' ';
+      }
+    }
+    line.resize(keep);
+    out += line;
+    out += '\n';
+  }
+  return out;
+}
+
+int LastNonBlankRow(std::span<const std::uint8_t> rows, Adapter adapter) {
+  int last = 0;
+  int row = 0;
+  for (std::size_t r = 0; r + kRowBytes <= rows.size(); r += kRowBytes) {
+    ++row;
+    for (std::size_t at = r; at < r + kRowBytes; at += 2) {
+      if (CellShowsSomething(rows[at], rows[at + 1], adapter)) {
+        last = row;
+        break;
+      }
+    }
+  }
+  return last;
+}
+
+}  // namespace vrn::platform

@@ -1,0 +1,101 @@
+// Draws the 80 x 25 text screen of the emulated PC on an ANSI terminal.
+//
+// The renderer is pure: it keeps a copy of what the terminal shows (cells, cursor, the current
+// SGR state) and, given the video image, the cursor and the terminal's size, returns the bytes
+// that bring the terminal up to date, to be written in one go. Only changed cells are sent; the
+// cursor is moved only when it does not already stand where the next cell goes, and SGR
+// parameters are sent only for what changes.
+//
+// Characters are drawn as the Unicode glyphs of code page 437 (box drawing, shades, the glyphs
+// of the control range; 00h as a blank), never as control bytes.
+//
+// Colour adapter: the sixteen text colours in the BIOS order (1 blue, 4 red: the reverse of the
+// ANSI order for those two), foreground 0..7 as SGR 30..37 and 8..15 as 90..97, background as
+// 40..47, attribute bit 7 as blink (SGR 5), never as a bright background.
+// Monochrome adapter: what a monochrome screen shows: background 7 with foreground 0 or 8 is
+// reverse video; foreground 0 or 8 on background 0 shows nothing (a blank cell); foreground 1
+// or 9 on background 0 is underlined; foreground bit 3 is bright (bold); bit 7 blinks; the rest
+// is normal text.
+//
+// A terminal smaller than 80 x 25 shows a centred notice instead, until it grows; a larger one
+// shows the screen at its top left.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace vrn::platform {
+
+enum class Adapter { kColour, kMonochrome };
+
+// How one attribute looks on the terminal.
+struct CellStyle {
+  int fg = -1;  // SGR colour index 0..15 (ANSI order), -1 the terminal's default
+  int bg = -1;  // 0..7, -1 the terminal's default
+  bool bold = false;
+  bool underline = false;
+  bool reverse = false;
+  bool blink = false;
+  bool invisible = false;  // the cell shows as a blank
+  bool operator==(const CellStyle&) const = default;
+};
+
+CellStyle StyleOf(std::uint8_t attribute, Adapter adapter);
+// The SGR sequence that sets a style from the terminal's defaults ("\x1b[0;...m").
+std::string SgrOf(const CellStyle& style);
+// The UTF-8 text a character cell shows.
+std::string_view GlyphOf(std::uint8_t ch);
+
+struct CursorState {
+  int col = 1;  // 1..80
+  int row = 1;  // 1..25
+  bool visible = true;
+  bool operator==(const CursorState&) const = default;
+};
+
+// The notice shown on a terminal smaller than the screen.
+std::string SmallTerminalNotice(int cols, int rows);
+
+class Renderer {
+ public:
+  Renderer();
+
+  // Forgets what the terminal shows: the next frame clears it and draws everything.
+  void Invalidate();
+
+  // The bytes that make the terminal show cells (the first 4000 bytes of a video image) and the
+  // cursor on a terminal of term_cols x term_rows.
+  std::string Frame(std::span<const std::uint8_t> cells, const CursorState& cursor, Adapter adapter,
+                    int term_cols, int term_rows);
+
+ private:
+  void MoveTo(std::string& out, int col, int row);
+  void SetStyle(std::string& out, const CellStyle& style);
+  void SetCursorVisible(std::string& out, bool visible);
+  std::string Notice(int cols, int rows);
+
+  static constexpr int kCells = 80 * 25;
+  // What the terminal shows: character and attribute of each cell.
+  std::array<std::uint16_t, kCells> shown_{};
+  bool shown_valid_ = false;
+  Adapter shown_adapter_ = Adapter::kColour;
+  // The terminal's cursor and SGR state, when known.
+  int cur_col_ = 0, cur_row_ = 0;  // 0: unknown
+  bool style_known_ = false;
+  CellStyle style_;
+  int cursor_visible_ = -1;  // -1 unknown, 0 hidden, 1 visible
+  int term_cols_ = 0, term_rows_ = 0;
+  bool notice_shown_ = false;
+};
+
+// Rows of cells (160 bytes each) as text lines ending in '\n', trailing blanks trimmed: with
+// SGR colours (reset at each line end) for a terminal, or plain UTF-8 without escapes.
+std::string RowsAsAnsiLines(std::span<const std::uint8_t> rows, Adapter adapter);
+std::string RowsAsPlainLines(std::span<const std::uint8_t> rows, Adapter adapter);
+// The number of rows, from the first, up to the last one holding a visible character (0 when
+// every row is blank).
+int LastNonBlankRow(std::span<const std::uint8_t> rows, Adapter adapter);
+
+}  // namespace vrn::platform
