@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,7 @@ struct Vrn {
     pc.machine().SetTickHandler([this] {
       std::string screen = pc.Screen();
       if (screens.empty() || screens.back() != screen) screens.push_back(std::move(screen));
+      if (OnTick) OnTick();
     });
   }
 
@@ -49,6 +51,7 @@ struct Vrn {
   testkit::TestPc pc;
   ProgramState state;
   std::vector<std::string> screens;
+  std::function<void()> OnTick;  // runs at every tick after the screen was kept
 };
 
 inline testkit::PcOptions On(int year, int month, int day) {
