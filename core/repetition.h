@@ -9,6 +9,7 @@
 namespace vrn {
 
 struct ProgramState;
+struct EventTable;
 
 // A day cell of the calendar: its top-left screen position.
 struct CellPos {
@@ -40,5 +41,19 @@ struct MonthItems {
 // repetition display on it leaves the "    Performing repetitions" pop-up open on the window
 // stack for the calendar display to close.
 void ExpandMonth(ProgramState& state, const DayCellTable& day_cells, MonthItems& items);
+
+// The two ways of building, chosen by the repetition display flag: every event dated in the
+// month and the further occurrences of annual, monthly, biweekly and weekly events (with the pop-
+// up), or only the events dated in the month (found by a binary search of the sorted table).
+// Both append to items and leave them unsorted.
+void ExpandWithRepetitions(ProgramState& state, const DayCellTable& day_cells, MonthItems& items);
+void ExpandOwnEvents(ProgramState& state, const DayCellTable& day_cells, MonthItems& items);
+// The occurrences of slot's event in the month shown after its own date: up to the end of the
+// month, and never past its first occurrence in the year three years after today's.
+void AddRepetitions(ProgramState& state, const DayCellTable& day_cells, MonthItems& items,
+                    int slot);
+// Sorts items first..last by day, then time (no time after all timed ones), then the
+// description of their slots; not stable.
+void SortItems(const EventTable& table, MonthItems& items, int first, int last);
 
 }  // namespace vrn

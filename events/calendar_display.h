@@ -1,0 +1,95 @@
+// The month calendar of the Event section: the grid of seven day columns and six week rows, the
+// day cells in the three day colours, the events window of the selected day with its scroll
+// marks, the hint line, and the selection moves of the calendar keys. Everything is written
+// straight into the video buffer.
+//
+// Screen layout: row 1 the date line (column 6), the month title and the clock (columns 66 to
+// 73); row 2 the weekday header; rows 3 to 21 the grid; rows 22 to 25 the key bar box with the
+// hint line in row 23 and the Alt-key line in row 24. Day cells are 10 columns wide and two rows
+// high; their columns start at 3, 14, 25, 36, 47, 58 and 69 (Sunday to Saturday), their rows at
+// 4, 7, 10, 13, 16 and 19.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "core/repetition.h"
+
+namespace vrn {
+
+struct ProgramState;
+struct EventSectionState;
+
+inline constexpr int kFirstCellColumn = 3;
+inline constexpr int kLastCellColumn = 69;
+inline constexpr int kCellStep = 11;  // columns from one day to the next
+inline constexpr int kFirstWeekRow = 4;
+inline constexpr int kWeekRowStep = 3;
+inline constexpr int kEventsWindowMaxLines = 7;
+
+inline constexpr std::uint8_t kLightShade = 0xB0;
+inline constexpr std::uint8_t kDarkShade = 0xB2;
+inline constexpr std::uint8_t kFullBlock = 0xDB;
+
+inline constexpr std::string_view kWeekdayHeader =
+    "Sunday     Monday    Tuesday    Wednesday  Thursday    Friday    Saturday";
+
+// Paints the 10 x 2 cell at `cell` with the fill character in attr and the day number in the two
+// middle cells of its first row (a blank for the tens of days 1 to 9). With blinking_digits the
+// digits get attr with the blink bit, the fill the plain attr.
+void PaintCell(ProgramState& state, CellPos cell, std::uint8_t fill, std::uint8_t attr, int day,
+               bool blinking_digits);
+
+// The first half of building a month: blanks the title and puts the grid back from GridImage
+// when it was drawn on the current background, otherwise clears the screen and draws the
+// weekday header, the key bar box, the Alt-key line and the grid in full, and takes GridImage.
+void DrawGrid(ProgramState& state, EventSectionState& section);
+// The second half: the month title, the date line, the day cells of the selected month (the
+// Month and Year of state.Date) with DayCells, FirstCell, LastCell and MonthLength, and the
+// month's display items. With the repetition display on the "Performing repetitions" pop-up
+// stays open until PaintDays closes it.
+void DrawMonthCells(ProgramState& state, EventSectionState& section);
+// Selects the day of the first event of the table dated in the selected month; false (nothing
+// chosen) when the month has no event of its own.
+bool FirstEventOfMonth(ProgramState& state, EventSectionState& section);
+
+// Closes all pop-ups, paints the selected day and the scheduled days, fills DayList, opens the
+// events window of the selected day (reset_window: starting at its first line), sets DayIsFull
+// and DayHasOwnEvents, and draws the hint line.
+void PaintDays(ProgramState& state, EventSectionState& section, bool reset_window);
+// Shows DayList entries first..last in the events window, opening it with its frame first when
+// with_frame is set. The window lies below the middle of the grid when the selected day is in
+// one of the first three week rows, otherwise at the top.
+void DrawEventsWindow(ProgramState& state, EventSectionState& section, int first, int last,
+                      bool with_frame);
+// The " + " and " - " marks on the events window's top frame line (more entries than shown).
+void DrawScrollMarks(ProgramState& state, EventSectionState& section);
+// "+" or "-": moves the events window one entry on or back; nothing when it cannot move.
+void ScrollEventsWindow(ProgramState& state, EventSectionState& section, char direction);
+// The hint line of row 23, then today's number set blinking when today's month is shown.
+void DrawHintLine(ProgramState& state, EventSectionState& section);
+
+// True when the selected day is today (the selected date equals today's PackedDate).
+bool SelectedIsToday(const ProgramState& state);
+// Whether Up and Down can move the selection within the month.
+bool CanMoveWeekUp(const EventSectionState& section);
+bool CanMoveWeekDown(const EventSectionState& section);
+
+// The selection moves. MoveWeekUp and MoveWeekDown refuse with the error beep (and return
+// false) when the day a week away is outside the month. Right after the last day selects day 1,
+// Left before day 1 the last day. The caller repaints with PaintDays(true) afterwards.
+bool MoveWeekUp(ProgramState& state, EventSectionState& section);
+bool MoveWeekDown(ProgramState& state, EventSectionState& section);
+void MoveDayRight(ProgramState& state, EventSectionState& section);
+void MoveDayLeft(ProgramState& state, EventSectionState& section);
+// Home: today, in the month shown or by building today's month. End: likewise the date of the
+// table's last event. The caller has refused them when that date is already selected.
+void GoToday(ProgramState& state, EventSectionState& section);
+void GoLastEvent(ProgramState& state, EventSectionState& section);
+
+// The selected cell blinks while an operation on the selected day runs (with the cursor shown);
+// Unmark stops it and repaints the days.
+void MarkSelectedCell(ProgramState& state, EventSectionState& section);
+void UnmarkSelectedCell(ProgramState& state, EventSectionState& section);
+
+}  // namespace vrn
