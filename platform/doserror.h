@@ -27,7 +27,13 @@ inline constexpr int kWriteFault = 160;
 inline constexpr int kReadFault = 161;
 inline constexpr int kGeneralFailure = 162;
 
-// The DOS code for a host errno, for an operation that wrote (writing) or only read.
+// The DOS code for a host errno, for an operation that wrote (writing) or only read:
+//   ENOENT 2 (the resolver reports 3 itself when a directory on the way is missing);
+//   ENOTDIR, ENAMETOOLONG, ELOOP 3; EMFILE, ENFILE 4;
+//   EACCES, EPERM 5 when reading, 150 when writing; EROFS 150;
+//   EISDIR, EEXIST, ENOTEMPTY, EBUSY, ETXTBSY 5; EBADF 6; EXDEV 17;
+//   ENOSPC, EDQUOT, EFBIG 101 when writing (the run time's disk write error), else 162;
+//   ENXIO, ENODEV 152; EIO and everything else 162.
 int FromErrno(int err, bool writing);
 
 }  // namespace vrn::platform::doserr

@@ -1,0 +1,764 @@
+#include "platform/dos.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "platform/doserror.h"
+
+namespace vrn::platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kDrives = 26;
+constexpr int kDriveC = 2;
+
+char AsciiUpper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::string Upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = AsciiUpper(c);
+  return out;
+}
+
+// Names compare with the ASCII letters folded; other bytes (code page 437, or UTF-8 of host
+// names) must be equal.
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+  }
+  return true;
+}
+
+// Control characters, wildcards and the characters DOS reserves for its own syntax never
+// appear in a name.
+bool IsValidName(std::string_view name) {
+  for (char c : name) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || c == '"' || c == '*' || c == '?' || c == '<' || c == '>' || c == '|' ||
+        c == ':') {
+      return false;
+    }
+  }
+  return true;
+}
+
+enum class Device { kNone, kPrinter, kNull };
+
+// The device a name stands for, in any directory and with any extension.
+Device DeviceOf(std::string_view name) {
+  const std::string base = Upper(name.substr(0, name.find('.')));
+  if (base == "PRN" || base == "LPT1") return Device::kPrinter;
+  if (base == "NUL") return Device::kNull;
+  return Device::kNone;
+}
+
+bool IsDirectory(const fs::path& p) {
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The name of the entry of dir that matches name: the exact spelling when it exists, otherwise
+// the first (in byte order) of the names that differ from it only in case.
+std::optional<std::string> FindEntry(const fs::path& dir, const std::string& name) {
+  struct stat st {};
+  if (::lstat((dir / name).c_str(), &st) == 0) return name;
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) return std::nullopt;
+  std::optional<std::string> best;
+  while (dirent* e = ::readdir(d)) {
+    const std::string_view entry = e->d_name;
+    if (entry == "." || entry == "..") continue;
+    if (SameName(entry, name) && (!best || entry < *best)) best = std::string(entry);
+  }
+  ::closedir(d);
+  return best;
+}
+
+// The host file behind a DOS path, found by Dos::Impl::Resolve.
+struct Resolved {
+  int error = 0;  // 152 for a drive that is not ready, 3 for a malformed name
+  int drive = 0;
+  bool has_drive = false;
+  Device device = Device::kNone;
+  std::vector<std::string> parts;  // names below the drive's root, as on disk when they exist
+  fs::path host;
+  bool dirs_exist = true;  // every directory on the way exists
+  bool exists = false;     // the named entry itself exists (the root always does)
+  // The code for a name that does not exist.
+  int MissingError() const { return dirs_exist ? doserr::kFileNotFound : doserr::kPathNotFound; }
+};
+
+// Writes are refused on files whose read-only attribute is set (the owner's write bit is off),
+// even for a user whom the host would let write them, and on files the host refuses.
+bool MayWrite(const fs::path& host, const struct stat& st) {
+  if ((st.st_mode & S_IWUSR) == 0) return false;
+  return ::faccessat(AT_FDCWD, host.c_str(), W_OK, AT_EACCESS) == 0 || errno == EROFS;
+}
+
+int OpenFd(const fs::path& host, int flags, mode_t mode, bool writing, int* fd) {
+  do {
+    *fd = ::open(host.c_str(), flags | O_CLOEXEC | O_NOCTTY, mode);
+  } while (*fd < 0 && errno == EINTR);
+  return *fd < 0 ? doserr::FromErrno(errno, writing) : doserr::kOk;
+}
+
+// A file on the host. In replace mode the writes go to temp; Close commits it over target.
+class HostFile : public DosFile {
+ public:
+  HostFile(int fd, bool writable) : fd_(fd), writable_(writable) {}
+  HostFile(int fd, fs::path temp, fs::path target)
+      : fd_(fd),
+        writable_(true),
+        replace_(true),
+        temp_(std::move(temp)),
+        target_(std::move(target)) {}
+  ~HostFile() override {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    // A replacement that was never closed (the program ended on an error half way through
+    // writing it) is abandoned: the old file stays as it was.
+    if (replace_) ::unlink(temp_.c_str());
+  }
+  HostFile(const HostFile&) = delete;
+  HostFile& operator=(const HostFile&) = delete;
+
+  int Read(std::span<std::uint8_t> dst, std::size_t* got) override {
+    std::size_t done = 0;
+    int err = doserr::kOk;
+    if (fd_ < 0) {
+      err = doserr::kFileNotOpen;
+    } else {
+      while (done < dst.size()) {
+        const ssize_t n = ::read(fd_, dst.data() + done, dst.size() - done);
+        if (n < 0) {
+          if (errno == EINTR) continue;
+          err = doserr::FromErrno(errno, false);
+          break;
+        }
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+      }
+    }
+    if (got != nullptr) *got = done;
+    return err;
+  }
+
+  int Write(std::span<const std::uint8_t> src, std::size_t* put) override {
+    std::size_t done = 0;
+    int err = doserr::kOk;
+    if (fd_ < 0) {
+      err = doserr::kFileNotOpen;
+    } else if (!writable_) {
+      err = doserr::kAccessDenied;
+    } else {
+      while (done < src.size()) {
+        const ssize_t n = ::write(fd_, src.data() + done, src.size() - done);
+        if (n < 0) {
+          if (errno == EINTR) continue;
+          err = doserr::FromErrno(errno, true);
+          break;
+        }
+        if (n == 0) {
+          err = doserr::kDiskWriteError;
+          break;
+        }
+        done += static_cast<std::size_t>(n);
+      }
+    }
+    if (put != nullptr) *put = done;
+    if (err != doserr::kOk && replace_ && write_error_ == doserr::kOk) write_error_ = err;
+    return err;
+  }
+
+  int Seek(std::int64_t position) override {
+    if (fd_ < 0) return doserr::kFileNotOpen;
+    if (position < 0) return doserr::kSeekError;
+    if (::lseek(fd_, static_cast<off_t>(position), SEEK_SET) < 0) {
+      return doserr::FromErrno(errno, false);
+    }
+    return doserr::kOk;
+  }
+
+  std::int64_t Size() override {
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0) return -1;
+    return static_cast<std::int64_t>(st.st_size);
+  }
+
+  int Close() override {
+    if (fd_ < 0) return doserr::kOk;
+    const int fd = std::exchange(fd_, -1);
+    if (!replace_) {
+      return ::close(fd) == 0 || errno == EINTR ? doserr::kOk : doserr::FromErrno(errno, true);
+    }
+    int err = write_error_;
+    if (err == doserr::kOk && ::fsync(fd) != 0) err = doserr::FromErrno(errno, true);
+    if (::close(fd) != 0 && errno != EINTR && err == doserr::kOk) {
+      err = doserr::FromErrno(errno, true);
+    }
+    if (err == doserr::kOk && ::rename(temp_.c_str(), target_.c_str()) != 0) {
+      err = doserr::FromErrno(errno, true);
+    }
+    if (err != doserr::kOk) {
+      ::unlink(temp_.c_str());
+      return err;
+    }
+    // The new name must reach the disk too.
+    const int dir = ::open(target_.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+      if (::fsync(dir) != 0 && errno != EINVAL && errno != EROFS) {
+        err = doserr::FromErrno(errno, true);
+      }
+      ::close(dir);
+    }
+    return err;
+  }
+
+ private:
+  int fd_;
+  bool writable_;
+  bool replace_ = false;
+  fs::path temp_, target_;
+  int write_error_ = doserr::kOk;
+};
+
+// NUL: takes any output and has nothing to read.
+class NullFile : public DosFile {
+ public:
+  int Read(std::span<std::uint8_t>, std::size_t* got) override {
+    if (got != nullptr) *got = 0;
+    return doserr::kOk;
+  }
+  int Write(std::span<const std::uint8_t> src, std::size_t* put) override {
+    if (put != nullptr) *put = src.size();
+    return doserr::kOk;
+  }
+  int Seek(std::int64_t) override { return doserr::kOk; }
+  std::int64_t Size() override { return 0; }
+  int Close() override { return doserr::kOk; }
+};
+
+// PRN: an opening of the printer device.
+class PrinterFile : public DosFile {
+ public:
+  explicit PrinterFile(PrinterDevice& printer) : printer_(printer) {}
+  ~PrinterFile() override { Close(); }
+  PrinterFile(const PrinterFile&) = delete;
+  PrinterFile& operator=(const PrinterFile&) = delete;
+
+  int Read(std::span<std::uint8_t>, std::size_t* got) override {
+    if (got != nullptr) *got = 0;
+    return open_ ? doserr::kOk : doserr::kFileNotOpen;
+  }
+  int Write(std::span<const std::uint8_t> src, std::size_t* put) override {
+    const int err = open_ ? printer_.Write(src) : doserr::kFileNotOpen;
+    if (put != nullptr) *put = err == doserr::kOk ? src.size() : 0;
+    return err;
+  }
+  int Seek(std::int64_t) override { return doserr::kOk; }
+  std::int64_t Size() override { return 0; }
+  int Close() override {
+    if (!open_) return doserr::kOk;
+    open_ = false;
+    return printer_.Close();
+  }
+
+ private:
+  PrinterDevice& printer_;
+  bool open_ = true;
+};
+
+// The printer of a Dos built without one: always switched off.
+class AbsentPrinter : public PrinterDevice {
+ public:
+  int Open() override { return doserr::kDriveNotReady; }
+  int Write(std::span<const std::uint8_t>) override { return doserr::kDriveNotReady; }
+  int Close() override { return doserr::kOk; }
+};
+
+class HostDirLock : public DirLock {
+ public:
+  explicit HostDirLock(int fd) : fd_(fd) {}
+  ~HostDirLock() override { ::close(fd_); }  // closing the descriptor releases the lock
+  HostDirLock(const HostDirLock&) = delete;
+  HostDirLock& operator=(const HostDirLock&) = delete;
+
+ private:
+  int fd_;
+};
+
+// The number of components of base when p lies in it (or is it), else -1.
+int ContainmentDepth(const fs::path& base, const fs::path& p) {
+  auto b = base.begin();
+  auto q = p.begin();
+  int depth = 0;
+  for (; b != base.end(); ++b, ++q, ++depth) {
+    if (b->empty()) break;  // a trailing separator
+    if (q == p.end() || *b != *q) return -1;
+  }
+  return depth;
+}
+
+std::string UserHome() {
+  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') return home;
+  std::vector<char> buf(16384);
+  passwd pw{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found != nullptr &&
+      found->pw_dir != nullptr) {
+    return found->pw_dir;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::filesystem::path ProgramDataDirectory(const std::filesystem::path& exe_dir) {
+  return (exe_dir / ".." / "share" / "vrn").lexically_normal();
+}
+
+std::filesystem::path DistributionDirectory(const std::filesystem::path& exe_dir) {
+  return ProgramDataDirectory(exe_dir) / "dist";
+}
+
+DosConfig HostDosConfig(const std::filesystem::path& exe_dir) {
+  DosConfig config;
+  fs::path data_home;
+  // A relative XDG_DATA_HOME is invalid and ignored, as the base-directory rules say.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') {
+    data_home = xdg;
+  } else if (const std::string home = UserHome(); !home.empty()) {
+    data_home = fs::path(home) / ".local" / "share";
+  }
+  if (!data_home.empty()) config.drives[kDriveC] = data_home / "vrn" / "C";
+  config.drives[0] = DistributionDirectory(exe_dir);
+  config.drives['Z' - 'A'] = "/";
+  for (int d = 0; d < kDrives; ++d) {
+    const std::string name = std::string("VRN_DRIVE_") + static_cast<char>('A' + d);
+    if (const char* v = std::getenv(name.c_str()); v != nullptr && v[0] != '\0') {
+      std::error_code ec;
+      fs::path p = fs::absolute(v, ec);
+      config.drives[d] = ec ? fs::path(v) : p;
+    }
+  }
+  std::error_code ec;
+  config.start_directory = fs::current_path(ec);
+  if (ec) config.start_directory = "/";
+  return config;
+}
+
+struct Dos::Impl {
+  DosConfig config;
+  std::function<LocalDateTime()> now;
+  std::unique_ptr<PrinterDevice> printer;
+  int current_drive = kDriveC;
+  std::array<std::vector<std::string>, kDrives> cwd;
+  std::int64_t day_offset = 0;
+  unsigned temp_counter = 0;
+
+  bool DriveReady(int drive) const {
+    return drive >= 0 && drive < kDrives && !config.drives[drive].empty() &&
+           IsDirectory(config.drives[drive]);
+  }
+
+  Resolved Resolve(std::string_view path) const {
+    Resolved r;
+    r.drive = current_drive;
+    if (path.size() >= 2 && path[1] == ':') {
+      const char letter = AsciiUpper(path[0]);
+      if (letter < 'A' || letter > 'Z') {
+        r.error = doserr::kPathNotFound;
+        return r;
+      }
+      r.drive = letter - 'A';
+      r.has_drive = true;
+      path.remove_prefix(2);
+    }
+    const bool absolute = !path.empty() && (path[0] == '\\' || path[0] == '/');
+    if (!absolute) r.parts = cwd[r.drive];
+    std::size_t start = 0;
+    while (start <= path.size()) {
+      std::size_t end = path.find_first_of("\\/", start);
+      if (end == std::string_view::npos) end = path.size();
+      std::string_view name = path.substr(start, end - start);
+      start = end + 1;
+      if (name == "." || name == "..") {
+        // handled below
+      } else {
+        // Blanks and dots at the end are no part of a DOS name ("VRN " and "VRN." are VRN).
+        while (!name.empty() && (name.back() == ' ' || name.back() == '.')) name.remove_suffix(1);
+      }
+      if (name.empty() || name == ".") continue;
+      if (name == "..") {
+        if (!r.parts.empty()) r.parts.pop_back();
+        continue;
+      }
+      if (!IsValidName(name)) {
+        r.error = doserr::kPathNotFound;
+        return r;
+      }
+      r.parts.emplace_back(name);
+    }
+    if (!r.parts.empty()) r.device = DeviceOf(r.parts.back());
+    if (!DriveReady(r.drive)) {
+      if (r.device == Device::kNone) r.error = doserr::kDriveNotReady;
+      return r;
+    }
+    r.host = config.drives[r.drive];
+    r.exists = true;
+    for (std::size_t i = 0; i < r.parts.size(); ++i) {
+      std::string& name = r.parts[i];
+      const bool last = i + 1 == r.parts.size();
+      std::optional<std::string> found;
+      if (r.dirs_exist) found = FindEntry(r.host, name);
+      if (found) {
+        name = *found;
+        r.host /= name;
+        if (!last && !IsDirectory(r.host)) r.dirs_exist = false;
+      } else {
+        name = Upper(name);  // a name made anew is upper case
+        r.host /= name;
+        if (!last) r.dirs_exist = false;
+      }
+      if (last) r.exists = r.dirs_exist && found.has_value();
+    }
+    return r;
+  }
+
+  std::string DirText(int drive) const {
+    std::string out = std::string(1, static_cast<char>('A' + drive)) + ":\\";
+    for (std::size_t i = 0; i < cwd[drive].size(); ++i) {
+      if (i > 0) out += '\\';
+      out += cwd[drive][i];
+    }
+    return out;
+  }
+
+  Dos::OpenResult OpenReplace(const Resolved& r) {
+    struct stat st {};
+    const bool existed = r.exists && ::stat(r.host.c_str(), &st) == 0;
+    // A symbolic link stays a link: the file it leads to is the one replaced.
+    fs::path target = r.host;
+    struct stat link {};
+    if (r.exists && ::lstat(r.host.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+      std::error_code ec;
+      fs::path real = fs::canonical(r.host, ec);
+      if (!ec) target = std::move(real);
+    }
+    const fs::path dir = target.parent_path();
+    // The new file's name starts with a dot and carries the process number: no DOS name
+    // looks like it, and two programs replacing one file never share it.
+    const std::string stem =
+        "." + target.filename().string() + ".new-" + std::to_string(::getpid()) + "-";
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+      const fs::path temp = dir / (stem + std::to_string(temp_counter++));
+      int fd = -1;
+      const int err = OpenFd(temp, O_RDWR | O_CREAT | O_EXCL, 0666, true, &fd);
+      if (err == doserr::kOk) {
+        if (existed) {
+          // The replacement keeps the old file's owner and permissions.
+          if (::geteuid() == 0 && ::fchown(fd, st.st_uid, st.st_gid) != 0) {
+            // Not fatal: the file then belongs to the one who wrote it.
+          }
+          ::fchmod(fd, st.st_mode & 07777);
+        }
+        return {std::make_unique<HostFile>(fd, temp, target), doserr::kOk};
+      }
+      if (errno != EEXIST) return {nullptr, err};
+    }
+    return {nullptr, doserr::kAccessDenied};
+  }
+};
+
+Dos::Dos(DosConfig config, std::function<LocalDateTime()> now,
+         std::unique_ptr<PrinterDevice> printer)
+    : impl_(std::make_unique<Impl>()) {
+  Impl& m = *impl_;
+  m.config = std::move(config);
+  m.now = std::move(now);
+  m.printer = printer ? std::move(printer) : std::make_unique<AbsentPrinter>();
+  std::error_code ec;
+  for (fs::path& root : m.config.drives) {
+    if (root.empty()) continue;
+    fs::path abs = fs::absolute(root, ec);
+    if (!ec) root = abs.lexically_normal();
+  }
+  // A hard disk is always there.
+  if (!m.config.drives[kDriveC].empty()) fs::create_directories(m.config.drives[kDriveC], ec);
+
+  // Start in the host's working directory, on the drive that holds it most closely.
+  int best = -1;
+  int best_depth = -1;
+  fs::path start;
+  if (!m.config.start_directory.empty()) start = fs::weakly_canonical(m.config.start_directory, ec);
+  if (!start.empty() && !ec) {
+    for (int d = 0; d < kDrives; ++d) {
+      if (!m.DriveReady(d)) continue;
+      const fs::path root = fs::weakly_canonical(m.config.drives[d], ec);
+      if (ec) continue;
+      const int depth = ContainmentDepth(root, start);
+      if (depth > best_depth) {
+        best = d;
+        best_depth = depth;
+      }
+    }
+  }
+  if (best >= 0) {
+    m.current_drive = best;
+    const fs::path root = fs::weakly_canonical(m.config.drives[best], ec);
+    for (const fs::path& part : start.lexically_relative(root)) {
+      const std::string name = part.string();
+      if (!name.empty() && name != ".") m.cwd[best].push_back(name);
+    }
+  } else {
+    m.current_drive = kDriveC;
+    for (int d = 0; d < kDrives; ++d) {
+      if (m.DriveReady(d) && !m.DriveReady(kDriveC)) {
+        m.current_drive = d;
+        break;
+      }
+    }
+  }
+}
+
+Dos::~Dos() = default;
+
+DosDate Dos::GetDate() const {
+  const LocalDateTime t = impl_->now();
+  DosDate d;
+  CivilFromDays(DaysFromCivil(t.year, t.month, t.day) + impl_->day_offset, &d.year, &d.month,
+                &d.day);
+  d.day_of_week = DayOfWeek(d.year, d.month, d.day);
+  return d;
+}
+
+bool Dos::SetDate(int year, int month, int day) {
+  if (year < 1980 || year > 2099 || month < 1 || month > 12 || day < 1 || day > 31) return false;
+  const std::int64_t days = DaysFromCivil(year, month, day);
+  int y = 0, mo = 0, da = 0;
+  CivilFromDays(days, &y, &mo, &da);
+  if (y != year || mo != month || da != day) return false;  // 31 April, 29 February 1991, ...
+  const LocalDateTime t = impl_->now();
+  impl_->day_offset = days - DaysFromCivil(t.year, t.month, t.day);
+  return true;
+}
+
+DosTime Dos::GetTime() const {
+  const LocalDateTime t = impl_->now();
+  return DosTime{t.hour, t.minute, t.second, t.hundredths};
+}
+
+int Dos::VersionMajor() const {
+  return impl_->config.version_major;
+}
+int Dos::VersionMinor() const {
+  return impl_->config.version_minor;
+}
+
+int Dos::CurrentDrive() const {
+  return impl_->current_drive;
+}
+
+std::string Dos::CurrentDir(int drive) const {
+  if (drive < 0 || drive >= kDrives) drive = impl_->current_drive;
+  return impl_->DirText(drive);
+}
+
+int Dos::ChDir(std::string_view path) {
+  const Resolved r = impl_->Resolve(path);
+  if (r.error != doserr::kOk) return r.error;
+  if (!impl_->DriveReady(r.drive)) return doserr::kDriveNotReady;
+  if (!r.exists || !IsDirectory(r.host)) return doserr::kPathNotFound;
+  impl_->cwd[r.drive] = r.parts;
+  if (r.has_drive) impl_->current_drive = r.drive;
+  return doserr::kOk;
+}
+
+int Dos::MkDir(std::string_view path) {
+  const Resolved r = impl_->Resolve(path);
+  if (r.error != doserr::kOk) return r.error;
+  if (r.device != Device::kNone || r.parts.empty()) return doserr::kAccessDenied;
+  if (!r.dirs_exist) return doserr::kPathNotFound;
+  if (r.exists) return doserr::kAccessDenied;
+  if (::mkdir(r.host.c_str(), 0777) != 0) return doserr::FromErrno(errno, true);
+  return doserr::kOk;
+}
+
+int Dos::RmDir(std::string_view path) {
+  const Resolved r = impl_->Resolve(path);
+  if (r.error != doserr::kOk) return r.error;
+  if (r.device != Device::kNone) return doserr::kAccessDenied;
+  if (!r.exists || !IsDirectory(r.host)) return doserr::kPathNotFound;
+  // Neither a root nor the current directory of its drive can be removed.
+  if (r.parts.empty() || r.parts == impl_->cwd[r.drive]) return doserr::kAccessDenied;
+  if (::rmdir(r.host.c_str()) != 0) return doserr::FromErrno(errno, true);
+  return doserr::kOk;
+}
+
+std::int64_t Dos::DiskFree(int drive) const {
+  const int d = drive == 0 ? impl_->current_drive : drive - 1;
+  if (!impl_->DriveReady(d)) return -1;
+  struct statvfs s {};
+  if (::statvfs(impl_->config.drives[d].c_str(), &s) != 0) return -1;
+  return static_cast<std::int64_t>(s.f_bavail) * static_cast<std::int64_t>(s.f_frsize);
+}
+
+Dos::OpenResult Dos::Open(std::string_view path, FileMode mode) {
+  const Resolved r = impl_->Resolve(path);
+  if (r.error != doserr::kOk) return {nullptr, r.error};
+  if (r.device == Device::kNull) return {std::make_unique<NullFile>(), doserr::kOk};
+  if (r.device == Device::kPrinter) {
+    const int err = impl_->printer->Open();
+    if (err != doserr::kOk) return {nullptr, err};
+    return {std::make_unique<PrinterFile>(*impl_->printer), doserr::kOk};
+  }
+  const bool writing = mode != FileMode::kRead;
+  if (r.parts.empty()) return {nullptr, doserr::kAccessDenied};  // the root directory
+  struct stat st {};
+  if (r.exists) {
+    if (::stat(r.host.c_str(), &st) != 0) return {nullptr, doserr::FromErrno(errno, writing)};
+    if (!S_ISREG(st.st_mode)) return {nullptr, doserr::kAccessDenied};  // a directory, a pipe
+    if (writing && !MayWrite(r.host, st)) return {nullptr, doserr::kWriteProtected};
+  }
+  int fd = -1;
+  int err = doserr::kOk;
+  switch (mode) {
+    case FileMode::kRead:
+    case FileMode::kReadWrite:
+      if (!r.exists) return {nullptr, r.MissingError()};
+      err = OpenFd(r.host, writing ? O_RDWR : O_RDONLY, 0, writing, &fd);
+      if (err != doserr::kOk) return {nullptr, err};
+      return {std::make_unique<HostFile>(fd, writing), doserr::kOk};
+    case FileMode::kCreate:
+      if (!r.dirs_exist) return {nullptr, doserr::kPathNotFound};
+      err = OpenFd(r.host, O_RDWR | O_CREAT | O_TRUNC, 0666, true, &fd);
+      if (err != doserr::kOk) return {nullptr, err};
+      return {std::make_unique<HostFile>(fd, true), doserr::kOk};
+    case FileMode::kReplace:
+      if (!r.dirs_exist) return {nullptr, doserr::kPathNotFound};
+      return impl_->OpenReplace(r);
+  }
+  return {nullptr, doserr::kAccessDenied};
+}
+
+int Dos::Delete(std::string_view path) {
+  const Resolved r = impl_->Resolve(path);
+  if (r.error != doserr::kOk) return r.error;
+  if (r.device != Device::kNone || r.parts.empty()) return doserr::kAccessDenied;
+  if (!r.exists) return r.MissingError();
+  struct stat st {};
+  if (::stat(r.host.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return doserr::kAccessDenied;
+    if ((st.st_mode & S_IWUSR) == 0) return doserr::kAccessDenied;  // read-only
+  }
+  if (::unlink(r.host.c_str()) != 0) return doserr::FromErrno(errno, true);
+  return doserr::kOk;
+}
+
+int Dos::Rename(std::string_view from, std::string_view to) {
+  const Resolved a = impl_->Resolve(from);
+  if (a.error != doserr::kOk) return a.error;
+  const Resolved b = impl_->Resolve(to);
+  if (b.error != doserr::kOk) return b.error;
+  if (a.device != Device::kNone || b.device != Device::kNone) return doserr::kAccessDenied;
+  if (a.parts.empty() || b.parts.empty()) return doserr::kAccessDenied;
+  if (!a.exists) return a.MissingError();
+  if (a.drive != b.drive) return doserr::kNotSameDevice;
+  if (!b.dirs_exist) return doserr::kPathNotFound;
+  if (b.exists) return doserr::kAccessDenied;  // DOS never renames onto an existing name
+  if (::renameat2(AT_FDCWD, a.host.c_str(), AT_FDCWD, b.host.c_str(), RENAME_NOREPLACE) == 0) {
+    return doserr::kOk;
+  }
+  if (errno != EINVAL && errno != ENOSYS) return doserr::FromErrno(errno, true);
+  // A file system without the no-replace rename: the check above has to do.
+  if (::rename(a.host.c_str(), b.host.c_str()) != 0) return doserr::FromErrno(errno, true);
+  return doserr::kOk;
+}
+
+int Dos::GetAttr(std::string_view path, std::uint8_t* attributes) const {
+  *attributes = 0;
+  const Resolved r = impl_->Resolve(path);
+  if (r.error != doserr::kOk) return r.error;
+  if (r.device != Device::kNone) return doserr::kOk;
+  if (!r.exists) return r.MissingError();
+  struct stat st {};
+  if (::stat(r.host.c_str(), &st) != 0) return doserr::FromErrno(errno, false);
+  if (S_ISDIR(st.st_mode)) {
+    *attributes = attr::kDirectory;
+  } else {
+    *attributes = attr::kArchive;
+    if ((st.st_mode & S_IWUSR) == 0) *attributes |= attr::kReadOnly;
+  }
+  return doserr::kOk;
+}
+
+int Dos::SetAttr(std::string_view path, std::uint8_t attributes) {
+  const Resolved r = impl_->Resolve(path);
+  if (r.error != doserr::kOk) return r.error;
+  if (r.device != Device::kNone) return doserr::kAccessDenied;
+  if (!r.exists) return r.MissingError();
+  constexpr std::uint8_t kVolumeLabel = 0x08;
+  if ((attributes & (attr::kDirectory | kVolumeLabel)) != 0) return doserr::kAccessDenied;
+  struct stat st {};
+  if (::stat(r.host.c_str(), &st) != 0) return doserr::FromErrno(errno, false);
+  // A directory's attributes do not govern who may write in it: nothing to change.
+  if (S_ISDIR(st.st_mode)) return doserr::kOk;
+  mode_t mode = st.st_mode & 07777;
+  if ((attributes & attr::kReadOnly) != 0) {
+    mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
+  } else {
+    mode |= S_IWUSR;
+  }
+  if (mode != (st.st_mode & 07777) && ::chmod(r.host.c_str(), mode) != 0) {
+    return doserr::FromErrno(errno, true);
+  }
+  return doserr::kOk;
+}
+
+Dos::LockResult Dos::LockDirectory(std::string_view path) {
+  const Resolved r = impl_->Resolve(path);
+  if (r.error != doserr::kOk) return {nullptr, r.error};
+  if (r.device != Device::kNone) return {nullptr, doserr::kAccessDenied};
+  if (!r.exists || !IsDirectory(r.host)) return {nullptr, doserr::kPathNotFound};
+  // flock belongs to the open file description: a second opening, by this process or any
+  // other, is refused while the first holds it, and renames inside the directory keep it.
+  int fd = -1;
+  const int err = OpenFd(r.host, O_RDONLY | O_DIRECTORY, 0, false, &fd);
+  if (err != doserr::kOk) return {nullptr, err};
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    const int e = errno;
+    ::close(fd);
+    return {nullptr, e == EWOULDBLOCK ? doserr::kAccessDenied : doserr::FromErrno(e, false)};
+  }
+  return {std::make_unique<HostDirLock>(fd), doserr::kOk};
+}
+
+std::optional<std::filesystem::path> Dos::HostPath(std::string_view path) const {
+  const Resolved r = impl_->Resolve(path);
+  if (r.error != doserr::kOk || r.host.empty()) return std::nullopt;
+  return r.host;
+}
+
+PrinterDevice& Dos::Printer() {
+  return *impl_->printer;
+}
+
+}  // namespace vrn::platform

@@ -1,0 +1,764 @@
+#include "platform/dos.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/doserror.h"
+
+namespace vrn::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A temporary directory, removed with everything in it.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "vrn-dos-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+void WriteHost(const fs::path& p, std::string_view bytes) {
+  fs::create_directories(p.parent_path());
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ReadHost(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The names in a host directory, sorted.
+std::vector<std::string> Listing(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::span<const std::uint8_t> Bytes(std::string_view s) {
+  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
+// Drives A:, C: and D: on temporary directories; the program starts at C:\.
+class DosTest : public ::testing::Test {
+ protected:
+  DosTest() {
+    for (char d : {'A', 'C', 'D'}) {
+      fs::create_directories(Drive(d));
+      config_.drives[d - 'A'] = Drive(d);
+    }
+    config_.start_directory = Drive('C');
+    auto printer = std::make_unique<CapturePrinter>();
+    printer_ = printer.get();
+    dos_ = std::make_unique<Dos>(
+        config_, [this] { return now_; }, std::move(printer));
+  }
+
+  fs::path Drive(char d) const { return tmp_.path() / std::string(1, d); }
+  Dos& dos() { return *dos_; }
+
+  // Writes bytes to a DOS file through the Dos, in the given mode.
+  int Put(std::string_view path, std::string_view bytes, FileMode mode = FileMode::kCreate) {
+    Dos::OpenResult r = dos().Open(path, mode);
+    if (r.error != doserr::kOk) return r.error;
+    std::size_t put = 0;
+    if (int err = r.file->Write(Bytes(bytes), &put); err != doserr::kOk) return err;
+    return r.file->Close();
+  }
+
+  TempDir tmp_;
+  DosConfig config_;
+  LocalDateTime now_{1990, 1, 8, 9, 30, 15, 42};
+  CapturePrinter* printer_ = nullptr;
+  std::unique_ptr<Dos> dos_;
+};
+
+TEST_F(DosTest, ResolvesDosNamesToHostNames) {
+  WriteHost(Drive('C') / "VRN" / "VRN.DAT", "events");
+  WriteHost(Drive('C') / "Data" / "notes.txt", "notes");
+  WriteHost(Drive('C') / "Mix" / "Abc.txt", "mixed");
+  WriteHost(Drive('C') / "Mix" / "ABC.TXT", "upper");
+  ASSERT_EQ(dos().ChDir("C:\\VRN"), doserr::kOk);
+  struct Case {
+    std::string dos_path;
+    std::string host;  // below the temporary root
+  };
+  const std::vector<Case> cases = {
+      {"C:\\VRN\\VRN.DAT", "C/VRN/VRN.DAT"},
+      {"c:\\vrn\\vrn.dat", "C/VRN/VRN.DAT"},
+      {"C:/vrn/Vrn.Dat", "C/VRN/VRN.DAT"},
+      {"C:\\DATA\\NOTES.TXT", "C/Data/notes.txt"},
+      {"C:\\MIX\\Abc.txt", "C/Mix/Abc.txt"},  // the exact spelling wins
+      {"C:\\MIX\\ABC.TXT", "C/Mix/ABC.TXT"},
+      {"C:\\MIX\\abc.TXT", "C/Mix/ABC.TXT"},  // no exact one: the first in byte order
+      {"C:\\NEW\\file.txt", "C/NEW/FILE.TXT"},
+      {"C:\\vrn\\new.dat", "C/VRN/NEW.DAT"},
+      {"C:\\..\\..\\VRN\\.\\VRN.DAT", "C/VRN/VRN.DAT"},
+      {"C:\\VRN\\..\\..\\DATA", "C/Data"},
+      {"C:\\\\VRN\\\\", "C/VRN"},
+      {"C:\\VRN \\VRN.DAT.", "C/VRN/VRN.DAT"},  // trailing blanks and dots are no part of a name
+      {"C:\\VRN\\NEW. ", "C/VRN/NEW"},
+      {"VRN.DAT", "C/VRN/VRN.DAT"},  // the current directory of the current drive
+      {"..\\DATA\\NOTES.TXT", "C/Data/notes.txt"},
+      {"\\DATA", "C/Data"},
+      {"C:", "C/VRN"},
+      {"C:vrn.dat", "C/VRN/VRN.DAT"},
+      {"D:\\X", "D/X"},
+      {"D:X", "D/X"},  // D:'s current directory is its root
+      {"a:\\install.exe", "A/INSTALL.EXE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dos_path);
+    const std::optional<fs::path> host = dos().HostPath(c.dos_path);
+    ASSERT_TRUE(host.has_value());
+    EXPECT_EQ(*host, tmp_.path() / c.host);
+  }
+  for (const char* not_ready : {"B:\\X", "q:FILE", "Z:\\"}) {
+    EXPECT_FALSE(dos().HostPath(not_ready).has_value()) << not_ready;
+  }
+}
+
+TEST_F(DosTest, OpensOneFileWhateverTheCaseOfItsName) {
+  WriteHost(Drive('C') / "VRN.DAT", "old");
+  ASSERT_EQ(Put("Vrn.Dat", "new", FileMode::kReplace), doserr::kOk);
+  EXPECT_EQ(ReadHost(Drive('C') / "VRN.DAT"), "new");
+  EXPECT_EQ(Listing(Drive('C')), std::vector<std::string>{"VRN.DAT"});
+}
+
+TEST_F(DosTest, GivesNewFilesAndDirectoriesUpperCaseNames) {
+  ASSERT_EQ(dos().MkDir("c:\\vrn"), doserr::kOk);
+  ASSERT_EQ(Put("c:\\vrn\\ko.tst", "x"), doserr::kOk);
+  ASSERT_EQ(Put("c:\\vrn\\Today.Prt", "y", FileMode::kReplace), doserr::kOk);
+  EXPECT_EQ(Listing(Drive('C')), std::vector<std::string>{"VRN"});
+  EXPECT_EQ(Listing(Drive('C') / "VRN"), (std::vector<std::string>{"KO.TST", "TODAY.PRT"}));
+}
+
+TEST_F(DosTest, KeepsACurrentDirectoryForEachDrive) {
+  fs::create_directories(Drive('C') / "Vrn" / "Sub");
+  fs::create_directories(Drive('D') / "WORK");
+  EXPECT_EQ(dos().CurrentDrive(), 2);
+  EXPECT_EQ(dos().CurrentDir(), "C:\\");
+
+  ASSERT_EQ(dos().ChDir("\\VRN"), doserr::kOk);
+  EXPECT_EQ(dos().CurrentDir(), "C:\\Vrn");  // as the name is on disk
+  ASSERT_EQ(dos().ChDir("sub"), doserr::kOk);
+  EXPECT_EQ(dos().CurrentDir(), "C:\\Vrn\\Sub");
+  ASSERT_EQ(dos().ChDir(".."), doserr::kOk);
+  EXPECT_EQ(dos().CurrentDir(), "C:\\Vrn");
+
+  ASSERT_EQ(dos().ChDir("d:\\work"), doserr::kOk);  // a drive letter changes the drive too
+  EXPECT_EQ(dos().CurrentDrive(), 3);
+  EXPECT_EQ(dos().CurrentDir(), "D:\\WORK");
+  EXPECT_EQ(dos().CurrentDir(2), "C:\\Vrn");
+  EXPECT_EQ(dos().CurrentDir(0), "A:\\");
+  ASSERT_EQ(Put("C:NOTE.TXT", "c"), doserr::kOk);  // C:'s own current directory
+  EXPECT_EQ(ReadHost(Drive('C') / "Vrn" / "NOTE.TXT"), "c");
+
+  ASSERT_EQ(dos().ChDir("C:"), doserr::kOk);
+  EXPECT_EQ(dos().CurrentDir(), "C:\\Vrn");
+
+  EXPECT_EQ(dos().ChDir("C:\\NOSUCH"), doserr::kPathNotFound);
+  EXPECT_EQ(dos().ChDir("NOTE.TXT"), doserr::kPathNotFound);  // a file
+  EXPECT_EQ(dos().ChDir("B:\\"), doserr::kDriveNotReady);
+  EXPECT_EQ(dos().ChDir("B:"), doserr::kDriveNotReady);
+  EXPECT_EQ(dos().CurrentDir(), "C:\\Vrn");  // failed changes change nothing
+}
+
+TEST(DosStart, StartsInTheWorkingDirectoryOnTheDriveThatHoldsIt) {
+  TempDir tmp;
+  const fs::path c = tmp.path() / "c";
+  fs::create_directories(c / "Vrn" / "Deep");
+  fs::create_directories(tmp.path() / "elsewhere");
+  struct Case {
+    fs::path start;
+    bool nested_d;  // D: is C:\Vrn
+    bool with_z;    // Z: is the host root
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {c, false, true, "C:\\"},
+      {c / "Vrn" / "Deep", false, true, "C:\\Vrn\\Deep"},
+      {c / "Vrn" / "Deep", true, true, "D:\\Deep"},  // the deepest drive
+      {c / "Vrn", true, false, "D:\\"},
+      {tmp.path() / "elsewhere", false, false, "C:\\"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.start.string());
+    DosConfig config;
+    config.drives[2] = c;
+    if (k.nested_d) config.drives[3] = c / "Vrn";
+    if (k.with_z) config.drives[25] = "/";
+    config.start_directory = k.start;
+    Dos dos(
+        config, [] { return LocalDateTime{}; }, nullptr);
+    EXPECT_EQ(dos.CurrentDir(), k.expected);
+  }
+  // Outside every other drive the working directory lies on Z:.
+  DosConfig config;
+  config.drives[2] = c;
+  config.drives[25] = "/";
+  config.start_directory = tmp.path() / "elsewhere";
+  Dos dos(
+      config, [] { return LocalDateTime{}; }, nullptr);
+  EXPECT_EQ(dos.CurrentDrive(), 25);
+  const std::string dir = dos.CurrentDir();
+  EXPECT_EQ(dir.substr(0, 3), "Z:\\");
+  EXPECT_EQ(dir.substr(dir.size() - 10), "\\elsewhere");
+  EXPECT_EQ(*dos.HostPath("x.txt"), fs::weakly_canonical(tmp.path() / "elsewhere") / "X.TXT");
+}
+
+// Sets environment variables for one test and puts the old values back.
+class ScopedEnv {
+ public:
+  void Set(const std::string& name, const char* value) {
+    if (saved_.find(name) == saved_.end()) {
+      const char* old = std::getenv(name.c_str());
+      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+    }
+    if (value) {
+      ::setenv(name.c_str(), value, 1);
+    } else {
+      ::unsetenv(name.c_str());
+    }
+  }
+  ~ScopedEnv() {
+    for (const auto& [name, value] : saved_) {
+      if (value) {
+        ::setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        ::unsetenv(name.c_str());
+      }
+    }
+  }
+
+ private:
+  std::map<std::string, std::optional<std::string>> saved_;
+};
+
+TEST(HostDosConfig, MapsDrivesFromTheEnvironment) {
+  struct Case {
+    const char* xdg;
+    const char* home;
+    const char* drive_c;
+    fs::path expected_c;
+  };
+  const std::vector<Case> cases = {
+      {"/xdg", "/home/ann", nullptr, "/xdg/vrn/C"},
+      {nullptr, "/home/ann", nullptr, "/home/ann/.local/share/vrn/C"},
+      {"relative/xdg", "/home/ann", nullptr, "/home/ann/.local/share/vrn/C"},  // ignored
+      {"/xdg", "/home/ann", "/home/ann/dos", "/home/ann/dos"},
+  };
+  for (const Case& k : cases) {
+    ScopedEnv env;
+    env.Set("XDG_DATA_HOME", k.xdg);
+    env.Set("HOME", k.home);
+    for (char d = 'A'; d <= 'Z'; ++d) env.Set(std::string("VRN_DRIVE_") + d, nullptr);
+    env.Set("VRN_DRIVE_C", k.drive_c);
+    env.Set("VRN_DRIVE_E", "/mnt/floppy");
+    const DosConfig config = HostDosConfig("/opt/vrn/bin");
+    EXPECT_EQ(config.drives[2], k.expected_c);
+    EXPECT_EQ(config.drives[0], fs::path("/opt/vrn/share/vrn/dist"));
+    EXPECT_EQ(config.drives[4], fs::path("/mnt/floppy"));
+    EXPECT_EQ(config.drives[25], fs::path("/"));
+    EXPECT_TRUE(config.drives[1].empty());
+    EXPECT_TRUE(config.drives[3].empty());
+    EXPECT_EQ(config.start_directory, fs::current_path());
+  }
+  EXPECT_EQ(ProgramDataDirectory("/opt/vrn/bin"), fs::path("/opt/vrn/share/vrn"));
+  EXPECT_EQ(DistributionDirectory("/opt/vrn/bin/"), fs::path("/opt/vrn/share/vrn/dist"));
+}
+
+TEST(HostDosConfig, TheHardDiskIsCreatedWhenTheDosStarts) {
+  TempDir tmp;
+  ScopedEnv env;
+  env.Set("XDG_DATA_HOME", tmp.path().c_str());
+  env.Set("VRN_DRIVE_C", nullptr);
+  DosConfig config = HostDosConfig(tmp.path() / "bin");
+  config.start_directory = tmp.path();
+  Dos dos(
+      config, [] { return LocalDateTime{}; }, nullptr);
+  EXPECT_TRUE(fs::is_directory(tmp.path() / "vrn" / "C"));
+  EXPECT_EQ(dos.MkDir("C:\\VRN"), doserr::kOk);
+  EXPECT_TRUE(fs::is_directory(tmp.path() / "vrn" / "C" / "VRN"));
+  // A: (the distribution directory) does not exist here: no disk in the drive.
+  EXPECT_EQ(dos.Open("A:\\VRN.EXE", FileMode::kRead).error, doserr::kDriveNotReady);
+}
+
+TEST_F(DosTest, ReportsOpenFailuresWithDosCodes) {
+  WriteHost(Drive('C') / "VRN.DAT", "x");
+  fs::create_directories(Drive('C') / "VRN");
+  struct Case {
+    std::string path;
+    FileMode mode;
+    int error;
+  };
+  const std::vector<Case> cases = {
+      {"C:\\MISSING.DAT", FileMode::kRead, doserr::kFileNotFound},
+      {"C:\\MISSING.DAT", FileMode::kReadWrite, doserr::kFileNotFound},
+      {"C:\\NODIR\\VRN.DAT", FileMode::kRead, doserr::kPathNotFound},
+      {"C:\\NODIR\\VRN.DAT", FileMode::kCreate, doserr::kPathNotFound},
+      {"C:\\NODIR\\VRN.DAT", FileMode::kReplace, doserr::kPathNotFound},
+      {"C:\\VRN.DAT\\X", FileMode::kRead, doserr::kPathNotFound},  // a file on the way
+      {"C:\\VRN", FileMode::kRead, doserr::kAccessDenied},         // a directory
+      {"C:\\VRN", FileMode::kCreate, doserr::kAccessDenied},
+      {"C:\\VRN", FileMode::kReplace, doserr::kAccessDenied},
+      {"C:\\", FileMode::kRead, doserr::kAccessDenied},
+      {"B:\\VRN.DAT", FileMode::kRead, doserr::kDriveNotReady},
+      {"B:\\VRN.DAT", FileMode::kCreate, doserr::kDriveNotReady},
+      {"C:\\A*B.DAT", FileMode::kCreate, doserr::kPathNotFound},
+      {std::string("C:\\VRN.DAT\0X", 12), FileMode::kCreate, doserr::kPathNotFound},
+      {"1:\\VRN.DAT", FileMode::kRead, doserr::kPathNotFound},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const Dos::OpenResult r = dos().Open(c.path, c.mode);
+    EXPECT_EQ(r.error, c.error);
+    EXPECT_EQ(r.file, nullptr);
+  }
+  EXPECT_EQ(ReadHost(Drive('C') / "VRN.DAT"), "x");
+  EXPECT_EQ(Listing(Drive('C')), (std::vector<std::string>{"VRN", "VRN.DAT"}));
+}
+
+TEST_F(DosTest, ReadsWritesSeeksAndTruncates) {
+  Dos::OpenResult w = dos().Open("DATA.BIN", FileMode::kCreate);
+  ASSERT_EQ(w.error, doserr::kOk);
+  std::size_t n = 0;
+  ASSERT_EQ(w.file->Write(Bytes("hello world"), &n), doserr::kOk);
+  EXPECT_EQ(n, 11u);
+  EXPECT_EQ(w.file->Size(), 11);
+  ASSERT_EQ(w.file->Seek(6), doserr::kOk);
+  ASSERT_EQ(w.file->Write(Bytes("WORLD"), &n), doserr::kOk);
+  ASSERT_EQ(w.file->Seek(4), doserr::kOk);
+  std::uint8_t buf[16] = {};
+  ASSERT_EQ(w.file->Read(std::span(buf, 3), &n), doserr::kOk);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), n), "o W");
+  EXPECT_EQ(w.file->Seek(-1), doserr::kSeekError);
+  EXPECT_EQ(w.file->Close(), doserr::kOk);
+  EXPECT_EQ(w.file->Close(), doserr::kOk);  // twice is harmless
+  EXPECT_EQ(w.file->Read(std::span(buf, 3), &n), doserr::kFileNotOpen);
+  EXPECT_EQ(ReadHost(Drive('C') / "DATA.BIN"), "hello WORLD");
+
+  Dos::OpenResult r = dos().Open("data.bin", FileMode::kRead);
+  ASSERT_EQ(r.error, doserr::kOk);
+  ASSERT_EQ(r.file->Read(std::span(buf, 16), &n), doserr::kOk);
+  EXPECT_EQ(n, 11u);  // a short read at the end of the file
+  ASSERT_EQ(r.file->Read(std::span(buf, 16), &n), doserr::kOk);
+  EXPECT_EQ(n, 0u);
+  EXPECT_EQ(r.file->Write(Bytes("x"), &n), doserr::kAccessDenied);  // opened for reading
+  EXPECT_EQ(r.file->Close(), doserr::kOk);
+
+  Dos::OpenResult u = dos().Open("DATA.BIN", FileMode::kReadWrite);
+  ASSERT_EQ(u.error, doserr::kOk);
+  ASSERT_EQ(u.file->Write(Bytes("J"), &n), doserr::kOk);
+  EXPECT_EQ(u.file->Close(), doserr::kOk);
+  EXPECT_EQ(ReadHost(Drive('C') / "DATA.BIN"), "Jello WORLD");
+
+  ASSERT_EQ(Put("DATA.BIN", "ab"), doserr::kOk);  // create truncates
+  EXPECT_EQ(ReadHost(Drive('C') / "DATA.BIN"), "ab");
+}
+
+TEST_F(DosTest, ReplaceTakesEffectOnlyWhenClosed) {
+  const fs::path target = Drive('C') / "VRN.DAT";
+  WriteHost(target, "old contents");
+  ::chmod(target.c_str(), 0640);
+  Dos::OpenResult r = dos().Open("VRN.DAT", FileMode::kReplace);
+  ASSERT_EQ(r.error, doserr::kOk);
+  std::size_t n = 0;
+  ASSERT_EQ(r.file->Write(Bytes("new"), &n), doserr::kOk);
+  EXPECT_EQ(ReadHost(target), "old contents");
+  const std::vector<std::string> during = Listing(Drive('C'));
+  ASSERT_EQ(during.size(), 2u);
+  EXPECT_EQ(during[0].substr(0, 13), ".VRN.DAT.new-");  // no DOS name looks like it
+  EXPECT_EQ(r.file->Size(), 3);
+  ASSERT_EQ(r.file->Close(), doserr::kOk);
+  EXPECT_EQ(ReadHost(target), "new");
+  EXPECT_EQ(Listing(Drive('C')), std::vector<std::string>{"VRN.DAT"});
+  struct stat st {};
+  ASSERT_EQ(::stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);  // the old file's permissions stay
+
+  ASSERT_EQ(Put("NEW.DAT", "fresh", FileMode::kReplace), doserr::kOk);
+  EXPECT_EQ(ReadHost(Drive('C') / "NEW.DAT"), "fresh");
+}
+
+TEST_F(DosTest, ReplaceThroughASymbolicLinkKeepsTheLink) {
+  const fs::path real = tmp_.path() / "elsewhere" / "events.dat";
+  WriteHost(real, "old");
+  fs::create_symlink(real, Drive('C') / "VRN.DAT");
+  ASSERT_EQ(Put("VRN.DAT", "new", FileMode::kReplace), doserr::kOk);
+  EXPECT_TRUE(fs::is_symlink(Drive('C') / "VRN.DAT"));
+  EXPECT_EQ(ReadHost(real), "new");
+  EXPECT_EQ(Listing(real.parent_path()), std::vector<std::string>{"events.dat"});
+}
+
+TEST_F(DosTest, ReplaceLeavesTheOldFileWhenAWriteFails) {
+  const fs::path target = Drive('C') / "VRN.DAT";
+  WriteHost(target, "old contents");
+  Dos::OpenResult r = dos().Open("VRN.DAT", FileMode::kReplace);
+  ASSERT_EQ(r.error, doserr::kOk);
+
+  // A file size limit makes the disk look full after 1000 bytes.
+  rlimit old_limit{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  struct sigaction ignore {
+  }, old_action{};
+  ignore.sa_handler = SIG_IGN;
+  ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &old_action), 0);
+  rlimit small = old_limit;
+  small.rlim_cur = 1000;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const std::string big(4000, 'x');
+  std::size_t first_put = 0, put = 0;
+  const int first = r.file->Write(Bytes(big), &first_put);
+  const int second = r.file->Write(Bytes("more"), &put);
+  ::setrlimit(RLIMIT_FSIZE, &old_limit);
+  ::sigaction(SIGXFSZ, &old_action, nullptr);
+
+  EXPECT_EQ(first, doserr::kDiskWriteError);
+  EXPECT_EQ(first_put, 1000u);  // a short write
+  EXPECT_EQ(second, doserr::kDiskWriteError);
+  EXPECT_EQ(put, 0u);
+  EXPECT_EQ(r.file->Close(), doserr::kDiskWriteError);
+  EXPECT_EQ(ReadHost(target), "old contents");
+  EXPECT_EQ(Listing(Drive('C')), std::vector<std::string>{"VRN.DAT"});
+}
+
+TEST_F(DosTest, ReplaceLeavesTheOldFileWhenTheCommitFails) {
+  const fs::path target = Drive('C') / "VRN.DAT";
+  WriteHost(target, "old");
+  Dos::OpenResult r = dos().Open("VRN.DAT", FileMode::kReplace);
+  ASSERT_EQ(r.error, doserr::kOk);
+  std::size_t n = 0;
+  ASSERT_EQ(r.file->Write(Bytes("new"), &n), doserr::kOk);
+  // Something puts a directory where the file was: the rename cannot go over it.
+  fs::remove(target);
+  WriteHost(target / "KEEP", "k");
+  EXPECT_NE(r.file->Close(), doserr::kOk);
+  EXPECT_EQ(ReadHost(target / "KEEP"), "k");
+  EXPECT_EQ(Listing(Drive('C')), std::vector<std::string>{"VRN.DAT"});
+}
+
+TEST_F(DosTest, ReplaceNotClosedIsAbandoned) {
+  const fs::path target = Drive('C') / "VRN.DAT";
+  WriteHost(target, "old");
+  {
+    Dos::OpenResult r = dos().Open("VRN.DAT", FileMode::kReplace);
+    ASSERT_EQ(r.error, doserr::kOk);
+    std::size_t n = 0;
+    ASSERT_EQ(r.file->Write(Bytes("half"), &n), doserr::kOk);
+  }
+  EXPECT_EQ(ReadHost(target), "old");
+  EXPECT_EQ(Listing(Drive('C')), std::vector<std::string>{"VRN.DAT"});
+}
+
+TEST_F(DosTest, RefusesToWriteAReadOnlyFile) {
+  WriteHost(Drive('C') / "VRN.DAT", "old");
+  ASSERT_EQ(dos().SetAttr("VRN.DAT", attr::kReadOnly), doserr::kOk);
+  for (FileMode mode : {FileMode::kReplace, FileMode::kCreate, FileMode::kReadWrite}) {
+    EXPECT_EQ(dos().Open("vrn.dat", mode).error, doserr::kWriteProtected);
+  }
+  EXPECT_EQ(dos().Delete("VRN.DAT"), doserr::kAccessDenied);
+  EXPECT_EQ(dos().Open("VRN.DAT", FileMode::kRead).error, doserr::kOk);
+  EXPECT_EQ(ReadHost(Drive('C') / "VRN.DAT"), "old");
+  EXPECT_EQ(Listing(Drive('C')), std::vector<std::string>{"VRN.DAT"});
+}
+
+TEST_F(DosTest, RefusesToWriteInADirectoryTheUserMayNotWrite) {
+  if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes in any directory";
+  WriteHost(Drive('C') / "RO" / "VRN.DAT", "old");
+  ::chmod((Drive('C') / "RO").c_str(), 0555);
+  EXPECT_EQ(dos().Open("C:\\RO\\VRN.DAT", FileMode::kReplace).error, doserr::kWriteProtected);
+  EXPECT_EQ(dos().Open("C:\\RO\\KO.TST", FileMode::kCreate).error, doserr::kWriteProtected);
+  ::chmod((Drive('C') / "RO").c_str(), 0755);
+  EXPECT_EQ(ReadHost(Drive('C') / "RO" / "VRN.DAT"), "old");
+}
+
+TEST_F(DosTest, AttributesFollowTheOwnersWritePermission) {
+  const fs::path file = Drive('C') / "AUTOEXEC.BAT";
+  WriteHost(file, "rem");
+  ::chmod(file.c_str(), 0666);
+  fs::create_directories(Drive('C') / "VRN");
+  struct Case {
+    std::string path;
+    int error;
+    std::uint8_t attributes;
+  };
+  std::uint8_t a = 0xFF;
+  for (const Case& c : std::vector<Case>{
+           {"C:\\AUTOEXEC.BAT", doserr::kOk, attr::kArchive},
+           {"C:\\VRN", doserr::kOk, attr::kDirectory},
+           {"C:\\", doserr::kOk, attr::kDirectory},
+           {"C:\\NONE.BAT", doserr::kFileNotFound, 0},
+           {"C:\\NONE\\X.BAT", doserr::kPathNotFound, 0},
+       }) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(dos().GetAttr(c.path, &a), c.error);
+    EXPECT_EQ(a, c.attributes);
+  }
+
+  struct stat st {};
+  ASSERT_EQ(dos().SetAttr("C:\\autoexec.bat", attr::kReadOnly | attr::kArchive), doserr::kOk);
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0444u);  // every write bit is off
+  ASSERT_EQ(dos().GetAttr("C:\\AUTOEXEC.BAT", &a), doserr::kOk);
+  EXPECT_EQ(a, attr::kReadOnly | attr::kArchive);
+
+  ASSERT_EQ(dos().SetAttr("C:\\AUTOEXEC.BAT", 0), doserr::kOk);
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);  // the owner may write again
+  ASSERT_EQ(dos().GetAttr("C:\\AUTOEXEC.BAT", &a), doserr::kOk);
+  EXPECT_EQ(a, attr::kArchive);
+
+  EXPECT_EQ(dos().SetAttr("C:\\AUTOEXEC.BAT", attr::kDirectory), doserr::kAccessDenied);
+  EXPECT_EQ(dos().SetAttr("C:\\NONE.BAT", 0), doserr::kFileNotFound);
+}
+
+TEST_F(DosTest, MakesRemovesDeletesAndRenames) {
+  struct Step {
+    std::string what;
+    std::function<int()> run;
+    int error;
+  };
+  WriteHost(Drive('C') / "VRN" / "VRN.DAT", "e");
+  WriteHost(Drive('C') / "VRN" / "OTHER.DAT", "o");
+  WriteHost(Drive('D') / "D.DAT", "d");
+  Dos& d = dos();
+  const std::vector<Step> steps = {
+      {"mkdir existing", [&] { return d.MkDir("C:\\vrn"); }, doserr::kAccessDenied},
+      {"mkdir over a file", [&] { return d.MkDir("C:\\VRN\\VRN.DAT"); }, doserr::kAccessDenied},
+      {"mkdir no parent", [&] { return d.MkDir("C:\\A\\B"); }, doserr::kPathNotFound},
+      {"mkdir not ready", [&] { return d.MkDir("B:\\A"); }, doserr::kDriveNotReady},
+      {"mkdir", [&] { return d.MkDir("C:\\VRN\\OLD"); }, doserr::kOk},
+      {"rmdir not empty", [&] { return d.RmDir("C:\\VRN"); }, doserr::kAccessDenied},
+      {"rmdir missing", [&] { return d.RmDir("C:\\NONE"); }, doserr::kPathNotFound},
+      {"rmdir a file", [&] { return d.RmDir("C:\\VRN\\VRN.DAT"); }, doserr::kPathNotFound},
+      {"rmdir root", [&] { return d.RmDir("C:\\"); }, doserr::kAccessDenied},
+      {"chdir", [&] { return d.ChDir("C:\\VRN\\OLD"); }, doserr::kOk},
+      {"rmdir current", [&] { return d.RmDir("C:\\VRN\\OLD"); }, doserr::kAccessDenied},
+      {"chdir back", [&] { return d.ChDir(".."); }, doserr::kOk},
+      {"rmdir", [&] { return d.RmDir("old"); }, doserr::kOk},
+      {"delete a directory", [&] { return d.Delete("C:\\VRN"); }, doserr::kAccessDenied},
+      {"delete missing", [&] { return d.Delete("NONE.DAT"); }, doserr::kFileNotFound},
+      {"delete missing dir", [&] { return d.Delete("C:\\NO\\NONE.DAT"); }, doserr::kPathNotFound},
+      {"rename onto existing", [&] { return d.Rename("OTHER.DAT", "vrn.dat"); },
+       doserr::kAccessDenied},
+      {"rename across drives", [&] { return d.Rename("OTHER.DAT", "D:\\O.DAT"); },
+       doserr::kNotSameDevice},
+      {"rename missing", [&] { return d.Rename("NONE.DAT", "N.DAT"); }, doserr::kFileNotFound},
+      {"rename", [&] { return d.Rename("other.dat", "Moved.Dat"); }, doserr::kOk},
+      {"delete", [&] { return d.Delete("C:\\VRN\\vrn.dat"); }, doserr::kOk},
+      {"delete a device", [&] { return d.Delete("PRN"); }, doserr::kAccessDenied},
+  };
+  for (const Step& s : steps) EXPECT_EQ(s.run(), s.error) << s.what;
+  EXPECT_EQ(Listing(Drive('C') / "VRN"), std::vector<std::string>{"MOVED.DAT"});
+  EXPECT_EQ(ReadHost(Drive('C') / "VRN" / "MOVED.DAT"), "o");
+  EXPECT_EQ(Listing(Drive('D')), std::vector<std::string>{"D.DAT"});
+}
+
+TEST_F(DosTest, ReportsFreeSpaceOfReadyDrives) {
+  EXPECT_GT(dos().DiskFree(0), 0);   // the current drive
+  EXPECT_GT(dos().DiskFree(3), 0);   // C:
+  EXPECT_EQ(dos().DiskFree(2), -1);  // B: is not ready
+  EXPECT_EQ(dos().DiskFree(27), -1);
+  EXPECT_EQ(dos().DiskFree(-1), -1);
+}
+
+TEST_F(DosTest, SetDateShiftsTheDateForTheRestOfTheRun) {
+  const DosDate start = dos().GetDate();
+  EXPECT_EQ(start.year, 1990);
+  EXPECT_EQ(start.month, 1);
+  EXPECT_EQ(start.day, 8);
+  EXPECT_EQ(start.day_of_week, 1);  // Monday
+
+  struct Case {
+    int year, month, day;
+    bool accepted;
+  };
+  for (const Case& c : std::vector<Case>{{1979, 12, 31, false},
+                                         {2100, 1, 1, false},
+                                         {1991, 2, 29, false},
+                                         {1990, 4, 31, false},
+                                         {1990, 13, 1, false},
+                                         {1990, 0, 1, false},
+                                         {1990, 1, 0, false}}) {
+    EXPECT_EQ(dos().SetDate(c.year, c.month, c.day), c.accepted) << c.year << c.month << c.day;
+  }
+  EXPECT_EQ(dos().GetDate().day, 8);  // refused dates change nothing
+
+  ASSERT_TRUE(dos().SetDate(1991, 2, 28));
+  DosDate d = dos().GetDate();
+  EXPECT_EQ((std::vector<int>{d.year, d.month, d.day, d.day_of_week}),
+            (std::vector<int>{1991, 2, 28, 4}));  // a Thursday
+  now_.day = 9;                                   // the host's clock passes midnight
+  d = dos().GetDate();
+  EXPECT_EQ((std::vector<int>{d.year, d.month, d.day, d.day_of_week}),
+            (std::vector<int>{1991, 3, 1, 5}));
+  const DosTime t = dos().GetTime();  // the time is the host's
+  EXPECT_EQ((std::vector<int>{t.hour, t.minute, t.second, t.hundredths}),
+            (std::vector<int>{9, 30, 15, 42}));
+
+  for (const Case& c :
+       std::vector<Case>{{1992, 2, 29, true}, {1980, 1, 1, true}, {2099, 12, 31, true}}) {
+    ASSERT_TRUE(dos().SetDate(c.year, c.month, c.day));
+    d = dos().GetDate();
+    EXPECT_EQ((std::vector<int>{d.year, d.month, d.day}),
+              (std::vector<int>{c.year, c.month, c.day}));
+    EXPECT_EQ(d.day_of_week, DayOfWeek(c.year, c.month, c.day));
+  }
+  EXPECT_EQ(dos().VersionMajor(), 5);
+  EXPECT_EQ(dos().VersionMinor(), 0);
+}
+
+TEST_F(DosTest, PrinterNamesOpenThePrinterAnywhere) {
+  for (const char* name :
+       {"PRN", "prn", "C:\\PRN.TXT", "Lpt1", "LPT1.DAT", "C:\\NOSUCH\\prn", "B:PRN"}) {
+    SCOPED_TRACE(name);
+    const int opens = printer_->opens;
+    EXPECT_EQ(Put(name, std::string(name) + "\r\n", FileMode::kCreate), doserr::kOk);
+    EXPECT_EQ(printer_->opens, opens + 1);
+  }
+  EXPECT_EQ(printer_->output.substr(0, 12), "PRN\r\nprn\r\nC:");
+  EXPECT_TRUE(Listing(Drive('C')).empty());
+
+  printer_->ready = false;
+  EXPECT_EQ(dos().Open("PRN", FileMode::kCreate).error, doserr::kDriveNotReady);
+  EXPECT_EQ(&dos().Printer(), printer_);
+
+  ASSERT_EQ(Put("PRNX.TXT", "file"), doserr::kOk);  // not a device name
+  EXPECT_EQ(ReadHost(Drive('C') / "PRNX.TXT"), "file");
+}
+
+TEST_F(DosTest, NulDiscardsAndReadsNothing) {
+  for (const char* name : {"NUL", "nul.txt", "C:\\VRN\\NUL"}) {
+    Dos::OpenResult r = dos().Open(name, FileMode::kCreate);
+    ASSERT_EQ(r.error, doserr::kOk) << name;
+    std::size_t n = 0;
+    EXPECT_EQ(r.file->Write(Bytes("gone"), &n), doserr::kOk);
+    EXPECT_EQ(n, 4u);
+    std::uint8_t b[4];
+    EXPECT_EQ(r.file->Read(std::span(b, 4), &n), doserr::kOk);
+    EXPECT_EQ(n, 0u);
+    EXPECT_EQ(r.file->Close(), doserr::kOk);
+  }
+  EXPECT_TRUE(Listing(Drive('C')).empty());
+}
+
+TEST_F(DosTest, DirectoryLockKeepsASecondDosOut) {
+  fs::create_directories(Drive('C') / "VRN");
+  Dos other(
+      config_, [] { return LocalDateTime{}; }, nullptr);
+  Dos::LockResult first = dos().LockDirectory("C:\\VRN");
+  ASSERT_EQ(first.error, doserr::kOk);
+  ASSERT_NE(first.lock, nullptr);
+  EXPECT_EQ(other.LockDirectory("c:\\vrn").error, doserr::kAccessDenied);
+  EXPECT_EQ(dos().LockDirectory("C:\\VRN").error, doserr::kAccessDenied);  // even the same one
+  // Replacing a file inside does not loosen the lock.
+  ASSERT_EQ(Put("C:\\VRN\\VRN.DAT", "data", FileMode::kReplace), doserr::kOk);
+  EXPECT_EQ(other.LockDirectory("C:\\VRN").error, doserr::kAccessDenied);
+  first.lock.reset();
+  EXPECT_EQ(other.LockDirectory("C:\\VRN").error, doserr::kOk);
+  EXPECT_EQ(dos().LockDirectory("C:\\NONE").error, doserr::kPathNotFound);
+  EXPECT_EQ(dos().LockDirectory("B:\\").error, doserr::kDriveNotReady);
+}
+
+TEST_F(DosTest, DirectoryLockKeepsAnotherProcessOut) {
+  fs::create_directories(Drive('C') / "VRN");
+  int to_child[2], to_parent[2];
+  ASSERT_EQ(::pipe(to_child), 0);
+  ASSERT_EQ(::pipe(to_parent), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // The child takes the lock, says so, and holds it until told to go.
+    Dos::LockResult held = dos().LockDirectory("C:\\VRN");
+    const char state = held.error == doserr::kOk ? 'L' : 'E';
+    char go = 0;
+    if (::write(to_parent[1], &state, 1) != 1 || ::read(to_child[0], &go, 1) != 1) ::_exit(2);
+    held.lock.reset();
+    ::_exit(0);
+  }
+  char state = 0;
+  ASSERT_EQ(::read(to_parent[0], &state, 1), 1);
+  EXPECT_EQ(state, 'L');
+  EXPECT_EQ(dos().LockDirectory("C:\\VRN").error, doserr::kAccessDenied);
+  ASSERT_EQ(::write(to_child[1], "g", 1), 1);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(dos().LockDirectory("C:\\VRN").error, doserr::kOk);
+  for (int fd : {to_child[0], to_child[1], to_parent[0], to_parent[1]}) ::close(fd);
+}
+
+TEST(DosError, MapsHostErrorsToDosCodes) {
+  struct Case {
+    int err;
+    bool writing;
+    int code;
+  };
+  const std::vector<Case> cases = {
+      {0, false, doserr::kOk},
+      {ENOENT, false, doserr::kFileNotFound},
+      {ENOTDIR, false, doserr::kPathNotFound},
+      {ENAMETOOLONG, true, doserr::kPathNotFound},
+      {EMFILE, false, doserr::kTooManyOpenFiles},
+      {ENFILE, true, doserr::kTooManyOpenFiles},
+      {EACCES, false, doserr::kAccessDenied},
+      {EACCES, true, doserr::kWriteProtected},
+      {EPERM, false, doserr::kAccessDenied},
+      {EPERM, true, doserr::kWriteProtected},
+      {EROFS, false, doserr::kWriteProtected},
+      {EROFS, true, doserr::kWriteProtected},
+      {EISDIR, true, doserr::kAccessDenied},
+      {EEXIST, true, doserr::kAccessDenied},
+      {ENOTEMPTY, true, doserr::kAccessDenied},
+      {EBADF, false, doserr::kInvalidHandle},
+      {EXDEV, true, doserr::kNotSameDevice},
+      {ENOSPC, true, doserr::kDiskWriteError},
+      {EDQUOT, true, doserr::kDiskWriteError},
+      {EFBIG, true, doserr::kDiskWriteError},
+      {EIO, false, doserr::kGeneralFailure},
+      {EIO, true, doserr::kGeneralFailure},
+      {ENXIO, false, doserr::kDriveNotReady},
+      {ENODEV, true, doserr::kDriveNotReady},
+      {EINVAL, false, doserr::kGeneralFailure},
+      {ENOMEM, true, doserr::kGeneralFailure},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(doserr::FromErrno(c.err, c.writing), c.code)
+        << std::strerror(c.err) << (c.writing ? " writing" : " reading");
+  }
+}
+
+}  // namespace
+}  // namespace vrn::platform
