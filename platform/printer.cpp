@@ -1,0 +1,250 @@
+#include "platform/printer.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/doserror.h"
+
+extern char** environ;
+
+namespace vrn::platform {
+
+int CapturePrinter::Open() {
+  if (!ready) return doserr::kDriveNotReady;
+  ++opens;
+  return doserr::kOk;
+}
+
+int CapturePrinter::Write(std::span<const std::uint8_t> bytes) {
+  if (!ready) return doserr::kDriveNotReady;
+  output.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  return doserr::kOk;
+}
+
+int CapturePrinter::Close() {
+  return doserr::kOk;
+}
+
+namespace {
+
+bool WriteAll(int fd, std::string_view data, bool socket) {
+  std::size_t done = 0;
+  while (done < data.size()) {
+    // On the spooler's socket a reader that went away gives EPIPE, not SIGPIPE.
+    const ssize_t n = socket ? ::send(fd, data.data() + done, data.size() - done, MSG_NOSIGNAL)
+                             : ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// The printer file named by VRN_PRINTER: every opening appends to it, as UTF-8 text.
+class FilePrinter : public PrinterDevice {
+ public:
+  explicit FilePrinter(std::string path) : path_(std::move(path)) {}
+  ~FilePrinter() override { Close(); }
+  FilePrinter(const FilePrinter&) = delete;
+  FilePrinter& operator=(const FilePrinter&) = delete;
+
+  int Open() override {
+    if (fd_ >= 0) return doserr::kOk;
+    do {
+      fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+    } while (fd_ < 0 && errno == EINTR);
+    return fd_ < 0 ? doserr::kDriveNotReady : doserr::kOk;
+  }
+
+  int Write(std::span<const std::uint8_t> bytes) override {
+    if (fd_ < 0) return doserr::kDriveNotReady;
+    const std::string text = Cp437TextToUtf8(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return WriteAll(fd_, text, false) ? doserr::kOk : doserr::kWriteFault;
+  }
+
+  int Close() override {
+    if (fd_ < 0) return doserr::kOk;
+    const int rc = ::close(fd_);
+    fd_ = -1;
+    return rc == 0 || errno == EINTR ? doserr::kOk : doserr::kWriteFault;
+  }
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+};
+
+bool OnPath(const char* program) {
+  const char* path = std::getenv("PATH");
+  if (path == nullptr) return false;
+  std::string_view rest = path;
+  while (true) {
+    const std::size_t colon = rest.find(':');
+    const std::string_view dir = rest.substr(0, colon);
+    std::string candidate(dir.empty() ? std::string_view(".") : dir);
+    candidate.append("/").append(program);
+    struct stat st {};
+    if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        ::access(candidate.c_str(), X_OK) == 0) {
+      return true;
+    }
+    if (colon == std::string_view::npos) return false;
+    rest.remove_prefix(colon + 1);
+  }
+}
+
+// Runs a program found on PATH (no shell) with stdin fed from `input`, stdout collected into
+// *output when given (otherwise discarded) and stderr discarded. The result is the exit status,
+// or -1 when it could not be run or fed.
+int RunProgram(const std::vector<std::string>& args, std::string_view input, std::string* output,
+               bool c_locale) {
+  int in[2];
+  int out[2] = {-1, -1};
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, in) != 0) return -1;
+  if (output != nullptr && ::pipe2(out, O_CLOEXEC) != 0) {
+    ::close(in[0]);
+    ::close(in[1]);
+    return -1;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in[1], 0);
+  if (output != nullptr) {
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  }
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  // The spooler's tools answer in the user's language; their answers are read in the C locale.
+  std::vector<std::string> env_store;
+  std::vector<char*> envp;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string_view v = *e;
+    if (c_locale && (v.starts_with("LC_ALL=") || v.starts_with("LANG=") ||
+                     v.starts_with("LANGUAGE=") || v.starts_with("LC_MESSAGES="))) {
+      continue;
+    }
+    envp.push_back(*e);
+  }
+  if (c_locale) {
+    env_store = {"LC_ALL=C", "LANG=C"};
+    for (std::string& s : env_store) envp.push_back(s.data());
+  }
+  envp.push_back(nullptr);
+
+  pid_t pid = -1;
+  const int rc = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(in[1]);
+  if (output != nullptr) ::close(out[1]);
+  if (rc != 0) {
+    ::close(in[0]);
+    if (output != nullptr) ::close(out[0]);
+    return -1;
+  }
+  bool fed = WriteAll(in[0], input, true);
+  ::close(in[0]);
+  if (output != nullptr) {
+    char buf[4096];
+    while (true) {
+      const ssize_t n = ::read(out[0], buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      if (output->size() < 65536) output->append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(out[0]);
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  if (!fed) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool HasValue(const char* name) {
+  const char* v = std::getenv(name);
+  return v != nullptr && v[0] != '\0';
+}
+
+// Whether the spooler knows where a job without a destination goes.
+bool SpoolerHasDestination() {
+  if (HasValue("PRINTER") || HasValue("LPDEST")) return true;
+  if (!OnPath("lpstat")) return false;
+  std::string answer;
+  if (RunProgram({"lpstat", "-d"}, {}, &answer, true) != 0) return false;
+  return answer.find("system default destination:") != std::string::npos &&
+         answer.find("no system default destination") == std::string::npos;
+}
+
+// Text that puts nothing on paper: the printer check's empty line, form feeds.
+bool IsBlankText(std::string_view text) {
+  for (char c : text) {
+    if (c != ' ' && c != '\r' && c != '\n' && c != '\f') return false;
+  }
+  return true;
+}
+
+// The print spooler: one job per opening, submitted with `lp` when the device is closed.
+class SpoolerPrinter : public PrinterDevice {
+ public:
+  ~SpoolerPrinter() override { Close(); }
+
+  int Open() override {
+    if (open_) return doserr::kOk;
+    if (!OnPath("lp") || !SpoolerHasDestination()) return doserr::kDriveNotReady;
+    open_ = true;
+    text_.clear();
+    return doserr::kOk;
+  }
+
+  int Write(std::span<const std::uint8_t> bytes) override {
+    if (!open_) return doserr::kDriveNotReady;
+    text_.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return doserr::kOk;
+  }
+
+  int Close() override {
+    if (!open_) return doserr::kOk;
+    open_ = false;
+    std::string text;
+    text.swap(text_);
+    if (IsBlankText(text)) return doserr::kOk;
+    const int status = RunProgram({"lp", "-s"}, Cp437TextToUtf8(text), nullptr, false);
+    return status == 0 ? doserr::kOk : doserr::kWriteFault;
+  }
+
+ private:
+  bool open_ = false;
+  std::string text_;
+};
+
+}  // namespace
+
+std::unique_ptr<PrinterDevice> MakeHostPrinter() {
+  if (const char* file = std::getenv("VRN_PRINTER"); file != nullptr && file[0] != '\0') {
+    return std::make_unique<FilePrinter>(file);
+  }
+  return std::make_unique<SpoolerPrinter>();
+}
+
+}  // namespace vrn::platform
