@@ -1,0 +1,60 @@
+#include "platform/host.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <system_error>
+
+#include "platform/dos.h"
+#include "platform/printer.h"
+#include "platform/terminal.h"
+
+namespace vrn::platform {
+
+namespace {
+
+std::filesystem::path Canonical(const std::filesystem::path& p) {
+  std::error_code ec;
+  std::filesystem::path c = std::filesystem::weakly_canonical(p, ec);
+  return ec ? std::filesystem::absolute(p, ec) : c;
+}
+
+}  // namespace
+
+std::filesystem::path ExecutableDirectory(const char* argv0) {
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec && !self.empty()) return self.parent_path();
+  const std::string name = argv0 ? argv0 : "";
+  if (name.find('/') != std::string::npos) return Canonical(name).parent_path();
+  if (const char* path = std::getenv("PATH"); path && !name.empty()) {
+    std::string dirs = path;
+    std::size_t start = 0;
+    while (start <= dirs.size()) {
+      std::size_t end = dirs.find(':', start);
+      if (end == std::string::npos) end = dirs.size();
+      const std::filesystem::path dir = dirs.substr(start, end - start);
+      const std::filesystem::path candidate = (dir.empty() ? "." : dir) / name;
+      if (::access(candidate.c_str(), X_OK) == 0) return Canonical(candidate).parent_path();
+      start = end + 1;
+    }
+  }
+  return std::filesystem::current_path(ec);
+}
+
+std::unique_ptr<Machine> MakeHostMachine(const char* argv0) {
+  const std::filesystem::path exe_dir = ExecutableDirectory(argv0);
+  const bool colour = TerminalShowsColour(std::getenv("TERM"), std::getenv("NO_COLOR"));
+  std::unique_ptr<Backend> backend;
+  if (::isatty(STDOUT_FILENO)) {
+    int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (tty < 0) tty = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    if (tty >= 0) backend = MakeTerminalBackend(tty, true, colour);
+  }
+  if (!backend) backend = MakeLineBackend(STDIN_FILENO, STDOUT_FILENO, colour);
+  return std::make_unique<Machine>(std::move(backend), HostDosConfig(exe_dir), MakeHostPrinter());
+}
+
+}  // namespace vrn::platform

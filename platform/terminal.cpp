@@ -1,0 +1,630 @@
+#include "platform/terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/keydecode.h"
+#include "platform/machine.h"
+#include "platform/render.h"
+#include "platform/video.h"
+
+namespace vrn::platform {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Alternate screen (saving the cursor), no automatic wrap at the right margin.
+constexpr std::string_view kEnterScreen = "\x1b[?1049h\x1b[?7l";
+// Default colours, visible cursor, wrap again, back to the normal screen and its cursor.
+constexpr char kLeaveScreen[] = "\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
+
+// Rows kept for the normal screen after the run; older ones are dropped beyond this.
+constexpr std::size_t kMaxKeptRows = 10000;
+
+// Bytes the input thread finds in its wake-up pipe besides signal numbers.
+constexpr char kWakeStop = 'q';
+
+const int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+const int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+// What the signal handlers, the terminate handler and the exit handler need to put the terminal
+// back. Signal handlers can reach nothing but process-wide state, so this is the one place that
+// holds it; it belongs to the backend that is attached (at most one at a time).
+struct RestoreHook {
+  std::atomic<bool> claimed{false};
+  std::atomic<int> wake_fd{-1};  // the input thread's wake-up pipe
+  std::atomic<int> tty_fd{-1};   // the terminal whose modes were changed
+  std::atomic<bool> modes_changed{false};
+  std::atomic<bool> screen{false};  // the alternate screen is shown
+  termios saved{};
+  struct sigaction old_fatal[sizeof(kFatalSignals) / sizeof(int)] = {};
+  std::terminate_handler old_terminate = nullptr;
+};
+
+RestoreHook& Hook() {
+  static RestoreHook hook;
+  return hook;
+}
+
+void WriteAllRaw(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+}
+
+// The one routine that puts the terminal back (async-signal-safe: write and tcsetattr only).
+void RestoreTerminal() {
+  RestoreHook& hook = Hook();
+  const int fd = hook.tty_fd.load();
+  if (fd < 0) return;
+  if (hook.screen.exchange(false)) WriteAllRaw(fd, kLeaveScreen, sizeof(kLeaveScreen) - 1);
+  if (hook.modes_changed.exchange(false)) ::tcsetattr(fd, TCSADRAIN, &hook.saved);
+}
+
+void OnSignal(int sig) {
+  const int saved_errno = errno;
+  const int fd = Hook().wake_fd.load();
+  if (fd >= 0) {
+    const char c = static_cast<char>(sig);
+    [[maybe_unused]] ssize_t n = ::write(fd, &c, 1);
+  }
+  errno = saved_errno;
+}
+
+void OnFatalSignal(int sig) {
+  RestoreTerminal();
+  // Hand the signal on as it was handled before: a fault happens again when the handler
+  // returns; an abort is raised again.
+  RestoreHook& hook = Hook();
+  for (std::size_t i = 0; i < sizeof(kFatalSignals) / sizeof(int); ++i) {
+    if (kFatalSignals[i] == sig) ::sigaction(sig, &hook.old_fatal[i], nullptr);
+  }
+  if (sig == SIGABRT) ::raise(sig);
+}
+
+void OnTerminate() {
+  RestoreTerminal();
+  std::terminate_handler old = Hook().old_terminate;
+  if (old) old();
+  std::abort();
+}
+
+void OnExit() {
+  RestoreTerminal();
+}
+
+void SetHandler(int sig, void (*handler)(int), struct sigaction* old) {
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  ::sigaction(sig, &sa, old);
+}
+
+termios RawModes(const termios& saved) {
+  termios raw = saved;
+  // Keys as they come, without echo or line editing; Ctrl-C, Ctrl-Z and Ctrl-\ still send
+  // their signals.
+  raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
+                                        IXON | IXOFF);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  return raw;
+}
+
+std::string Lower(const char* text) {
+  std::string s = text ? text : "";
+  for (char& c : s) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return s;
+}
+
+bool EndsWith(const std::string& s, std::string_view tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+class HostBackend : public Backend {
+ public:
+  enum class Kind { kScreen, kLines };
+
+  HostBackend(Kind kind, int in_fd, int out_fd, bool own_fd, bool colour)
+      : kind_(kind), in_fd_(in_fd), out_fd_(out_fd), own_fd_(own_fd), colour_(colour) {}
+  ~HostBackend() override { Detach(); }
+
+  void Attach(Machine& machine) override;
+  void Detach() override;
+  void WaitForInput(std::optional<int> timeout_ms) override;
+  void Sleep(int ms) override;
+  std::int64_t Millis() override;
+  LocalDateTime Now() override;
+  void ToneOn(int hz) override;
+  void ToneOff() override {}
+  void Bell() override;
+  void Present() override { Render(false); }
+  void OnRowScrolledOff(std::span<const std::uint8_t> row_bytes) override;
+  void OnScreenCleared() override;
+
+ private:
+  // The terminal whose modes are changed for the run, if any.
+  int TtyFd() const { return kind_ == Kind::kScreen ? out_fd_ : (in_is_tty_ ? in_fd_ : -1); }
+  void EnterModes();
+  void IoLoop();
+  void HandleSignal(int sig);
+  void DecodePending(bool timeout_passed);
+  void NotifyHalt();
+  void Render(bool force);
+  void UpdateSize();
+  void Write(std::string_view bytes);
+  Adapter CurrentAdapter() const {
+    return machine_->IsMonochrome() ? Adapter::kMonochrome : Adapter::kColour;
+  }
+
+  const Kind kind_;
+  const int in_fd_;
+  const int out_fd_;
+  const bool own_fd_;
+  const bool colour_;
+  bool in_is_tty_ = false;
+
+  Machine* machine_ = nullptr;
+  bool attached_ = false;
+  bool detached_ = false;
+  Clock::time_point start_ = Clock::now();
+
+  std::thread io_thread_;
+  int wake_pipe_[2] = {-1, -1};
+  struct sigaction old_ending_[sizeof(kEndingSignals) / sizeof(int)] = {};
+  struct sigaction old_winch_ {
+  }, old_tstp_{}, old_cont_{};
+  bool job_control_ = false;
+
+  // Held while drawing or writing to the terminal, by either thread.
+  std::mutex out_mu_;
+  Renderer renderer_;
+  std::uint64_t shown_generation_ = 0;
+  CursorState shown_cursor_;
+  bool dirty_ = true;
+  bool suspended_ = false;
+  bool output_failed_ = false;
+  int term_cols_ = 80, term_rows_ = 25;
+
+  // The main thread is waiting (for a key or a delay): the input thread draws the tick's writes.
+  std::atomic<int> waiting_{0};
+  std::mutex sleep_mu_;
+  std::condition_variable sleep_cv_;
+
+  std::deque<std::string> kept_rows_;  // main thread only
+};
+
+void HostBackend::Write(std::string_view bytes) {
+  if (output_failed_ || bytes.empty()) return;
+  const char* data = bytes.data();
+  std::size_t size = bytes.size();
+  while (size > 0) {
+    const ssize_t n = ::write(out_fd_, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN) {
+        pollfd p{out_fd_, POLLOUT, 0};
+        ::poll(&p, 1, 100);
+        continue;
+      }
+      output_failed_ = true;  // the terminal or pipe has gone
+      return;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+}
+
+void HostBackend::EnterModes() {
+  RestoreHook& hook = Hook();
+  const int fd = TtyFd();
+  if (fd < 0) return;
+  const termios raw = RawModes(hook.saved);
+  ::tcsetattr(fd, TCSADRAIN, &raw);
+  hook.modes_changed = true;
+  if (kind_ == Kind::kScreen && !hook.screen.exchange(true)) {
+    WriteAllRaw(fd, kEnterScreen.data(), kEnterScreen.size());
+  }
+}
+
+void HostBackend::UpdateSize() {
+  winsize ws{};
+  if (::ioctl(out_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+    term_cols_ = ws.ws_col;
+    term_rows_ = ws.ws_row;
+  }
+}
+
+void HostBackend::Attach(Machine& machine) {
+  if (attached_) return;
+  RestoreHook& hook = Hook();
+  if (hook.claimed.exchange(true)) {
+    throw std::logic_error("another host backend is attached already");
+  }
+  machine_ = &machine;
+  attached_ = true;
+  machine.SetVideoMode(colour_ ? 3 : 7);
+
+  if (::pipe(wake_pipe_) != 0) throw std::runtime_error("cannot create the wake-up pipe");
+  for (int fd : wake_pipe_) {
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+  }
+  hook.wake_fd = wake_pipe_[1];
+
+  in_is_tty_ = in_fd_ >= 0 && ::isatty(in_fd_);
+  const int tty = TtyFd();
+  hook.tty_fd = tty;
+  if (tty >= 0 && ::tcgetattr(tty, &hook.saved) != 0) hook.tty_fd = -1;
+  job_control_ = hook.tty_fd >= 0;
+
+  for (std::size_t i = 0; i < sizeof(kEndingSignals) / sizeof(int); ++i) {
+    SetHandler(kEndingSignals[i], OnSignal, &old_ending_[i]);
+  }
+  if (kind_ == Kind::kScreen) SetHandler(SIGWINCH, OnSignal, &old_winch_);
+  if (job_control_) {
+    SetHandler(SIGTSTP, OnSignal, &old_tstp_);
+    SetHandler(SIGCONT, OnSignal, &old_cont_);
+    for (std::size_t i = 0; i < sizeof(kFatalSignals) / sizeof(int); ++i) {
+      SetHandler(kFatalSignals[i], OnFatalSignal, &hook.old_fatal[i]);
+    }
+    hook.old_terminate = std::set_terminate(OnTerminate);
+    static std::once_flag at_exit;
+    std::call_once(at_exit, [] { std::atexit(OnExit); });
+    EnterModes();
+  }
+  if (kind_ == Kind::kScreen) UpdateSize();
+  start_ = Clock::now();
+  io_thread_ = std::thread([this] { IoLoop(); });
+}
+
+void HostBackend::Detach() {
+  if (!attached_ || detached_) return;
+  detached_ = true;
+  RestoreHook& hook = Hook();
+  const char stop = kWakeStop;
+  [[maybe_unused]] ssize_t n = ::write(wake_pipe_[1], &stop, 1);
+  if (io_thread_.joinable()) io_thread_.join();
+
+  for (std::size_t i = 0; i < sizeof(kEndingSignals) / sizeof(int); ++i) {
+    ::sigaction(kEndingSignals[i], &old_ending_[i], nullptr);
+  }
+  if (kind_ == Kind::kScreen) ::sigaction(SIGWINCH, &old_winch_, nullptr);
+  if (job_control_) {
+    ::sigaction(SIGTSTP, &old_tstp_, nullptr);
+    ::sigaction(SIGCONT, &old_cont_, nullptr);
+  }
+  hook.wake_fd = -1;
+  for (int& fd : wake_pipe_) {
+    ::close(fd);
+    fd = -1;
+  }
+
+  {
+    std::lock_guard lock(out_mu_);
+    RestoreTerminal();
+    // What the program left on its screen stays readable after the run.
+    const VideoImage image = machine_->video().Snapshot();
+    const std::span<const std::uint8_t> cells(image.data(), kVideoBytes);
+    const Adapter adapter = CurrentAdapter();
+    const int last = LastNonBlankRow(cells, adapter);
+    std::string rows;
+    for (const std::string& row : kept_rows_) rows += row;
+    rows.append(reinterpret_cast<const char*>(image.data()), static_cast<std::size_t>(last) * 160);
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(rows.data()),
+                                              rows.size());
+    Write(kind_ == Kind::kScreen ? RowsAsAnsiLines(bytes, adapter)
+                                 : RowsAsPlainLines(bytes, adapter));
+    kept_rows_.clear();
+  }
+
+  if (job_control_) {
+    for (std::size_t i = 0; i < sizeof(kFatalSignals) / sizeof(int); ++i) {
+      ::sigaction(kFatalSignals[i], &hook.old_fatal[i], nullptr);
+    }
+    std::set_terminate(hook.old_terminate);
+  }
+  hook.tty_fd = -1;
+  if (own_fd_) {
+    ::close(out_fd_);
+    if (in_fd_ != out_fd_) ::close(in_fd_);
+  }
+  hook.claimed = false;
+}
+
+std::int64_t HostBackend::Millis() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count();
+}
+
+LocalDateTime HostBackend::Now() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_REALTIME, &ts);
+  std::tm tm{};
+  ::localtime_r(&ts.tv_sec, &tm);
+  LocalDateTime t;
+  t.year = tm.tm_year + 1900;
+  t.month = tm.tm_mon + 1;
+  t.day = tm.tm_mday;
+  t.hour = tm.tm_hour;
+  t.minute = tm.tm_min;
+  t.second = tm.tm_sec > 59 ? 59 : tm.tm_sec;
+  t.hundredths = static_cast<int>(ts.tv_nsec / 10000000);
+  return t;
+}
+
+void HostBackend::ToneOn(int) {
+  Bell();
+}
+
+void HostBackend::Bell() {
+  if (kind_ != Kind::kScreen) return;  // no control characters in plain output
+  std::lock_guard lock(out_mu_);
+  if (!suspended_) Write("\a");
+}
+
+void HostBackend::OnRowScrolledOff(std::span<const std::uint8_t> row_bytes) {
+  if (kind_ == Kind::kLines) {
+    std::lock_guard lock(out_mu_);
+    Write(RowsAsPlainLines(row_bytes, CurrentAdapter()));
+    return;
+  }
+  kept_rows_.emplace_back(reinterpret_cast<const char*>(row_bytes.data()), row_bytes.size());
+  if (kept_rows_.size() > kMaxKeptRows) kept_rows_.pop_front();
+}
+
+void HostBackend::OnScreenCleared() {
+  kept_rows_.clear();
+}
+
+void HostBackend::Render(bool force) {
+  if (kind_ != Kind::kScreen || !machine_) return;
+  std::lock_guard lock(out_mu_);
+  if (suspended_ || output_failed_ || detached_) return;
+  const VideoBuffer& video = machine_->video();
+  const std::uint64_t generation = video.Generation();
+  const CursorState cursor{machine_->CursorCol(), machine_->CursorRow(), machine_->CursorVisible()};
+  if (!force && !dirty_ && generation == shown_generation_ && cursor == shown_cursor_) return;
+  // A snapshot: the tick may write while the frame is made; what it wrote after the generation
+  // was read shows with the next frame.
+  const VideoImage image = video.Snapshot();
+  Write(renderer_.Frame(std::span<const std::uint8_t>(image.data(), kVideoBytes), cursor,
+                        CurrentAdapter(), term_cols_, term_rows_));
+  shown_generation_ = generation;
+  shown_cursor_ = cursor;
+  dirty_ = false;
+}
+
+void HostBackend::WaitForInput(std::optional<int> timeout_ms) {
+  waiting_.fetch_add(1);
+  Render(false);
+  machine_->keyboard().WaitForKey(timeout_ms);
+  waiting_.fetch_sub(1);
+}
+
+void HostBackend::Sleep(int ms) {
+  waiting_.fetch_add(1);
+  Render(false);
+  const auto until = Clock::now() + std::chrono::milliseconds(ms);
+  {
+    // A break or a termination ends the delay early: the program ends at once.
+    std::unique_lock lock(sleep_mu_);
+    sleep_cv_.wait_until(lock, until,
+                         [&] { return machine_->keyboard().PendingHalt().has_value(); });
+  }
+  waiting_.fetch_sub(1);
+}
+
+void HostBackend::NotifyHalt() {
+  { std::lock_guard lock(sleep_mu_); }
+  sleep_cv_.notify_all();
+}
+
+void HostBackend::HandleSignal(int sig) {
+  Keyboard& keyboard = machine_->keyboard();
+  switch (sig) {
+    case SIGINT:
+      keyboard.PushBreak();
+      NotifyHalt();
+      break;
+    case SIGTERM:
+    case SIGHUP:
+    case SIGQUIT:
+      keyboard.PushTerminate(128 + sig);
+      NotifyHalt();
+      break;
+    case SIGWINCH: {
+      {
+        std::lock_guard lock(out_mu_);
+        UpdateSize();
+        renderer_.Invalidate();
+        dirty_ = true;
+      }
+      Render(true);
+      break;
+    }
+    case SIGTSTP: {
+      {
+        std::lock_guard lock(out_mu_);
+        RestoreTerminal();
+        suspended_ = true;
+      }
+      // Stop as the terminal's Ctrl-Z would; SIGCONT brings the screen back.
+      struct sigaction dfl {};
+      dfl.sa_handler = SIG_DFL;
+      sigemptyset(&dfl.sa_mask);
+      ::sigaction(SIGTSTP, &dfl, nullptr);
+      ::kill(::getpid(), SIGTSTP);
+      // The handler comes back with SIGCONT: set earlier, it could catch this very signal.
+      break;
+    }
+    case SIGCONT: {
+      {
+        std::lock_guard lock(out_mu_);
+        // The shell may have changed the terminal's modes while the program was stopped.
+        SetHandler(SIGTSTP, OnSignal, nullptr);
+        EnterModes();
+        suspended_ = false;
+        if (kind_ == Kind::kScreen) UpdateSize();
+        renderer_.Invalidate();
+        dirty_ = true;
+      }
+      Render(true);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void HostBackend::IoLoop() {
+  using std::chrono::duration_cast;
+  using std::chrono::microseconds;
+  const auto tick_period =
+      duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / kTicksPerSecond));
+  std::int64_t ticks = 0;
+  Clock::time_point next_tick = start_ + tick_period;
+  std::vector<std::uint8_t> pending;
+  bool after_cr = false;
+  bool input_open = in_fd_ >= 0;
+  std::optional<Clock::time_point> escape_deadline;
+  Keyboard& keyboard = machine_->keyboard();
+
+  auto decode = [&](bool timeout_passed) {
+    const DecodeResult r = DecodeKeys(pending, timeout_passed, after_cr);
+    bool halted = false;
+    for (const KeyEvent& e : r.events) {
+      if (e.kind == KeyEvent::Kind::kBreak) {
+        keyboard.PushBreak();
+        halted = true;
+      } else {
+        keyboard.Push(e.key());
+      }
+    }
+    if (halted) NotifyHalt();
+    pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(r.consumed));
+    after_cr = r.ends_after_cr;
+    if (r.needs_more) {
+      if (!escape_deadline) {
+        escape_deadline = Clock::now() + std::chrono::milliseconds(kEscapeTimeoutMs);
+      }
+    } else {
+      escape_deadline.reset();
+    }
+  };
+
+  for (;;) {
+    Clock::time_point now = Clock::now();
+    if (now >= next_tick) {
+      machine_->RunTick();
+      ++ticks;
+      next_tick = start_ + tick_period * (ticks + 1);
+      if (now - next_tick > std::chrono::seconds(1)) {
+        // Far behind (the machine was stopped): carry on from now instead of catching up.
+        ticks = (now - start_) / tick_period;
+        next_tick = start_ + tick_period * (ticks + 1);
+      }
+      if (waiting_.load() > 0) Render(false);
+      now = Clock::now();
+    }
+    if (escape_deadline && now >= *escape_deadline) {
+      escape_deadline.reset();
+      decode(true);
+    }
+    Clock::time_point wake = next_tick;
+    if (escape_deadline && *escape_deadline < wake) wake = *escape_deadline;
+    const auto wait_us = duration_cast<microseconds>(wake - now).count();
+    const int timeout_ms = wait_us <= 0 ? 0 : static_cast<int>((wait_us + 999) / 1000);
+
+    pollfd fds[2] = {{wake_pipe_[0], POLLIN, 0}, {input_open ? in_fd_ : -1, POLLIN, 0}};
+    const int ready = ::poll(fds, 2, timeout_ms);
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (fds[0].revents & POLLIN) {
+      char buf[64];
+      const ssize_t n = ::read(wake_pipe_[0], buf, sizeof buf);
+      for (ssize_t i = 0; i < n; ++i) {
+        if (buf[i] == kWakeStop) return;
+        HandleSignal(static_cast<unsigned char>(buf[i]));
+      }
+    }
+    if (input_open && (fds[1].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
+      std::uint8_t buf[4096];
+      const ssize_t n = (fds[1].revents & POLLNVAL) ? -1 : ::read(in_fd_, buf, sizeof buf);
+      if (n > 0) {
+        pending.insert(pending.end(), buf, buf + n);
+        decode(false);
+      } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+        // The end of the input.
+        input_open = false;
+        escape_deadline.reset();
+        decode(true);
+        if (kind_ == Kind::kScreen) {
+          // The terminal has gone.
+          keyboard.PushTerminate(128 + SIGHUP);
+          NotifyHalt();
+        } else {
+          keyboard.SetInputEnded();
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+
+bool TerminalShowsColour(const char* term, const char* no_color) {
+  if (no_color && *no_color) return false;
+  const std::string t = Lower(term);
+  if (t.empty() || t == "dumb") return false;
+  if (t.size() > 2 && t.compare(0, 2, "vt") == 0 && t[2] >= '0' && t[2] <= '9') return false;
+  if (EndsWith(t, "-m") || EndsWith(t, "-mono") || t.find("-m-") != std::string::npos ||
+      t.find("-mono-") != std::string::npos) {
+    return false;
+  }
+  return true;
+}
+
+std::unique_ptr<Backend> MakeTerminalBackend(int tty_fd, bool own_fd, bool colour) {
+  return std::make_unique<HostBackend>(HostBackend::Kind::kScreen, tty_fd, tty_fd, own_fd, colour);
+}
+
+std::unique_ptr<Backend> MakeLineBackend(int in_fd, int out_fd, bool colour) {
+  return std::make_unique<HostBackend>(HostBackend::Kind::kLines, in_fd, out_fd, false, colour);
+}
+
+}  // namespace vrn::platform

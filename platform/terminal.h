@@ -1,0 +1,46 @@
+// The backends that run the emulated PC on the host: one on a terminal, one for output that is
+// not a terminal (a pipe, a file, cron).
+//
+// Both run an input thread beside the program: it reads the input bytes, decodes them into PC
+// keys (platform/keydecode.h) and puts them into the Machine's keyboard, runs the timer tick
+// 1193182 / 65536 times a second, and turns signals into what the PC would see (SIGINT is
+// Ctrl-Break; SIGTERM and SIGHUP end the run with 128 + the signal's number; SIGQUIT likewise).
+// Waiting for a key or a delay blocks; it costs no processor time. Time passes for real.
+//
+// Terminal backend: output and input through the given terminal. For the run the terminal is in
+// raw mode (no echo, no line editing; the keys that send signals still do) and shows the
+// alternate screen; the screen is drawn by the renderer (platform/render.h) when the program
+// waits for a key or a delay, and at every tick while it waits, so the tick's writes show at
+// once. The terminal's modes are put back on every way out: Detach, signals that end the run, a
+// crash (std::terminate, fatal signals), exit(). Ctrl-Z (SIGTSTP) puts the terminal back and
+// stops; on SIGCONT raw mode and the screen come back. A resize (SIGWINCH) redraws. After the
+// run, the rows the program scrolled off the top and the rows of its last screen down to the
+// last one in use are written to the normal screen with their colours, so that what the program
+// wrote stays readable (a program that cleared its screen leaves nothing).
+//
+// Line backend: never writes an escape sequence. Rows scrolled off the top are written at once as
+// plain UTF-8 lines, and at the end the rows of the last screen down to the last one in use.
+// Input comes from in_fd (in raw mode for the run when it is a terminal); at its end the
+// keyboard is told so (Keyboard::SetInputEnded) and the run cannot hang waiting for keys.
+#pragma once
+
+#include <memory>
+
+#include "platform/backend.h"
+
+namespace vrn::platform {
+
+// Whether a terminal shows colours: not when NO_COLOR is set and not empty, nor when TERM is
+// unset, empty, "dumb", a VT terminal (vt100, vt220, ...) or a monochrome entry ("-m", "-mono").
+bool TerminalShowsColour(const char* term, const char* no_color);
+
+// The escape timeout: an Esc with nothing after it for this long is the Esc key.
+inline constexpr int kEscapeTimeoutMs = 30;
+
+// tty_fd is a terminal open for reading and writing; it is closed at the end when own_fd is set.
+// colour sets the BIOS video mode to 3 (colour) or 7 (monochrome) at the start.
+std::unique_ptr<Backend> MakeTerminalBackend(int tty_fd, bool own_fd, bool colour);
+// Keys from in_fd, lines to out_fd (neither is closed).
+std::unique_ptr<Backend> MakeLineBackend(int in_fd, int out_fd, bool colour);
+
+}  // namespace vrn::platform

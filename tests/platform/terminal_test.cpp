@@ -1,0 +1,472 @@
+#include "platform/terminal.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/keys.h"
+#include "platform/machine.h"
+#include "platform/printer.h"
+
+namespace vrn::platform {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::string_view kEnter = "\x1b[?1049h";
+constexpr std::string_view kLeave = "\x1b[?1049l";
+
+// A pseudo-terminal: the backend gets its terminal side; the test reads what is drawn and types
+// on the other side.
+class Pty {
+ public:
+  explicit Pty(int cols = 80, int rows = 25) {
+    winsize ws{};
+    ws.ws_col = static_cast<unsigned short>(cols);
+    ws.ws_row = static_cast<unsigned short>(rows);
+    if (::openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) std::abort();
+    reader_ = std::thread([this] {
+      char buf[4096];
+      for (;;) {
+        const ssize_t n = ::read(master_, buf, sizeof buf);
+        if (n <= 0) {
+          if (n < 0 && errno == EINTR) continue;
+          break;
+        }
+        std::lock_guard lock(mu_);
+        output_.append(buf, static_cast<std::size_t>(n));
+        cv_.notify_all();
+      }
+    });
+  }
+  ~Pty() {
+    ::close(slave_);
+    ::close(master_);
+    reader_.join();
+  }
+
+  // A descriptor of the terminal side for a backend that closes it.
+  int TerminalFd() const { return ::dup(slave_); }
+  int slave() const { return slave_; }
+  void Type(std::string_view bytes) {
+    [[maybe_unused]] ssize_t n = ::write(master_, bytes.data(), bytes.size());
+  }
+  void Resize(int cols, int rows) {
+    winsize ws{};
+    ws.ws_col = static_cast<unsigned short>(cols);
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ::ioctl(master_, TIOCSWINSZ, &ws);
+  }
+  tcflag_t LocalModes() const {
+    termios t{};
+    ::tcgetattr(slave_, &t);
+    return t.c_lflag;
+  }
+  std::string Output() {
+    std::lock_guard lock(mu_);
+    return output_;
+  }
+  // Waits until the output holds text (after position from), up to a few seconds.
+  bool WaitFor(std::string_view text, std::size_t from = 0) {
+    std::unique_lock lock(mu_);
+    return cv_.wait_for(lock, 5s, [&] {
+      return output_.size() >= from && output_.find(text, from) != std::string::npos;
+    });
+  }
+
+ private:
+  int master_ = -1, slave_ = -1;
+  std::thread reader_;
+  std::mutex mu_;
+  std::condition_variable cv_;
+  std::string output_;
+};
+
+std::unique_ptr<Machine> TerminalMachine(Pty& pty, bool colour = true) {
+  return std::make_unique<Machine>(MakeTerminalBackend(pty.TerminalFd(), true, colour), DosConfig{},
+                                   std::make_unique<CapturePrinter>());
+}
+
+// The text of an output without its control sequences.
+std::string WithoutEscapes(const std::string& out) {
+  std::string text;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (out[i] == '\x1b' && i + 1 < out.size() && out[i + 1] == '[') {
+      i += 2;
+      while (i < out.size() && !(out[i] >= 0x40 && out[i] <= 0x7E)) ++i;
+      continue;
+    }
+    text += out[i];
+  }
+  return text;
+}
+
+// The output after the alternate screen was left, with CR LF as LF.
+std::string AfterLeaving(const std::string& out) {
+  const std::size_t at = out.rfind(kLeave);
+  if (at == std::string::npos) return "<not left>";
+  std::string rest;
+  for (char c : out.substr(at + kLeave.size())) {
+    if (c != '\r') rest += c;
+  }
+  return rest;
+}
+
+TEST(TerminalBackend, RawModeAndAlternateScreenOnlyForTheRun) {
+  Pty pty;
+  ASSERT_TRUE(pty.LocalModes() & ICANON);
+  auto machine = TerminalMachine(pty);
+  EXPECT_FALSE(pty.LocalModes() & (ICANON | ECHO));
+  EXPECT_TRUE(pty.LocalModes() & ISIG);  // Ctrl-C and Ctrl-Z still signal
+  EXPECT_TRUE(pty.WaitFor(kEnter));
+  machine->Shutdown();
+  machine->Shutdown();  // twice is harmless
+  EXPECT_TRUE(pty.LocalModes() & ICANON);
+  EXPECT_TRUE(pty.LocalModes() & ECHO);
+  EXPECT_TRUE(pty.WaitFor(kLeave));
+  EXPECT_EQ(AfterLeaving(pty.Output()), "");  // a blank screen leaves nothing
+}
+
+TEST(TerminalBackend, ColourDecidesTheVideoMode) {
+  Pty pty;
+  EXPECT_EQ(TerminalMachine(pty, true)->VideoMode(), 3);
+  EXPECT_EQ(TerminalMachine(pty, false)->VideoMode(), 7);
+}
+
+TEST(TerminalBackend, TerminalShowsColour) {
+  struct Case {
+    const char* term;
+    const char* no_color;
+    bool colour;
+  };
+  const Case cases[] = {
+      {"xterm-256color", nullptr, true},
+      {"screen", nullptr, true},
+      {"tmux-256color", "", true},
+      {"linux", nullptr, true},
+      {"rxvt-unicode", nullptr, true},
+      {"vte-256color", nullptr, true},
+      {"xterm-256color", "1", false},
+      {nullptr, nullptr, false},
+      {"", nullptr, false},
+      {"dumb", nullptr, false},
+      {"vt100", nullptr, false},
+      {"vt220", nullptr, false},
+      {"xterm-mono", nullptr, false},
+      {"linux-m", nullptr, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TerminalShowsColour(c.term, c.no_color), c.colour)
+        << (c.term ? c.term : "(unset)") << " NO_COLOR=" << (c.no_color ? c.no_color : "(unset)");
+  }
+}
+
+TEST(TerminalBackend, KeysFromTheTerminal) {
+  Pty pty;
+  auto machine = TerminalMachine(pty);
+  Console& con = machine->con();
+  pty.Type("\x1b[A");
+  EXPECT_EQ(con.ReadKey(), 0);
+  EXPECT_EQ(con.ReadKey(), scan::kUp);
+  pty.Type("a\xc3\xa9\r");
+  EXPECT_EQ(con.ReadKey(), 'a');
+  EXPECT_EQ(con.ReadKey(), 0x82);
+  EXPECT_EQ(con.ReadKey(), key::kEnter);
+  // A lone Esc is the Esc key once the escape timeout has passed.
+  pty.Type("\x1b");
+  EXPECT_EQ(con.ReadKey(), key::kEsc);
+  pty.Type("\x1bx");
+  EXPECT_EQ(con.ReadKey(), 0);
+  EXPECT_EQ(con.ReadKey(), *AltScanCode('x'));
+}
+
+TEST(TerminalBackend, ScreenIsDrawnWhenTheProgramWaits) {
+  Pty pty;
+  auto machine = TerminalMachine(pty);
+  Console& con = machine->con();
+  con.GotoXY(10, 5);
+  con.SetTextAttr(0x1E);
+  con.Write("Hello \xC9\xCD\xBB");
+  EXPECT_FALSE(con.WaitForKey(10));
+  EXPECT_TRUE(pty.WaitFor("\x1b[93;44mHello ╔═╗"));
+}
+
+TEST(TerminalBackend, TickWritesShowWhileTheProgramWaits) {
+  Pty pty;
+  auto machine = TerminalMachine(pty);
+  std::atomic<int> ticks{0};
+  machine->SetTickHandler([&] {
+    const int n = ++ticks;
+    machine->video().PutChar(80, 1, static_cast<std::uint8_t>('0' + n % 10));
+  });
+  const auto start = std::chrono::steady_clock::now();
+  machine->con().WaitForKey(600);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  machine->SetTickHandler(nullptr);
+  // About 18.2 ticks a second.
+  EXPECT_GE(ticks.load(), static_cast<int>(seconds * 18.2) - 3);
+  EXPECT_LE(ticks.load(), static_cast<int>(seconds * 18.2) + 2);
+  // Each tick's digit reached the terminal while the program waited: after the first frame the
+  // output is the digits alone, each with a cursor move there and back.
+  const std::string out = pty.Output();
+  const std::string ticks_drawn = WithoutEscapes(out.substr(out.find("\x1b[?25h")));
+  EXPECT_GE(ticks_drawn.size(), static_cast<std::size_t>(ticks.load() - 2));
+  EXPECT_EQ(ticks_drawn.find_first_not_of("0123456789"), std::string::npos) << ticks_drawn;
+}
+
+TEST(TerminalBackend, SignalsEndTheRun) {
+  struct Case {
+    int sig;
+    int exit_code;
+  };
+  const Case cases[] = {{SIGINT, 255}, {SIGTERM, 143}, {SIGHUP, 129}};
+  for (const Case& c : cases) {
+    Pty pty;
+    auto machine = TerminalMachine(pty);
+    std::thread sender([&] {
+      std::this_thread::sleep_for(50ms);
+      ::kill(::getpid(), c.sig);
+    });
+    bool exit_proc_ran = false;
+    machine->runtime().PushExitProc([&] { exit_proc_ran = true; });
+    const int code = machine->runtime().Run(machine->con(), [&] {
+      for (;;) machine->con().ReadKey();
+    });
+    sender.join();
+    EXPECT_EQ(code, c.exit_code) << c.sig;
+    EXPECT_TRUE(exit_proc_ran);
+    machine->Shutdown();
+    EXPECT_TRUE(pty.LocalModes() & ICANON) << c.sig;
+  }
+}
+
+TEST(TerminalBackend, SignalEndsADelayAtOnce) {
+  Pty pty;
+  auto machine = TerminalMachine(pty);
+  std::thread sender([&] {
+    std::this_thread::sleep_for(50ms);
+    ::kill(::getpid(), SIGTERM);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  const int code = machine->runtime().Run(machine->con(), [&] { machine->con().Delay(20000); });
+  sender.join();
+  EXPECT_EQ(code, 143);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+}
+
+TEST(TerminalBackend, WhatTheProgramWroteStaysAfterTheRun) {
+  Pty pty;
+  auto machine = TerminalMachine(pty);
+  Console& con = machine->con();
+  for (int i = 1; i <= 30; ++i) {
+    con.SetTextAttr(i == 30 ? 0x0D : 0x07);
+    con.WriteLn("line " + std::to_string(i));
+  }
+  machine->Shutdown();
+  ASSERT_TRUE(pty.WaitFor("line 30"));
+  std::string want;
+  for (int i = 1; i <= 29; ++i) want += "line " + std::to_string(i) + "\n";
+  want += "\x1b[0;95mline 30\x1b[0m\n";
+  EXPECT_EQ(AfterLeaving(pty.Output()), want);
+}
+
+TEST(TerminalBackend, ClearedScreenLeavesNothing) {
+  Pty pty;
+  auto machine = TerminalMachine(pty);
+  Console& con = machine->con();
+  for (int i = 1; i <= 30; ++i) con.WriteLn("line " + std::to_string(i));
+  con.ClrScr();
+  con.WriteLn("last words");
+  machine->Shutdown();
+  ASSERT_TRUE(pty.WaitFor(kLeave));
+  EXPECT_TRUE(pty.WaitFor("last words", pty.Output().rfind(kLeave)));
+  EXPECT_EQ(AfterLeaving(pty.Output()), "last words\n");
+}
+
+TEST(TerminalBackend, ResizeRedrawsAndTooSmallShowsTheNotice) {
+  Pty pty;
+  auto machine = TerminalMachine(pty);
+  machine->con().Write("ABC");
+  machine->con().WaitForKey(1);
+  ASSERT_TRUE(pty.WaitFor("ABC"));
+  pty.Resize(70, 20);
+  ::kill(::getpid(), SIGWINCH);
+  EXPECT_TRUE(pty.WaitFor("this one is 70 x 20."));
+  const std::size_t from = pty.Output().size();
+  pty.Resize(90, 30);
+  ::kill(::getpid(), SIGWINCH);
+  EXPECT_TRUE(pty.WaitFor("ABC", from));
+}
+
+// Runs body in a child process attached to the pseudo-terminal and returns its pid.
+pid_t Child(Pty& pty, const std::function<void(Machine&)>& body) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    auto machine = TerminalMachine(pty);
+    body(*machine);
+    machine->Shutdown();
+    ::_exit(0);
+  }
+  return pid;
+}
+
+TEST(TerminalBackend, SuspendAndResume) {
+  Pty pty;
+  const pid_t pid = Child(pty, [](Machine& m) {
+    m.con().Write("still here");
+    while (m.con().ReadKey() != 'q') {
+    }
+  });
+  ASSERT_TRUE(pty.WaitFor("still here"));
+  ::kill(pid, SIGTSTP);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
+  EXPECT_TRUE(WIFSTOPPED(status));
+  // Stopped: the terminal is as it was.
+  EXPECT_TRUE(pty.WaitFor(kLeave));
+  EXPECT_TRUE(pty.LocalModes() & ICANON);
+  const std::size_t from = pty.Output().size();
+  ::kill(pid, SIGCONT);
+  // Going on: raw mode, the alternate screen and the whole screen again.
+  EXPECT_TRUE(pty.WaitFor(kEnter, from));
+  EXPECT_TRUE(pty.WaitFor("still here", from));
+  EXPECT_FALSE(pty.LocalModes() & ICANON);
+  pty.Type("q");
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(pty.LocalModes() & ICANON);
+}
+
+TEST(TerminalBackend, CrashRestoresTheTerminal) {
+  Pty pty;
+  const pid_t pid = Child(pty, [](Machine& m) {
+    m.con().Write("about to fail");
+    m.con().WaitForKey(1);
+    std::terminate();
+  });
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFSIGNALED(status));
+  EXPECT_TRUE(pty.WaitFor(kLeave));
+  EXPECT_TRUE(pty.LocalModes() & ICANON);
+  EXPECT_TRUE(pty.LocalModes() & ECHO);
+}
+
+// Line backend: input from a pipe, output to a pipe.
+class Pipes {
+ public:
+  Pipes() {
+    if (::pipe(in_) != 0 || ::pipe(out_) != 0) std::abort();
+    reader_ = std::thread([this] {
+      char buf[4096];
+      ssize_t n;
+      while ((n = ::read(out_[0], buf, sizeof buf)) > 0) {
+        output_.append(buf, static_cast<std::size_t>(n));
+      }
+    });
+  }
+  ~Pipes() {
+    CloseInput();
+    CloseOutput();
+    reader_.join();
+    ::close(in_[0]);
+    ::close(out_[0]);
+  }
+  int in() const { return in_[0]; }
+  int out() const { return out_[1]; }
+  void Type(std::string_view bytes) {
+    [[maybe_unused]] ssize_t n = ::write(in_[1], bytes.data(), bytes.size());
+  }
+  void CloseInput() {
+    if (in_[1] >= 0) ::close(in_[1]);
+    in_[1] = -1;
+  }
+  // Closes the writing side and gives everything written.
+  std::string Finish() {
+    CloseOutput();
+    reader_.join();
+    reader_ = std::thread([] {});
+    return output_;
+  }
+
+ private:
+  void CloseOutput() {
+    if (out_[1] >= 0) ::close(out_[1]);
+    out_[1] = -1;
+  }
+  int in_[2], out_[2];
+  std::thread reader_;
+  std::string output_;
+};
+
+TEST(LineBackend, PlainLinesAndKeysFromAPipe) {
+  Pipes pipes;
+  {
+    Machine machine(MakeLineBackend(pipes.in(), pipes.out(), true), DosConfig{},
+                    std::make_unique<CapturePrinter>());
+    Console& con = machine.con();
+    pipes.Type("y\x1b[B\r\n");
+    pipes.CloseInput();
+    EXPECT_EQ(con.ReadKey(), 'y');
+    EXPECT_EQ(con.ReadKey(), 0);
+    EXPECT_EQ(con.ReadKey(), scan::kDown);
+    EXPECT_EQ(con.ReadKey(), key::kEnter);
+    // After the end of the input every wait gets Esc and Enter by turns.
+    EXPECT_EQ(con.ReadKey(), key::kEsc);
+    EXPECT_EQ(con.ReadKey(), key::kEnter);
+    con.Sound(1000);
+    con.SetTextAttr(0x0E);
+    for (int i = 1; i <= 27; ++i) con.WriteLn("row " + std::to_string(i) + " \xC4\xC4");
+  }
+  std::string want;
+  for (int i = 1; i <= 27; ++i) want += "row " + std::to_string(i) + " ──\n";
+  EXPECT_EQ(pipes.Finish(), want);  // no escape sequence, no bell
+}
+
+TEST(LineBackend, EndOfInputCannotHangTheProgram) {
+  Pipes pipes;
+  Machine machine(MakeLineBackend(pipes.in(), pipes.out(), true), DosConfig{},
+                  std::make_unique<CapturePrinter>());
+  pipes.CloseInput();
+  // A program that waits for a key nothing gives is ended as by Ctrl-Break.
+  const int code = machine.runtime().Run(machine.con(), [&] {
+    for (;;) {
+      if (machine.con().ReadKey() == 'x') return;
+    }
+  });
+  EXPECT_EQ(code, 255);
+}
+
+TEST(LineBackend, TerminalInputIsRawForTheRun) {
+  Pty pty;
+  Pipes pipes;
+  {
+    Machine machine(MakeLineBackend(pty.slave(), pipes.out(), true), DosConfig{},
+                    std::make_unique<CapturePrinter>());
+    EXPECT_FALSE(pty.LocalModes() & (ECHO | ICANON));
+    pty.Type("k");
+    EXPECT_EQ(machine.con().ReadKey(), 'k');
+  }
+  EXPECT_TRUE(pty.LocalModes() & ECHO);
+  EXPECT_TRUE(pty.LocalModes() & ICANON);
+  EXPECT_EQ(pty.Output(), "");  // nothing echoed, nothing drawn
+}
+
+}  // namespace
+}  // namespace vrn::platform
