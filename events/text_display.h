@@ -1,0 +1,45 @@
+// The list screen of the Event section, shared by the text display of all events, the display by
+// category and the list of past events: the header, one event per line on rows 4 to 21, paging
+// by 17 lines, the hint line, and the key loop with the keys of all three displays.
+//
+// A list line of slot i: i right-aligned in columns 1 to 4, the repetition code in column 6, the
+// description from column 8, the weekday from column 59 and the date as " 1- 5-1990" in columns
+// 70 to 79; column 80 is a blank.
+#pragma once
+
+#include <cstdint>
+
+namespace vrn {
+
+struct ProgramState;
+struct EventSectionState;
+
+// The end codes of ListKeys.
+inline constexpr char kListLeave = '-';  // F2 or an Alt-key: to the menu or the pending command
+inline constexpr char kListExit = '!';   // Esc: the exit is to be asked
+inline constexpr char kListStay = ' ';   // a key that stays in the display
+
+// The text display (menu letter T). Re-entered while it is already shown (from its own menu)
+// it closes the pop-ups over the list instead of drawing it again.
+void ShowTextView(ProgramState& state, EventSectionState& section);
+
+// The key loop of a list display from the given top index, drawing the list when needed; ends on
+// F2, on an accepted Alt-key (PendingCommand and PendingLetter are then set) or on a confirmed
+// exit (LeaveSection and RebuildMonth set, the display flags cleared, the past view left).
+// Returns the top index.
+std::int16_t RunListDisplay(ProgramState& state, EventSectionState& section, std::int16_t top);
+
+// Draws rows 4 to 23: the 18 lines from slot top (or, after a one-line scroll, moves 17 of them
+// with one block copy and writes only the new line), " There are no events to display." for an
+// empty list, and the hint line.
+void DrawList(ProgramState& state, int top, bool scrolled_up, bool scrolled_down, bool past_view);
+
+// Writes the list line of a slot at a screen row.
+void WriteListLine(ProgramState& state, int slot, int row);
+
+// Waits for one handled key (checking the date at least once a second while it waits) and gives
+// the end code. Refused keys sound the error beep. Up and Down set ScrolledUp or ScrolledDown
+// when they moved the list.
+char ListKeys(ProgramState& state, EventSectionState& section, std::int16_t& top);
+
+}  // namespace vrn
