@@ -3,14 +3,17 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "ui/ui.h"
 
 namespace vrn {
 
-// code is the current repetition code (a blank, "/" or an existing code) and is updated; the
-// description text is emptied when the menu is left with Esc.
+// code is the current repetition code (a blank, "/" or an existing code) and is updated: the
+// chosen letter in upper case, a blank after Esc (the description text is then emptied), or
+// unchanged after Return, which only an event that already repeats accepts.
 void RepetitionMenu(Ui& ui, char& code, std::string& description);
+// At the cursor: "Rep= X, Desc= " when the code is not a blank, the text, one blank, new line.
 void ShowRepAndDescription(Ui& ui, char code, std::string_view text);
 
 }  // namespace vrn

@@ -17,22 +17,29 @@ CharSet Chars(std::string_view chars);
 inline constexpr char kEscChar = '\x1B';
 
 // Reads a field of at most max_length (1..50) characters at (column, row) of the current text
-// window. The result is the typed text, "\x1B" for Esc, "\x1B" + the scan code for F2..F9 (in
-// fields of two or more characters), or "\r" for Return when the help topic is 20. The chosen
-// repetition code of a description field is left in ui.Stack.LastRepetitionCode.
+// window. The result is the typed text (never longer than max_length; empty when nothing was
+// typed), "\x1B" for Esc, "\x1B" + the scan code for F2..F9 (in fields of two or more
+// characters), or "\r" for Return when the help topic is 20. A field of 50 characters is a
+// description: "/" typed first opens the repetition menu, and the chosen repetition code (a
+// blank for none) is left in ui.Stack.LastRepetitionCode, as every field does with its own.
+// An extended key in a field that allows the byte 0 counts as the character 0.
 std::string InputField(Ui& ui, int column, int row, int max_length, int help_topic,
                        const CharSet& allowed);
-// Re-enters a description with the old one as template; repetition_code is updated by the
-// repetition menu.
+// Re-enters a description with the old one as template (Right, End, Home and Left take from it
+// or clear); repetition_code is updated by the repetition menu. Ends on Return or Esc ("\x1B").
 std::string EditDescription(Ui& ui, std::string_view template_text, char& repetition_code,
                             int column, int row);
+// Esc followed by the scan code of F2..F9.
 bool IsFunctionKeyResult(std::string_view text);
 
 struct ParsedDate {
   int Month = 0, Day = 0, Year = 0;
   bool Escaped = false;
 };
-// "mm-dd-ccyy" and "mm-ccyy" texts; true when every attempted conversion succeeded.
+// "mm-dd-ccyy" and "mm-ccyy" texts split at "-", "/" and blanks, at most 4 characters a part,
+// each part read with the program's integer conversion; true when every attempted conversion
+// succeeded (a part that fails stops the ones after it, which stay 0). "\x1B" gives Escaped
+// with 1-1-1989.
 bool ParseDate(std::string_view text, ParsedDate& date);
 bool ParseMonthYear(std::string_view text, ParsedDate& date);
 

@@ -12,39 +12,58 @@
 
 namespace vrn {
 
+struct CategoryTable;
+
 // Text output at the cursor through the console.
+// The first n characters in key_colour, the rest in rest_colour, which stays set.
 void WriteKeyHint(Ui& ui, std::string_view text, int key_colour, int rest_colour, int n);
+// Characters 1 .. n - 1 of the text, the odd-numbered ones in odd_colour, the others in
+// even_colour.
 void WriteAlternating(Ui& ui, std::string_view text, int n, int even_colour, int odd_colour);
+// "(Y/N)" with the letters in letter_colour; the cursor stays right after ")".
 void YesNoHint(Ui& ui, int letter_colour, int mark_colour);
+// "Yes", "No" or "Esc" for a one-key answer.
 void EchoYesNo(Ui& ui, std::string_view answer);
 
-// Direct writes into the video buffer in the current text attribute.
+// Direct writes into the video buffer in the current text attribute; nothing moves the cursor
+// or scrolls, and nothing is written past the end of the screen.
 void WriteAt(Ui& ui, std::string_view text, int row, int column);
 void PaintLastColumn(Ui& ui, int row);
+// At the cursor, taken as an absolute screen position; the cursor moves to just after the text.
 void WriteKeyHintDirect(Ui& ui, std::string_view text, int key_colour, int rest_colour, int n);
 
+// Fills a description with blanks to 50 characters.
 void PadDescription(std::string& text);
-void ErrorBeep(Ui& ui);
-void AnswerPause(Ui& ui);
+void ErrorBeep(Ui& ui);    // 775 Hz for 50 ms
+void AnswerPause(Ui& ui);  // 400 ms after an echoed answer
 void HideCursor(Ui& ui);
 void ShowCursor(Ui& ui);
 void FlushKeyboard(Ui& ui);
+// " Press any key to continue ... " at (column, row) of the text window, or at the cursor when
+// either is 0; waits for a key and drops it.
 void PressAnyKey(Ui& ui, int column, int row);
+// One line in a " Message Window " pop-up until a key is pressed. A text too long for the
+// screen (78 characters or more) shows nothing.
 void MessageWindow(Ui& ui, std::string_view text, bool keep_window);
+// "Are you sure ?" in a blinking " Confirmation " pop-up that stays open; true for Y.
 bool Confirmation(Ui& ui);
 void DosErrorMessage(Ui& ui, int code);
 // The text DosErrorMessage shows for a code.
 std::string DosErrorText(int code);
 
-// Opens a text file or device ("PRN", "TODAY.PRT"): mode 1 creates or truncates (through a safe
-// replace for files), modes 0 and 2 open an existing file for reading. Reports DOS errors with
-// DosErrorMessage; a missing file for reading gives nullptr without a message.
+// Opens a text file or device ("PRN", "TODAY.PRT"): mode 1 creates or truncates (files through
+// a safe replace that takes effect when the file is closed, devices directly), modes 0 and 2
+// open an existing file for reading. Reports DOS errors with DosErrorMessage; a missing file
+// for reading gives nullptr without a message.
 std::unique_ptr<platform::DosFile> OpenTextFile(Ui& ui, std::string_view name, int mode);
+// Tests the printer with an empty line; when it is not ready asks " Printer is not ready, "
+// Abort or Retry until it prints or the user gives up (false).
 bool PrinterReady(Ui& ui, bool newline);
 
 void KeyBarBox(Ui& ui);
+// The colour item "A-Col " is shown on a colour screen (the adapter flag of the colours).
 void KeyBar(Ui& ui, bool calendar_shown, bool list_shown, bool category_shown, bool past_shown);
-struct CategoryTable;
+// category_index 0 (or one outside 1..15): no category line.
 void ListHeader(Ui& ui, int category_index, const CategoryTable& categories);
 
 }  // namespace vrn

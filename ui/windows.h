@@ -11,19 +11,23 @@
 
 namespace vrn {
 
-struct ColourSet;
-
 void InitWindowStack(Ui& ui);
 // Pushes a pop-up over (x1, y1)-(x2, y2), frame included. On return the text window is the
 // pop-up's inside (framed) or the rectangle itself, the cursor at its (1, 1), the background set.
+// A background of 8..15 makes the frame blink. With MaxDepth pop-ups open: below kSlots the
+// program halts with "TOO MANY WINDOWS"; at kSlots the pop-up is drawn without saving.
 void OpenWindow(Ui& ui, int x1, int y1, int x2, int y2, int background, bool framed, bool shadow,
                 std::string_view title);
+// Pops the top pop-up, putting back what lay under it. keep_window: the text window and
+// background of the pop-up below; otherwise the whole screen and the main background.
 void CloseWindow(Ui& ui, bool keep_window);
 // Pops pop-ups until the stack is empty, or down to one slot while a list display of the Event
-// section is shown (list_view_active: the text-view, category-view or archive-view flag).
+// section is shown (list_view_active: the text-view, category-view or archive-view flag). An
+// Empty slot is dropped without touching the screen.
 void CloseAllWindows(Ui& ui, bool list_view_active);
 // Closes with keepWindow false while more than `level` pop-ups are open.
 void CloseWindowsDownTo(Ui& ui, int level);
+// Plain writes for the views that take over the whole screen.
 void SetDepth(Ui& ui, int depth);
 void MarkBaseEmpty(Ui& ui);
 
@@ -32,8 +36,10 @@ void DrawFrame(Ui& ui, int x1, int y1, int x2, int y2, int background, bool shad
 void DrawBannerFrame(Ui& ui, int x1, int y1, int x2, int y2, int background);
 
 using ScreenBuffer = std::array<std::uint8_t, platform::kVideoBufferSize>;
+// The whole screen but the clock field of row 1 (and the character of its first cell).
 void SaveScreenExceptClock(Ui& ui, ScreenBuffer& buffer);
 void RestoreScreenExceptClock(Ui& ui, const ScreenBuffer& buffer);
+// All 4002 bytes of the video buffer.
 void SaveWholeScreen(Ui& ui, ScreenBuffer& buffer);
 void RestoreWholeScreen(Ui& ui, const ScreenBuffer& buffer);
 
