@@ -1,0 +1,62 @@
+// A headless PC with the screen toolkit's state (window stack and colours), and a way to look
+// at the screen while the program waits for a key.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/side_records.h"
+#include "platform/video.h"
+#include "testkit/test_pc.h"
+#include "ui/ui.h"
+#include "ui/window_stack.h"
+#include "ui/windows.h"
+
+namespace vrn::uitest {
+
+// A copy of the screen taken while the program waited, with readers like TestPc's.
+struct Shot {
+  platform::VideoImage bytes{};
+  std::uint8_t Char(int col, int row) const { return bytes[platform::CellOffset(col, row)]; }
+  std::uint8_t Attr(int col, int row) const { return bytes[platform::CellOffset(col, row) + 1]; }
+  std::string Text(int col, int row, int length) const {
+    std::string s;
+    for (int c = col; c < col + length; ++c) s.push_back(static_cast<char>(Char(c, row)));
+    return s;
+  }
+};
+
+class UiTest : public ::testing::Test {
+ protected:
+  explicit UiTest(testkit::PcOptions options = {}) : pc(options) {
+    colours = DefaultColourSet();
+    colours.IsColour = options.monochrome ? 0 : 1;
+    InitWindowStack(ui);
+    // Every timer tick the script lets pass (see Look) keeps a copy of the screen. Only
+    // scripts without delays (tones, pauses) should rely on the order of the copies.
+    pc.machine().SetTickHandler([this] { shots.push_back(Shot{pc.machine().video().Snapshot()}); });
+  }
+
+  // The key script item that takes a copy of the screen while the program waits for a key.
+  static constexpr const char* Look = "<Tick:1>";
+
+  // Fills the whole video buffer with a pattern in which neighbouring bytes differ.
+  void FillPattern() {
+    for (std::size_t i = 0; i < platform::kVideoBufferSize; ++i) {
+      pc.machine().video().Set(i, static_cast<std::uint8_t>((i * 7 + 3) % 251));
+    }
+  }
+
+  int Beeps() const { return pc.ErrorBeeps(); }
+
+  testkit::TestPc pc;
+  WindowStack stack;
+  ColourSet colours;
+  Ui ui{pc.machine(), stack, colours};
+  std::vector<Shot> shots;
+};
+
+}  // namespace vrn::uitest
