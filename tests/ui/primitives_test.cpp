@@ -1,0 +1,436 @@
+#include "ui/primitives.h"
+
+#include <gtest/gtest.h>
+
+#include "core/side_records.h"
+#include "platform/doserror.h"
+#include "ui_fixture.h"
+
+namespace vrn::uitest {
+namespace {
+
+constexpr int kKeyColour = 11;
+
+struct MessageCase {
+  int length;
+  int left, right;   // frame columns
+  int text_column;   // screen column of the text
+  int press_column;  // screen column of " Press "
+};
+class MessageWindowTest : public UiTest, public ::testing::WithParamInterface<MessageCase> {};
+
+TEST_P(MessageWindowTest, Geometry) {
+  const MessageCase& c = GetParam();
+  std::string text;
+  for (int i = 0; i < c.length; ++i) text.push_back(static_cast<char>('a' + i % 26));
+  pc.Type(std::string(Look) + "x");
+  MessageWindow(ui, text, false);
+  ASSERT_EQ(shots.size(), 1u);
+  const Shot& s = shots[0];
+  EXPECT_EQ(s.Char(c.left, 5), 0xD5);
+  EXPECT_EQ(s.Char(c.right, 5), 0xB8);
+  EXPECT_EQ(s.Char(c.left, 8), 0xD4);
+  EXPECT_EQ(s.Char(c.right, 8), 0xBE);
+  EXPECT_EQ(s.Text(c.left + (c.right - c.left - 16) / 2 + 1, 5, 16), " Message Window ");
+  EXPECT_EQ(s.Text(c.text_column, 6, c.length), text);
+  EXPECT_EQ(s.Char(c.text_column - 1, 6), ' ');
+  EXPECT_EQ(s.Text(c.press_column, 7, 31), " Press any key to continue ... ");
+  EXPECT_EQ(s.Attr(c.press_column + 7, 7), 0x40 | kKeyColour);  // "any key" in the key colour
+  EXPECT_EQ(s.Attr(c.press_column + 14, 7), 0x4F);
+  // After the key the screen is back and the whole screen is the text window.
+  EXPECT_EQ(pc.Char(c.left, 5), ' ');
+  EXPECT_EQ(pc.con().GetWindow(), (platform::TextWindow{1, 1, 80, 25}));
+  EXPECT_EQ(stack.Depth, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, MessageWindowTest,
+    ::testing::Values(MessageCase{28, 24, 58, 27, 26}, MessageCase{30, 24, 58, 26, 26},
+                      MessageCase{31, 24, 59, 26, 26}, MessageCase{40, 20, 63, 22, 26},
+                      // Too wide for the spare columns: the frame ends at the screen's edge.
+                      MessageCase{76, 2, 80, 4, 26}, MessageCase{77, 1, 80, 3, 26}));
+
+TEST_F(UiTest, MessageTooLongForTheScreenShowsNothingAndDoesNotWait) {
+  for (int length : {78, 79, 120}) {
+    const platform::VideoImage before = pc.machine().video().Snapshot();
+    MessageWindow(ui, std::string(length, 'x'), false);  // no key in the script: no wait
+    EXPECT_EQ(pc.machine().video().Snapshot(), before);
+    EXPECT_EQ(stack.Depth, 0);
+  }
+}
+
+TEST_F(UiTest, MessageKeepingTheWindowReturnsToThePopUpBelow) {
+  OpenWindow(ui, 5, 10, 70, 20, 2, true, false, "");
+  pc.Type("x");
+  MessageWindow(ui, "Hello", true);
+  EXPECT_EQ(pc.con().GetWindow(), (platform::TextWindow{6, 11, 69, 19}));
+  EXPECT_EQ(stack.Depth, 1);
+}
+
+struct ConfirmCase {
+  const char* keys;
+  bool result;
+  int beeps;
+};
+class ConfirmationTest : public UiTest, public ::testing::WithParamInterface<ConfirmCase> {};
+
+TEST_P(ConfirmationTest, AnswersAndLeavesThePopUpOpen) {
+  pc.Type(GetParam().keys);
+  EXPECT_EQ(Confirmation(ui), GetParam().result);
+  EXPECT_EQ(Beeps(), GetParam().beeps);
+  EXPECT_EQ(stack.Depth, 1);
+  EXPECT_EQ(pc.Attr(25, 9), 0xCF);  // the frame blinks: window background 4 + 8
+  EXPECT_EQ(pc.Text(34, 9, 14), " Confirmation ");
+  EXPECT_EQ(pc.Text(26, 10, 22), "  Are you sure ? (Y/N)");
+  EXPECT_EQ(pc.Attr(26, 10), 0x4E);               // yellow on the window background
+  EXPECT_EQ(pc.Attr(44, 10), 0x40 | kKeyColour);  // Y
+  EXPECT_EQ(pc.Attr(45, 10), 0x4E);               // /
+  EXPECT_EQ((pc.con().TextAttr() & 0x0F), 15);    // white afterwards
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ConfirmationTest,
+                         ::testing::Values(ConfirmCase{"y", true, 0}, ConfirmCase{"Y", true, 0},
+                                           ConfirmCase{"n", false, 0},
+                                           ConfirmCase{"<Esc>", false, 0},
+                                           ConfirmCase{"<Enter>x1Y", true, 2}));
+
+TEST_F(UiTest, ConfirmationAnswerFieldIsOneColumnRightOfTheHint) {
+  int waiting_at = 0;
+  pc.machine().SetTickHandler([&] { waiting_at = pc.machine().CursorCol(); });
+  pc.Type(std::string(Look) + "y");
+  Confirmation(ui);
+  EXPECT_EQ(waiting_at, 49);  // ")" stands in column 47
+}
+
+TEST(DosErrorText, NamesTheCommonErrors) {
+  const std::pair<int, const char*> cases[] = {
+      {platform::doserr::kPathNotFound, "Path not found!"},
+      {platform::doserr::kTooManyOpenFiles, "Too many open files!"},
+      {platform::doserr::kWriteProtected, "Disk is write protected!"},
+      {platform::doserr::kDriveNotReady, "Drive not ready!"},
+      {platform::doserr::kFileNotFound, "Drive fault!"},
+      {platform::doserr::kAccessDenied, "Drive fault!"},
+      {platform::doserr::kGeneralFailure, "Drive fault!"},
+  };
+  for (const auto& [code, text] : cases) EXPECT_EQ(DosErrorText(code), text) << code;
+}
+
+TEST_F(UiTest, DosErrorMessageRepairsAWindowBackgroundAbove7) {
+  colours.WindowBackground = 9;
+  pc.Type(std::string(Look) + "x");
+  DosErrorMessage(ui, platform::doserr::kDriveNotReady);
+  EXPECT_EQ(colours.WindowBackground, 4);
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_EQ(shots[0].Text(33, 6, 16), "Drive not ready!");
+  EXPECT_EQ(shots[0].Attr(33, 6) >> 4, 4);
+}
+
+struct KeyBarCase {
+  const char* name;
+  bool calendar, list, category, past, colour;
+  const char* items;
+};
+class KeyBarTest : public UiTest, public ::testing::WithParamInterface<KeyBarCase> {};
+
+TEST_P(KeyBarTest, ItemsOfTheView) {
+  const KeyBarCase& c = GetParam();
+  colours.IsColour = c.colour ? 1 : 0;
+  const std::string items = c.items;
+  KeyBar(ui, c.calendar, c.list, c.category, c.past);
+  EXPECT_EQ(pc.Text(5, 24, static_cast<int>(items.size()) + 1), items + " ");
+  // Every item's first letter in the key colour, the rest in yellow.
+  EXPECT_EQ(pc.Attr(5, 24) & 0x0F, kKeyColour);
+  EXPECT_EQ(pc.Attr(7, 24) & 0x0F, kKeyColour);
+  EXPECT_EQ(pc.Attr(8, 24) & 0x0F, 14);
+  EXPECT_EQ(pc.Attr(11, 24) & 0x0F, kKeyColour);
+  EXPECT_EQ(pc.Attr(12, 24) & 0x0F, 14);
+  EXPECT_EQ(pc.con().TextAttr() & 0x0F, 15);
+  EXPECT_EQ(pc.con().WhereX(), 5 + static_cast<int>(items.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, KeyBarTest,
+    ::testing::Values(
+        KeyBarCase{"Calendar", true, false, false, false, true,
+                   "Alt:  T-Txt D-Cat V-Old J-Jmp F-For B-Bac R-Rep U-Upd A-Col P-Prt E-Exit"},
+        KeyBarCase{"CalendarMonochrome", true, false, false, false, false,
+                   "Alt:  T-Txt D-Cat V-Old J-Jmp F-For B-Bac R-Rep U-Upd P-Prt E-Exit"},
+        KeyBarCase{"List", false, true, false, false, true,
+                   "Alt:  C-Cal D-Cat V-Old U-Upd A-Col P-Prt E-Exit"},
+        KeyBarCase{"Category", false, false, true, false, true,
+                   "Alt:  C-Cal T-Txt D-Cat V-Old U-Upd A-Col P-Prt E-Exit"},
+        KeyBarCase{"Past", false, false, false, true, true,
+                   "Alt:  C-Cal T-Txt D-Cat A-Col P-Prt E-Exit"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UiTest, KeyBarBoxIsADoubleLineBox) {
+  KeyBarBox(ui);
+  EXPECT_EQ(pc.Char(3, 22), 0xC9);
+  for (int col = 4; col <= 77; ++col) EXPECT_EQ(pc.Char(col, 22), 0xCD) << col;
+  for (int col = 4; col <= 77; ++col) EXPECT_EQ(pc.Char(col, 25), 0xCD) << col;
+  EXPECT_EQ(pc.Char(78, 22), 0xBB);
+  EXPECT_EQ(pc.Char(3, 23), 0xBA);
+  EXPECT_EQ(pc.Char(78, 24), 0xBA);
+  EXPECT_EQ(pc.Char(40, 23), ' ');
+  EXPECT_EQ(pc.Char(3, 25), 0xC8);
+  EXPECT_EQ(pc.Char(78, 25), 0xBC);
+  EXPECT_EQ(pc.Char(79, 25), ' ');
+  EXPECT_EQ(pc.Attr(3, 22) & 0x0F, 15);
+  EXPECT_TRUE(pc.io().scrolled_rows().empty());
+}
+
+TEST_F(UiTest, ListHeaderWithANineLetterCategory) {
+  CategoryTable categories = DefaultCategoryTable();
+  categories.Slot(2).CategoryText = " = Education               ";
+  pc.con().SetTextAttr(0x1F);
+  pc.con().ClrScr();
+  ListHeader(ui, 2, categories);
+  EXPECT_EQ(pc.Text(27, 1, 23), " Category = Education  ");
+  for (int col = 27; col <= 48; ++col) EXPECT_EQ(pc.Attr(col, 1), 0x4F) << col;
+  for (int col = 49; col <= 66; ++col) EXPECT_EQ(pc.Attr(col, 1), 0x1F) << col;
+  EXPECT_EQ(pc.Row(2),
+            " #  Rep                Description of Event             Day of Week  mm-dd-ccyy ");
+  for (int col = 1; col <= 80; ++col) EXPECT_EQ(pc.Char(col, 3), 0xC4) << col;
+  EXPECT_EQ(pc.con().TextAttr(), 0x1F);
+}
+
+TEST_F(UiTest, ListHeaderWithAFullLengthCategoryAddsOneBlank) {
+  CategoryTable categories = DefaultCategoryTable();
+  categories.Slot(1).CategoryText = " = ABCDEFGHIJKLMNOPQRSTUVWX";  // 27 characters
+  ListHeader(ui, 1, categories);
+  EXPECT_EQ(pc.Text(27, 1, 38), " Category = ABCDEFGHIJKLMNOPQRSTUVWX  ");
+  EXPECT_EQ(pc.Attr(63, 1), 0x4F);
+  EXPECT_EQ(pc.Attr(64, 1), 0x1F);
+}
+
+TEST_F(UiTest, ListHeaderWithoutCategoryLeavesTheFirstLine) {
+  pc.con().GotoXY(30, 1);
+  pc.con().Write("date line");
+  ListHeader(ui, 0, DefaultCategoryTable());
+  EXPECT_EQ(pc.Text(30, 1, 9), "date line");
+  EXPECT_EQ(pc.Text(1, 2, 3), " # ");
+}
+
+TEST_F(UiTest, PressAnyKeyWithAZeroWritesAtTheCursor) {
+  pc.con().GotoXY(10, 12);
+  pc.Type("x");
+  PressAnyKey(ui, 0, 5);
+  EXPECT_EQ(pc.Text(10, 12, 31), " Press any key to continue ... ");
+  EXPECT_EQ(pc.Text(1, 5, 40), std::string(40, ' '));
+}
+
+TEST_F(UiTest, PressAnyKeyDropsTheKeyThatEndsTheWait) {
+  pc.Type("<F1>");  // an extended key: both of its bytes go
+  PressAnyKey(ui, 15, 16);
+  EXPECT_EQ(pc.Text(15, 16, 7), " Press ");
+  EXPECT_EQ(pc.Attr(22, 16) & 0x0F, kKeyColour);
+  EXPECT_EQ(pc.Attr(29, 16) & 0x0F, 15);
+  EXPECT_FALSE(pc.machine().keyboard().HasKey());
+}
+
+TEST_F(UiTest, WriteKeyHintColours) {
+  pc.con().SetTextAttr(0x10);
+  WriteKeyHint(ui, "F1-Help ", kKeyColour, 15, 2);
+  WriteKeyHint(ui, "/ for", 139, 15, 1);
+  WriteKeyHint(ui, "ab", 12, 13, 0);
+  WriteKeyHint(ui, "cd", 12, 13, 5);
+  EXPECT_EQ(pc.Text(1, 1, 17), "F1-Help / forabcd");
+  EXPECT_EQ(pc.Attr(1, 1), 0x1B);
+  EXPECT_EQ(pc.Attr(2, 1), 0x1B);
+  EXPECT_EQ(pc.Attr(3, 1), 0x1F);
+  EXPECT_EQ(pc.Attr(9, 1), 0x9B);  // blinking light cyan
+  EXPECT_EQ(pc.Attr(10, 1), 0x1F);
+  EXPECT_EQ(pc.Attr(14, 1), 0x1D);  // n = 0: all in the rest colour
+  EXPECT_EQ(pc.Attr(16, 1), 0x1C);  // n beyond the text: all in the key colour
+  EXPECT_EQ(pc.con().TextAttr(), 0x1D);
+}
+
+TEST_F(UiTest, YesNoHintAndEcho) {
+  pc.con().SetTextAttr(0x40);
+  YesNoHint(ui, kKeyColour, 14);
+  EXPECT_EQ(pc.Text(1, 1, 6), "(Y/N) ");
+  EXPECT_EQ(pc.con().WhereX(), 6);  // the trailing blank is not written
+  const int attrs[] = {14, kKeyColour, 14, kKeyColour, 14};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(pc.Attr(1 + i, 1) & 0x0F, attrs[i]) << i;
+  pc.con().GotoXY(1, 2);
+  for (const char* answer : {"y", "N", "\x1B", ""}) {
+    EchoYesNo(ui, answer);
+    pc.con().Write('|');
+  }
+  EXPECT_EQ(pc.Text(1, 2, 15), "Yes|No|Esc|Esc|");
+}
+
+TEST_F(UiTest, DirectWritesUseTheAttributeAndLeaveTheCursor) {
+  pc.con().SetTextAttr(0x2E);
+  pc.con().GotoXY(3, 3);
+  WriteAt(ui, "abc", 10, 20);
+  PaintLastColumn(ui, 11);
+  WriteAt(ui, "xyzuvw", 25, 77);  // runs into the end of the screen and stops there
+  EXPECT_EQ(pc.Text(20, 10, 3), "abc");
+  EXPECT_EQ(pc.Attr(22, 10), 0x2E);
+  EXPECT_EQ(pc.Attr(80, 11), 0x2E);
+  EXPECT_EQ(pc.Text(77, 25, 4), "xyzu");
+  EXPECT_EQ(pc.machine().video().Get(4000), 0x20);
+  EXPECT_EQ(pc.con().WhereX(), 3);
+  EXPECT_TRUE(pc.io().scrolled_rows().empty());
+
+  pc.con().GotoXY(5, 24);
+  WriteKeyHintDirect(ui, "U-Upd ", kKeyColour, 14, 1);
+  EXPECT_EQ(pc.Text(5, 24, 6), "U-Upd ");
+  EXPECT_EQ(pc.Attr(5, 24), 0x2B);
+  EXPECT_EQ(pc.Attr(6, 24), 0x2E);
+  EXPECT_EQ(pc.con().WhereX(), 11);
+}
+
+TEST_F(UiTest, BeepAndPause) {
+  ErrorBeep(ui);
+  ASSERT_EQ(pc.io().tones().size(), 1u);
+  EXPECT_EQ(pc.io().tones()[0].hz, 775);
+  EXPECT_EQ(pc.io().tones()[0].duration_ms, 50);
+  const auto before = pc.io().Millis();
+  AnswerPause(ui);
+  EXPECT_EQ(pc.io().Millis() - before, 400);
+}
+
+TEST_F(UiTest, PadDescriptionFillsTo50) {
+  std::string short_text = "Dentist";
+  PadDescription(short_text);
+  EXPECT_EQ(short_text, "Dentist" + std::string(43, ' '));
+  std::string long_text(55, 'x');
+  PadDescription(long_text);
+  EXPECT_EQ(long_text.size(), 55u);
+}
+
+struct CursorCase {
+  bool monochrome;
+  std::uint16_t hidden, shown;
+};
+class CursorTest : public ::testing::TestWithParam<CursorCase> {};
+
+TEST_P(CursorTest, ShapesByVideoMode) {
+  testkit::PcOptions options;
+  options.monochrome = GetParam().monochrome;
+  testkit::TestPc pc(options);
+  WindowStack stack;
+  ColourSet colours = DefaultColourSet();
+  Ui ui{pc.machine(), stack, colours};
+  HideCursor(ui);
+  EXPECT_EQ(pc.machine().CursorShape(), GetParam().hidden);
+  ShowCursor(ui);
+  EXPECT_EQ(pc.machine().CursorShape(), GetParam().shown);
+  EXPECT_EQ(ui.KeyColour(), GetParam().monochrome ? 9 : 11);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, CursorTest,
+                         ::testing::Values(CursorCase{false, 0x2000, 0x0707},
+                                           CursorCase{true, 0x4000, 0x0B0C}));
+
+TEST_F(UiTest, FlushKeyboardDropsWaitingKeys) {
+  pc.machine().keyboard().Push(std::vector<std::uint8_t>{'a', 0, 0x3B, 'b'});
+  FlushKeyboard(ui);
+  EXPECT_FALSE(pc.machine().keyboard().HasKey());
+}
+
+// The printer check.
+
+TEST_F(UiTest, PrinterReadyPrintsAnEmptyLineAndShowsNothing) {
+  EXPECT_TRUE(PrinterReady(ui, true));
+  EXPECT_EQ(pc.printer().output, "\r\n");
+  EXPECT_EQ(pc.Screen(), std::string(24, '\n'));
+}
+
+struct PrinterCase {
+  const char* name;
+  const char* keys;
+  bool switch_on_at_tick;  // the printer becomes ready at the script's tick
+  bool newline;
+  bool result;
+  const char* echo;
+};
+class PrinterReadyTest : public UiTest, public ::testing::WithParamInterface<PrinterCase> {};
+
+TEST_P(PrinterReadyTest, NotReadyAsksAbortOrRetry) {
+  const PrinterCase& c = GetParam();
+  pc.printer().ready = false;
+  if (c.switch_on_at_tick) pc.machine().SetTickHandler([this] { pc.printer().ready = true; });
+  pc.con().GotoXY(1, 3);
+  pc.Type(c.keys);
+  EXPECT_EQ(PrinterReady(ui, c.newline), c.result);
+  EXPECT_EQ(pc.Text(1, 3, 38), " Printer is not ready, Abort or Retry ");
+  EXPECT_EQ(pc.Attr(24, 3) & 0x0F, kKeyColour);  // A
+  EXPECT_EQ(pc.Attr(25, 3) & 0x0F, 15);
+  EXPECT_EQ(pc.Attr(33, 3) & 0x0F, kKeyColour);  // R
+  EXPECT_EQ(pc.Text(39, 3, 2), std::string(c.echo) + " ");
+  EXPECT_EQ(pc.printer().output, c.result ? "\r\n" : "");
+  EXPECT_EQ(pc.con().WhereY(), c.newline ? 4 : 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, PrinterReadyTest,
+    ::testing::Values(PrinterCase{"Abort", "a", false, true, false, "a"},
+                      PrinterCase{"Esc", "<Esc>", false, false, false, " "},
+                      PrinterCase{"RetryThenAbort", "RrA", false, true, false, "A"},
+                      PrinterCase{"RetryUntilReady", "R<Tick:1>R", true, false, true, "R"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vrn::uitest
+
+namespace vrn::uitest {
+namespace {
+
+void WriteText(platform::DosFile& file, std::string_view text) {
+  std::size_t put = 0;
+  ASSERT_EQ(file.Write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, &put), 0);
+  ASSERT_EQ(put, text.size());
+}
+
+TEST_F(UiTest, OpenTextFileRewritesAFileSafely) {
+  pc.WriteFile("C:\\VRN\\TODAY.PRT", "yesterday");
+  std::unique_ptr<platform::DosFile> file = OpenTextFile(ui, "TODAY.PRT", 1);
+  ASSERT_NE(file, nullptr);
+  WriteText(*file, "today\r\n");
+  EXPECT_EQ(pc.ReadFile("C:\\VRN\\TODAY.PRT"), "yesterday");
+  ASSERT_EQ(file->Close(), 0);
+  EXPECT_EQ(pc.ReadFile("C:\\VRN\\TODAY.PRT"), "today\r\n");
+}
+
+TEST_F(UiTest, OpenTextFileForReading) {
+  EXPECT_EQ(OpenTextFile(ui, "TODAY.PRT", 0), nullptr);  // missing: no message, no wait
+  EXPECT_EQ(OpenTextFile(ui, "TODAY.PRT", 2), nullptr);
+  pc.WriteFile("C:\\VRN\\TODAY.PRT", "agenda");
+  std::unique_ptr<platform::DosFile> file = OpenTextFile(ui, "TODAY.PRT", 0);
+  ASSERT_NE(file, nullptr);
+  std::array<std::uint8_t, 6> bytes{};
+  std::size_t got = 0;
+  ASSERT_EQ(file->Read(bytes, &got), 0);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(got)), "agenda");
+}
+
+TEST_F(UiTest, OpenTextFileOnThePrinter) {
+  std::unique_ptr<platform::DosFile> file = OpenTextFile(ui, "PRN", 1);
+  ASSERT_NE(file, nullptr);
+  WriteText(*file, "line\r\n\f");
+  file->Close();
+  EXPECT_EQ(pc.printer().output, "line\r\n\f");
+  EXPECT_FALSE(pc.Exists("C:\\VRN\\PRN"));
+
+  pc.printer().ready = false;
+  pc.Type(std::string(Look) + "x");
+  EXPECT_EQ(OpenTextFile(ui, "PRN", 1), nullptr);
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_EQ(shots[0].Text(33, 6, 16), "Drive not ready!");
+}
+
+TEST_F(UiTest, OpenTextFileReportsAReadOnlyFile) {
+  pc.WriteFile("C:\\VRN\\TODAY.PRT", "kept");
+  ASSERT_EQ(pc.dos().SetAttr("TODAY.PRT", platform::attr::kReadOnly), 0);
+  pc.Type(std::string(Look) + "x");
+  EXPECT_EQ(OpenTextFile(ui, "TODAY.PRT", 1), nullptr);
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_EQ(shots[0].Text(29, 6, 24), "Disk is write protected!");
+  EXPECT_EQ(pc.ReadFile("C:\\VRN\\TODAY.PRT"), "kept");
+}
+
+}  // namespace
+}  // namespace vrn::uitest

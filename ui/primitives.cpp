@@ -1,0 +1,295 @@
+#include "ui/primitives.h"
+
+#include <algorithm>
+
+#include "core/files.h"
+#include "core/side_records.h"
+#include "platform/doserror.h"
+#include "ui/input_field.h"
+#include "ui/window_stack.h"
+#include "ui/windows.h"
+
+namespace vrn {
+
+namespace {
+
+constexpr int kWhite = 15;
+constexpr int kYellow = 14;
+
+bool IsYes(std::string_view answer) {
+  return !answer.empty() && (answer[0] | 0x20) == 'y';
+}
+bool IsNo(std::string_view answer) {
+  return !answer.empty() && (answer[0] | 0x20) == 'n';
+}
+
+// Opens PRN and writes an empty line to it.
+bool PrinterTakesLine(Ui& ui) {
+  platform::Dos::OpenResult opened = ui.pc.dos().Open("PRN", platform::FileMode::kCreate);
+  if (opened.error != 0 || !opened.file) return false;
+  static constexpr std::uint8_t kNewLine[] = {'\r', '\n'};
+  std::size_t put = 0;
+  const int written = opened.file->Write(kNewLine, &put);
+  const int closed = opened.file->Close();
+  return written == 0 && put == sizeof kNewLine && closed == 0;
+}
+
+}  // namespace
+
+void WriteKeyHint(Ui& ui, std::string_view text, int key_colour, int rest_colour, int n) {
+  platform::Console& con = ui.con();
+  const std::size_t keys =
+      std::min<std::size_t>(static_cast<std::size_t>(std::max(n, 0)), text.size());
+  con.TextColor(key_colour);
+  con.Write(text.substr(0, keys));
+  con.TextColor(rest_colour);
+  con.Write(text.substr(keys));
+}
+
+void WriteAlternating(Ui& ui, std::string_view text, int n, int even_colour, int odd_colour) {
+  platform::Console& con = ui.con();
+  const int count = std::min(n - 1, static_cast<int>(text.size()));
+  for (int i = 1; i <= count; ++i) {
+    con.TextColor(i % 2 == 1 ? odd_colour : even_colour);
+    con.Write(text[static_cast<std::size_t>(i - 1)]);
+  }
+}
+
+void YesNoHint(Ui& ui, int letter_colour, int mark_colour) {
+  WriteAlternating(ui, "(Y/N) ", 6, letter_colour, mark_colour);
+}
+
+void EchoYesNo(Ui& ui, std::string_view answer) {
+  ui.con().Write(IsYes(answer) ? "Yes" : IsNo(answer) ? "No" : "Esc");
+}
+
+void WriteAt(Ui& ui, std::string_view text, int row, int column) {
+  if (row < 1 || column < 1 || row > platform::kRows || column > platform::kColumns) return;
+  platform::VideoBuffer& video = ui.video();
+  const std::uint8_t attr = ui.con().TextAttr();
+  std::size_t offset = platform::CellOffset(column, row);
+  for (char c : text) {
+    if (offset + 1 >= platform::kVideoBytes) break;
+    video.Set(offset, static_cast<std::uint8_t>(c));
+    video.Set(offset + 1, attr);
+    offset += 2;
+  }
+}
+
+void PaintLastColumn(Ui& ui, int row) {
+  WriteAt(ui, " ", row, platform::kColumns);
+}
+
+void WriteKeyHintDirect(Ui& ui, std::string_view text, int key_colour, int rest_colour, int n) {
+  platform::Console& con = ui.con();
+  const int column = con.WhereX();
+  const int row = con.WhereY();
+  const std::size_t keys =
+      std::min<std::size_t>(static_cast<std::size_t>(std::max(n, 0)), text.size());
+  con.TextColor(key_colour);
+  WriteAt(ui, text.substr(0, keys), row, column);
+  con.TextColor(rest_colour);
+  WriteAt(ui, text.substr(keys), row, column + static_cast<int>(keys));
+  con.GotoXY(column + static_cast<int>(text.size()), row);
+}
+
+void PadDescription(std::string& text) {
+  if (text.size() < 50) text.append(50 - text.size(), ' ');
+}
+
+void ErrorBeep(Ui& ui) {
+  platform::Console& con = ui.con();
+  con.Sound(775);
+  con.Delay(50);
+  con.NoSound();
+}
+
+void AnswerPause(Ui& ui) {
+  ui.con().Delay(400);
+}
+
+void HideCursor(Ui& ui) {
+  ui.pc.SetCursorShape(ui.pc.IsMonochrome() ? 0x4000 : 0x2000);
+}
+
+void ShowCursor(Ui& ui) {
+  ui.pc.SetCursorShape(ui.pc.IsMonochrome() ? 0x0B0C : 0x0707);
+}
+
+void FlushKeyboard(Ui& ui) {
+  platform::Console& con = ui.con();
+  while (con.KeyPressed()) con.ReadKey();
+}
+
+void PressAnyKey(Ui& ui, int column, int row) {
+  platform::Console& con = ui.con();
+  if (column != 0 && row != 0) con.GotoXY(column, row);
+  con.Write(" Press ");
+  WriteKeyHint(ui, "any key to continue ... ", ui.KeyColour(), kWhite, 7);
+  FlushKeyboard(ui);
+  while (!con.WaitForKey(1000)) {
+  }
+  FlushKeyboard(ui);
+}
+
+void MessageWindow(Ui& ui, std::string_view text, bool keep_window) {
+  const int length = static_cast<int>(text.size());
+  int width = 31, text_column = 2, press_column = 2, extra = 3;
+  if (length < 31) {
+    text_column = (31 - length) / 2 + 2;
+  } else if (length == 31) {
+    extra = 4;
+  } else {
+    width = length;
+    press_column = (length - 31) / 2 + 2;
+  }
+  const int x = (platform::kColumns - width) / 2;
+  // From 78 characters on the text no longer fits between the frame's sides.
+  if (x <= 0 || length >= 78) return;
+  const int right = std::min(x + width + extra, platform::kColumns);
+  OpenWindow(ui, x, 5, right, 8, ui.Colours.WindowBackground, true, true, " Message Window ");
+  ui.con().GotoXY(text_column, 1);
+  ui.con().Write(text);
+  PressAnyKey(ui, press_column, 2);
+  CloseWindow(ui, keep_window);
+}
+
+bool Confirmation(Ui& ui) {
+  platform::Console& con = ui.con();
+  OpenWindow(ui, 25, 9, 55, 11, ui.Colours.WindowBackground + 8, true, true, " Confirmation ");
+  con.TextColor(kYellow);
+  con.Write("  Are you sure ? ");
+  YesNoHint(ui, ui.KeyColour(), kYellow);
+  const std::string answer = InputField(ui, con.WhereX() + 1, con.WhereY(), 1, 4, Chars("YNyn"));
+  con.TextColor(kWhite);
+  return IsYes(answer);
+}
+
+std::string DosErrorText(int code) {
+  switch (code) {
+    case platform::doserr::kPathNotFound:
+      return "Path not found!";
+    case platform::doserr::kTooManyOpenFiles:
+      return "Too many open files!";
+    case platform::doserr::kWriteProtected:
+      return "Disk is write protected!";
+    case platform::doserr::kDriveNotReady:
+      return "Drive not ready!";
+    default:
+      return "Drive fault!";
+  }
+}
+
+void DosErrorMessage(Ui& ui, int code) {
+  if (ui.Colours.WindowBackground > 7) ui.Colours.WindowBackground = 4;
+  MessageWindow(ui, DosErrorText(code), false);
+}
+
+std::unique_ptr<platform::DosFile> OpenTextFile(Ui& ui, std::string_view name, int mode) {
+  if (mode != 1 && !FileExists(ui, name)) return nullptr;
+  // A device (PRN) opens as the device; a file is rewritten through a safe replace.
+  const platform::FileMode file_mode =
+      mode == 1 ? platform::FileMode::kReplace : platform::FileMode::kRead;
+  platform::Dos::OpenResult opened = ui.pc.dos().Open(name, file_mode);
+  if (opened.error != 0 || !opened.file) {
+    DosErrorMessage(ui, opened.error != 0 ? opened.error : platform::doserr::kGeneralFailure);
+    return nullptr;
+  }
+  return std::move(opened.file);
+}
+
+bool PrinterReady(Ui& ui, bool newline) {
+  if (PrinterTakesLine(ui)) return true;
+  platform::Console& con = ui.con();
+  con.Write(" Printer is not ready, ");
+  WriteKeyHint(ui, "Abort or ", ui.KeyColour(), kWhite, 1);
+  WriteKeyHint(ui, "Retry ", ui.KeyColour(), kWhite, 1);
+  const int column = con.WhereX();
+  const int row = con.WhereY();
+  bool ready = false;
+  for (;;) {
+    const std::string answer = InputField(ui, column, row, 1, newline ? -15 : 15, Chars("ARar"));
+    if (answer != std::string(1, kEscChar)) con.Write(answer);
+    if (answer.empty() || (answer[0] | 0x20) != 'r') break;
+    if (PrinterTakesLine(ui)) {
+      ready = true;
+      break;
+    }
+  }
+  if (newline) con.WriteLn();
+  return ready;
+}
+
+void KeyBarBox(Ui& ui) {
+  platform::Console& con = ui.con();
+  con.TextColor(kWhite);
+  con.GotoXY(3, 22);
+  con.Write('\xC9');
+  con.Write(std::string(74, '\xCD'));
+  con.Write('\xBB');
+  for (int row = 23; row <= 24; ++row) {
+    con.GotoXY(3, row);
+    con.Write('\xBA');
+    con.GotoXY(78, row);
+    con.Write('\xBA');
+  }
+  con.GotoXY(3, 25);
+  con.Write('\xC8');
+  con.Write(std::string(74, '\xCD'));
+  con.Write('\xBC');
+}
+
+void KeyBar(Ui& ui, bool calendar_shown, bool list_shown, bool /*category_shown*/,
+            bool past_shown) {
+  const int key = ui.KeyColour();
+  ui.con().GotoXY(5, 24);
+  auto item = [&](std::string_view text, int n = 1) {
+    WriteKeyHintDirect(ui, text, key, kYellow, n);
+  };
+  item("Alt:  ", 3);
+  if (!calendar_shown) item("C-Cal ");
+  if (!list_shown) item("T-Txt ");
+  item("D-Cat ");
+  if (!past_shown) item("V-Old ");
+  if (calendar_shown) {
+    item("J-Jmp ");
+    item("F-For ");
+    item("B-Bac ");
+    item("R-Rep ");
+  }
+  if (!past_shown) item("U-Upd ");
+  if (ui.Colours.IsColour != 0) item("A-Col ");
+  item("P-Prt ");
+  item("E-Exit");
+  ui.con().TextColor(kWhite);
+}
+
+void ListHeader(Ui& ui, int category_index, const CategoryTable& categories) {
+  platform::Console& con = ui.con();
+  const auto main_attr = static_cast<std::uint8_t>(ui.Colours.Background * 16 + kWhite);
+  con.GotoXY(1, 1);
+  if (category_index < 1 || category_index > CategoryTable::kMaxCategories) {
+    con.WriteLn();
+  } else {
+    std::string text = categories.Slot(category_index).CategoryText.Text();
+    const std::size_t last = text.find_last_not_of(' ');
+    const std::size_t kept = last == std::string::npos ? 0 : last + 1;
+    // Trailing blanks go, but one of them stays.
+    if (kept < text.size()) text.resize(kept + 1);
+    con.SetTextAttr(main_attr);
+    con.GotoXY(27, 1);
+    con.Write(std::string(40, ' '));
+    con.SetTextAttr(static_cast<std::uint8_t>(ui.Colours.WindowBackground * 16 + kWhite));
+    con.GotoXY(27, 1);
+    con.Write(" Category");
+    con.Write(text);
+    if (text.size() == 27) con.Write(' ');
+    con.WriteLn();
+    con.SetTextAttr(main_attr);
+  }
+  con.GotoXY(1, 2);
+  con.WriteLn(" #  Rep                Description of Event             Day of Week  mm-dd-ccyy");
+  con.Write(std::string(80, '\xC4'));
+}
+
+}  // namespace vrn
