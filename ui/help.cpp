@@ -1,0 +1,72 @@
+#include "ui/help.h"
+
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+#include "core/files.h"
+#include "core/side_records.h"
+#include "ui/help_file.h"
+#include "ui/primitives.h"
+#include "ui/windows.h"
+
+namespace vrn {
+
+namespace {
+
+constexpr std::string_view kHelpFileName = "VRN_HLP.MSG";
+
+// The first kHelpFileSize bytes of the help file, or nothing when it cannot be read whole.
+// No failure here ends the program.
+std::optional<std::vector<std::uint8_t>> ReadHelpFile(Ui& ui) {
+  platform::Dos::OpenResult opened = ui.pc.dos().Open(kHelpFileName, platform::FileMode::kRead);
+  if (opened.error != 0 || !opened.file) return std::nullopt;
+  std::vector<std::uint8_t> image(kHelpFileSize);
+  std::size_t done = 0;
+  while (done < image.size()) {
+    std::size_t got = 0;
+    const int error = opened.file->Read(std::span<std::uint8_t>(image).subspan(done), &got);
+    if (error != 0 || got == 0) return std::nullopt;
+    done += got;
+  }
+  opened.file->Close();
+  return image;
+}
+
+}  // namespace
+
+void ShowHelp(Ui& ui, int topic) {
+  platform::Console& con = ui.con();
+  OpenWindow(ui, 11, 3, 69, 20, ui.Colours.HelpBackground, true, true, " Help ");
+  if (!FileExists(ui, kHelpFileName)) {
+    con.GotoXY(1, 3);
+    con.WriteLn("             Cannot find file VRN_HLP.MSG! ");
+    con.WriteLn("               Sorry no help available.");
+  } else if (const std::optional<std::vector<std::uint8_t>> image = ReadHelpFile(ui); !image) {
+    con.GotoXY(1, 3);
+    con.WriteLn("            VRN_HLP.MSG is incompatible! ");
+    con.WriteLn("               Sorry no help available.");
+  } else if (const std::optional<HelpLines> lines = HelpTopicLines(topic); !lines) {
+    con.GotoXY(1, 3);
+    con.Write("          Sorry no help available on this topic.");
+  } else {
+    con.GotoXY(1, 1);
+    for (int line = lines->first; line <= lines->last; ++line) {
+      con.Write(' ');
+      con.WriteLn(HelpLineText(*image, lines->page, line));
+    }
+  }
+  PressAnyKey(ui, 15, 16);
+  const int absolute = std::abs(topic);
+  if (topic < 0) {
+    CloseWindow(ui, false);
+    if (absolute == 1 || absolute == 4 || absolute == 19 || absolute == 23 || absolute == 24) {
+      con.TextBackground(ui.Colours.WindowBackground);
+    }
+  } else {
+    CloseWindow(ui, true);
+    con.TextBackground(ui.Colours.WindowBackground);
+  }
+}
+
+}  // namespace vrn
