@@ -61,17 +61,26 @@ std::optional<PackedDate> NextOccurrence(const YearTypeTable& year_types, Repeti
   platform::Halt(0);
 }
 
-// Writes VRN_OLD.DAT anew from records, oldest first.
-void WriteArchive(ProgramState& state, const std::vector<RecordBytes>& records) {
+// Writes VRN_OLD.DAT anew: the count record, then the records (63 bytes each), oldest first.
+void WriteArchive(ProgramState& state, const std::vector<std::uint8_t>& records) {
   std::unique_ptr<platform::DosFile> file = OpenDataFile(state.ui, kArchiveFileName, 1);
   if (!file) return;
-  std::vector<std::uint8_t> image;
-  image.reserve((records.size() + 1) * EventRecord::kSize);
-  const RecordBytes count = EncodeCountRecord(static_cast<int>(records.size()));
-  image.insert(image.end(), count.begin(), count.end());
-  for (const RecordBytes& r : records) image.insert(image.end(), r.begin(), r.end());
-  WriteRecord(*file, image);
+  const RecordBytes count =
+      EncodeCountRecord(static_cast<int>(records.size() / EventRecord::kSize));
+  WriteRecord(*file, count);
+  WriteRecord(*file, records);
   CloseFile(*file);
+}
+
+// Reads n records behind the count record in one piece (n * 63 bytes); false when the file
+// ends first.
+bool ReadRecords(platform::DosFile& file, std::size_t n, std::vector<std::uint8_t>& records) {
+  records.resize(n * EventRecord::kSize);
+  return records.empty() || ReadRecord(file, records);
+}
+
+std::span<const std::uint8_t> RecordAt(const std::vector<std::uint8_t>& records, std::size_t k) {
+  return std::span(records).subspan(k * EventRecord::kSize, EventRecord::kSize);
 }
 
 }  // namespace
@@ -135,7 +144,7 @@ void AdvanceToToday(ProgramState& state, int& slot) {
 }
 
 void AppendToArchive(ProgramState& state, ArchiveBuffer& buffer) {
-  std::vector<RecordBytes> records;
+  std::vector<std::uint8_t> records;
   if (std::unique_ptr<platform::DosFile> file = OpenDataFile(state.ui, kArchiveFileName, 0)) {
     RecordBytes record;
     std::optional<std::int32_t> n;
@@ -143,16 +152,21 @@ void AppendToArchive(ProgramState& state, ArchiveBuffer& buffer) {
     // A count record that cannot be read or is no count starts a new archive. A count larger
     // than the records the file holds keeps those it holds.
     if (n && *n > 0) {
-      records.reserve(static_cast<std::size_t>(std::min(*n, kMaxArchivedEvents + 64)));
-      for (std::int32_t k = 1; k <= *n && ReadRecord(*file, record); ++k) {
-        records.push_back(record);
-      }
+      const std::int64_t held = file->Size() / static_cast<std::int64_t>(EventRecord::kSize) - 1;
+      const std::int64_t kept = std::clamp<std::int64_t>(held, 0, *n);
+      if (!ReadRecords(*file, static_cast<std::size_t>(kept), records)) records.clear();
     }
     CloseFile(*file);
   }
-  for (int i = 0; i < buffer.Count; ++i) records.push_back(buffer.Records[i].Encode());
-  if (records.size() > static_cast<std::size_t>(kMaxArchivedEvents)) {
-    records.erase(records.begin(), records.end() - static_cast<std::ptrdiff_t>(kMaxArchivedEvents));
+  const std::size_t old_size = records.size();
+  records.resize(old_size + buffer.Count * EventRecord::kSize);
+  for (int i = 0; i < buffer.Count; ++i) {
+    buffer.Records[i].EncodeTo(
+        std::span(records).subspan(old_size + i * EventRecord::kSize, EventRecord::kSize));
+  }
+  const std::size_t limit = static_cast<std::size_t>(kMaxArchivedEvents) * EventRecord::kSize;
+  if (records.size() > limit) {
+    records.erase(records.begin(), records.end() - static_cast<std::ptrdiff_t>(limit));
   }
   WriteArchive(state, records);
   state.ArchiveView = false;
@@ -167,25 +181,30 @@ bool LoadArchiveView(ProgramState& state) {
   if (!ReadRecord(*file, record)) ArchiveIncompatible(state);
   const std::optional<std::int32_t> n = DecodeCountRecord(record);
   if (!n || *n < 0 || *n > kMaxArchivedEvents) ArchiveIncompatible(state);
-  std::vector<EventRecord> archived(static_cast<std::size_t>(*n));
-  for (EventRecord& event : archived) {
-    if (!ReadRecord(*file, record)) ArchiveIncompatible(state);
-    event.DecodeFrom(record);
+  std::vector<std::uint8_t> archived;
+  if (!ReadRecords(*file, static_cast<std::size_t>(*n), archived)) ArchiveIncompatible(state);
+  // All are checked before the table is touched; slot 1 gets the newest.
+  std::vector<EventRecord> events(static_cast<std::size_t>(*n));
+  for (std::size_t k = 0; k < events.size(); ++k) {
+    EventRecord& event = events[events.size() - 1 - k];
+    event.DecodeFrom(RecordAt(archived, k));
     if (EventIsInvalid(event)) ArchiveIncompatible(state);
   }
   CloseFile(*file);
-
   EventTable& table = *state.Events;
   table.Count = 0;
-  for (auto it = archived.rbegin(); it != archived.rend(); ++it) table.Slot(++table.Count) = *it;
+  for (const EventRecord& e : events) table.Slot(++table.Count) = e;
   return true;
 }
 
 void StoreArchiveView(ProgramState& state) {
   const EventTable& table = *state.Events;
-  std::vector<RecordBytes> records;
-  records.reserve(static_cast<std::size_t>(table.UsedSlots()));
-  for (int i = table.UsedSlots(); i >= 1; --i) records.push_back(table.Slot(i).Encode());
+  const int n = table.UsedSlots();
+  std::vector<std::uint8_t> records(static_cast<std::size_t>(n) * EventRecord::kSize);
+  for (int k = 0; k < n; ++k) {
+    table.Slot(n - k).EncodeTo(
+        std::span(records).subspan(k * EventRecord::kSize, EventRecord::kSize));
+  }
   WriteArchive(state, records);
 }
 
