@@ -66,7 +66,7 @@ TEST(Console, ClrEolClearsToTheWindowEdgeOnly) {
   con.SetTextAttr(0x30);
   con.GotoXY(4, 1);
   con.ClrEol();
-  EXPECT_EQ(pc.Text(1, 10, 20), "#######           ##");
+  EXPECT_EQ(pc.Text(1, 10, 20), "#######        #####");
   EXPECT_EQ(pc.Attr(8, 10), 0x30);
   EXPECT_EQ(pc.Attr(16, 10), 0x07);
   EXPECT_EQ(con.WhereX(), 4);  // the cursor stays
