@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "core/event_file.h"
 #include "core/files.h"
-#include "core/numbers.h"
 #include "core/program_state.h"
+#include "core/side_records.h"
 #include "platform/runtime.h"
 #include "reminder/reminder.h"
 #include "ui/primitives.h"
@@ -65,8 +67,7 @@ std::optional<PackedDate> NextOccurrence(const YearTypeTable& year_types, Repeti
 void WriteArchive(ProgramState& state, const std::vector<std::uint8_t>& records) {
   std::unique_ptr<platform::DosFile> file = OpenDataFile(state.ui, kArchiveFileName, 1);
   if (!file) return;
-  const RecordBytes count =
-      EncodeCountRecord(static_cast<int>(records.size() / EventRecord::kSize));
+  const RecordBytes count = MakeCountRecord(static_cast<int>(records.size() / EventRecord::kSize));
   WriteRecord(*file, count);
   WriteRecord(*file, records);
   CloseFile(*file);
@@ -84,21 +85,6 @@ std::span<const std::uint8_t> RecordAt(const std::vector<std::uint8_t>& records,
 }
 
 }  // namespace
-
-std::array<std::uint8_t, EventRecord::kSize> EncodeCountRecord(int count) {
-  RecordBytes record = {};
-  const std::string digits = DecimalText(count);
-  record[0] = static_cast<std::uint8_t>(digits.size());
-  std::copy(digits.begin(), digits.end(), record.begin() + 1);
-  return record;
-}
-
-std::optional<std::int32_t> DecodeCountRecord(std::span<const std::uint8_t> record) {
-  if (record.empty()) return std::nullopt;
-  const std::size_t length = std::min<std::size_t>(record[0], record.size() - 1);
-  const std::string text(record.begin() + 1, record.begin() + 1 + length);
-  return ReadInteger(text);
-}
 
 void RollForward(ProgramState& state, ArchiveBuffer& buffer, int& slot) {
   EventRecord& record = state.Events->Slot(slot);
@@ -148,7 +134,7 @@ void AppendToArchive(ProgramState& state, ArchiveBuffer& buffer) {
   if (std::unique_ptr<platform::DosFile> file = OpenDataFile(state.ui, kArchiveFileName, 0)) {
     RecordBytes record;
     std::optional<std::int32_t> n;
-    if (ReadRecord(*file, record)) n = DecodeCountRecord(record);
+    if (ReadRecord(*file, record)) n = ParseCountRecord(record);
     // A count record that cannot be read or is no count starts a new archive. A count larger
     // than the records the file holds keeps those it holds.
     if (n && *n > 0) {
@@ -179,7 +165,7 @@ bool LoadArchiveView(ProgramState& state) {
   if (!file) return false;
   RecordBytes record;
   if (!ReadRecord(*file, record)) ArchiveIncompatible(state);
-  const std::optional<std::int32_t> n = DecodeCountRecord(record);
+  const std::optional<std::int32_t> n = ParseCountRecord(record);
   if (!n || *n < 0 || *n > kMaxArchivedEvents) ArchiveIncompatible(state);
   std::vector<std::uint8_t> archived;
   if (!ReadRecords(*file, static_cast<std::size_t>(*n), archived)) ArchiveIncompatible(state);

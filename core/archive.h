@@ -7,8 +7,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
-#include <span>
 #include <string_view>
 
 #include "core/event_table.h"
@@ -60,10 +58,5 @@ bool LoadArchiveView(ProgramState& state);
 // Writes the table back as the archive, oldest first (events deleted in the view are gone from
 // it for good).
 void StoreArchiveView(ProgramState& state);
-
-// The 63-byte count record of VRN_TMP.DAT and VRN_OLD.DAT: the number as decimal text.
-std::array<std::uint8_t, EventRecord::kSize> EncodeCountRecord(int count);
-// The number in a count record; nothing when its text is not a number.
-std::optional<std::int32_t> DecodeCountRecord(std::span<const std::uint8_t> record);
 
 }  // namespace vrn
