@@ -349,6 +349,7 @@ DosConfig HostDosConfig(const std::filesystem::path& exe_dir) {
   }
   if (!data_home.empty()) config.drives[kDriveC] = data_home / "vrn" / "C";
   config.drives[0] = DistributionDirectory(exe_dir);
+  config.program_data = ProgramDataDirectory(exe_dir);
   config.drives['Z' - 'A'] = "/";
   for (int d = 0; d < kDrives; ++d) {
     const std::string name = std::string("VRN_DRIVE_") + static_cast<char>('A' + d);
@@ -755,6 +756,24 @@ std::optional<std::filesystem::path> Dos::HostPath(std::string_view path) const 
   const Resolved r = impl_->Resolve(path);
   if (r.error != doserr::kOk || r.host.empty()) return std::nullopt;
   return r.host;
+}
+
+Dos::OpenResult Dos::OpenProgramFile(std::string_view name) {
+  const fs::path& dir = impl_->config.program_data;
+  if (dir.empty() || name.empty() || !IsValidName(name) ||
+      name.find_first_of("\\/") != std::string_view::npos || name == "." || name == "..") {
+    return {nullptr, doserr::kFileNotFound};
+  }
+  const std::optional<std::string> entry = FindEntry(dir, std::string(name));
+  if (!entry) return {nullptr, doserr::kFileNotFound};
+  struct stat st {};
+  const fs::path host = dir / *entry;
+  if (::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    return {nullptr, doserr::kFileNotFound};
+  int fd = -1;
+  const int err = OpenFd(host, O_RDONLY, 0, false, &fd);
+  if (err != doserr::kOk) return {nullptr, err};
+  return {std::make_unique<HostFile>(fd, false), doserr::kOk};
 }
 
 PrinterDevice& Dos::Printer() {

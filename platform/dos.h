@@ -80,6 +80,9 @@ struct DosConfig {
   std::array<std::filesystem::path, 26> drives;
   // The host's working directory at start.
   std::filesystem::path start_directory;
+  // The program data directory (the installed share/vrn, or the build tree's), where the
+  // programs find the data files they ship with, such as the help file. Empty: none.
+  std::filesystem::path program_data;
   // DOS version reported to the programs.
   int version_major = 5, version_minor = 0;
 };
@@ -145,6 +148,10 @@ class Dos {
   // The host path a DOS path names (existing names resolved case-insensitively, missing ones in
   // upper case), or nothing when its drive is not ready.
   std::optional<std::filesystem::path> HostPath(std::string_view path) const;
+  // Opens a file the programs ship with, by its plain name (no drive or directory), for
+  // reading, from the program data directory. kFileNotFound when it is not there.
+  OpenResult OpenProgramFile(std::string_view name);
+
   // The printer device behind PRN.
   PrinterDevice& Printer();
 

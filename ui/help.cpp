@@ -1,6 +1,7 @@
 #include "ui/help.h"
 
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -16,20 +17,31 @@ namespace {
 
 constexpr std::string_view kHelpFileName = "VRN_HLP.MSG";
 
+// The help file: the one in the current (data) directory, or else the one the program ships
+// with in its program data directory. Nothing when neither is there.
+std::unique_ptr<platform::DosFile> OpenHelpFile(Ui& ui) {
+  platform::Dos& dos = ui.pc.dos();
+  platform::Dos::OpenResult opened = FileExists(ui, kHelpFileName)
+                                         ? dos.Open(kHelpFileName, platform::FileMode::kRead)
+                                         : dos.OpenProgramFile(kHelpFileName);
+  return opened.error == 0 ? std::move(opened.file) : nullptr;
+}
+
 // The first kHelpFileSize bytes of the help file, or nothing when it cannot be read whole.
 // No failure here ends the program.
-std::optional<std::vector<std::uint8_t>> ReadHelpFile(Ui& ui) {
-  platform::Dos::OpenResult opened = ui.pc.dos().Open(kHelpFileName, platform::FileMode::kRead);
-  if (opened.error != 0 || !opened.file) return std::nullopt;
+std::optional<std::vector<std::uint8_t>> ReadHelpFile(platform::DosFile& file) {
   std::vector<std::uint8_t> image(kHelpFileSize);
   std::size_t done = 0;
   while (done < image.size()) {
     std::size_t got = 0;
-    const int error = opened.file->Read(std::span<std::uint8_t>(image).subspan(done), &got);
-    if (error != 0 || got == 0) return std::nullopt;
+    const int error = file.Read(std::span<std::uint8_t>(image).subspan(done), &got);
+    if (error != 0 || got == 0) {
+      file.Close();
+      return std::nullopt;
+    }
     done += got;
   }
-  opened.file->Close();
+  file.Close();
   return image;
 }
 
@@ -38,11 +50,12 @@ std::optional<std::vector<std::uint8_t>> ReadHelpFile(Ui& ui) {
 void ShowHelp(Ui& ui, int topic) {
   platform::Console& con = ui.con();
   OpenWindow(ui, 11, 3, 69, 20, ui.Colours.HelpBackground, true, true, " Help ");
-  if (!FileExists(ui, kHelpFileName)) {
+  std::unique_ptr<platform::DosFile> file = OpenHelpFile(ui);
+  if (!file) {
     con.GotoXY(1, 3);
     con.WriteLn("             Cannot find file VRN_HLP.MSG! ");
     con.WriteLn("               Sorry no help available.");
-  } else if (const std::optional<std::vector<std::uint8_t>> image = ReadHelpFile(ui); !image) {
+  } else if (const std::optional<std::vector<std::uint8_t>> image = ReadHelpFile(*file); !image) {
     con.GotoXY(1, 3);
     con.WriteLn("            VRN_HLP.MSG is incompatible! ");
     con.WriteLn("               Sorry no help available.");

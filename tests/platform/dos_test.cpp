@@ -762,3 +762,46 @@ TEST(DosError, MapsHostErrorsToDosCodes) {
 
 }  // namespace
 }  // namespace vrn::platform
+
+namespace vrn::platform {
+namespace {
+
+TEST(ProgramFiles, OpenByPlainNameFromTheProgramDataDirectoryOnly) {
+  char pattern[] = "/tmp/vrn-progdata-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::filesystem::path root = pattern;
+  std::filesystem::create_directories(root / "share" / "sub");
+  std::filesystem::create_directories(root / "C");
+  std::ofstream(root / "share" / "Vrn_Hlp.Msg") << "help";
+  std::ofstream(root / "share" / "sub" / "X.DAT") << "x";
+  DosConfig config;
+  config.drives[2] = root / "C";
+  config.start_directory = root / "C";
+  config.program_data = root / "share";
+  Dos dos(config, [] { return LocalDateTime{}; }, std::make_unique<CapturePrinter>());
+  struct Case {
+    const char* name;
+    bool found;
+  };
+  for (const Case& c : {Case{"VRN_HLP.MSG", true}, Case{"vrn_hlp.msg", true},
+                        Case{"sub\\X.DAT", false}, Case{"..", false}, Case{"C:VRN.DAT", false},
+                        Case{"MISSING", false}, Case{"sub", false}}) {
+    Dos::OpenResult r = dos.OpenProgramFile(c.name);
+    EXPECT_EQ(r.file != nullptr, c.found) << c.name;
+    if (!c.found) {
+      EXPECT_EQ(r.error, doserr::kFileNotFound) << c.name;
+    }
+  }
+  Dos::OpenResult r = dos.OpenProgramFile("VRN_HLP.MSG");
+  ASSERT_TRUE(r.file);
+  std::array<std::uint8_t, 8> buf{};
+  std::size_t got = 0;
+  EXPECT_EQ(r.file->Read(buf, &got), 0);
+  EXPECT_EQ(got, 4u);
+  std::size_t put = 0;
+  EXPECT_NE(r.file->Write(std::span<const std::uint8_t>(buf.data(), 1), &put), 0);  // read only
+  std::filesystem::remove_all(root);
+}
+
+}  // namespace
+}  // namespace vrn::platform

@@ -22,6 +22,8 @@ TestPc::TestPc(PcOptions options) {
     config.drives[d - 'A'] = dir;
   }
   config.start_directory = root_ / "C";
+  config.program_data = root_ / "share";
+  fs::create_directories(config.program_data);
   config.version_major = options.dos_major;
   config.version_minor = options.dos_minor;
   auto backend = std::make_unique<platform::HeadlessBackend>(options.now);

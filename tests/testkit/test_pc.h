@@ -59,6 +59,8 @@ class TestPc {
 
   // Files on the drives, by host path below the drive's directory or by DOS path.
   std::filesystem::path Drive(char letter) const;
+  // The program data directory (where the programs find the files they ship with).
+  std::filesystem::path ProgramData() const { return root_ / "share"; }
   std::filesystem::path Host(std::string_view dos_path) const;
   void WriteFile(std::string_view dos_path, std::string_view bytes);
   std::string ReadFile(std::string_view dos_path) const;

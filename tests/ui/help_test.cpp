@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "ui/windows.h"
 #include "ui_fixture.h"
 
@@ -119,6 +121,23 @@ TEST_F(UiTest, HelpInAPopUpReturnsToThePopUp) {
   EXPECT_EQ(pc.con().WhereY(), 6);
   // The window background; the foreground is the white of the " Press any key" prompt.
   EXPECT_EQ(pc.con().TextAttr(), 0x4F);
+}
+
+TEST_F(UiTest, HelpShippedWithTheProgramServesWhenTheDataDirectoryHasNone) {
+  {
+    const std::string file = HelpFile(17640);
+    std::ofstream out(pc.ProgramData() / "vrn_hlp.msg", std::ios::binary);
+    out.write(file.data(), static_cast<std::streamsize>(file.size()));
+  }
+  pc.Type(std::string(Look) + "x");
+  ShowHelp(ui, 14);
+  // The one in the data directory wins, even when it is damaged.
+  pc.WriteFile("C:\\VRN\\VRN_HLP.MSG", HelpFile(100));
+  pc.Type(std::string(Look) + "x");
+  ShowHelp(ui, 14);
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_EQ(InsideRow(shots[0], 1), " page 4 line 8");
+  EXPECT_EQ(InsideRow(shots[1], 3), "            VRN_HLP.MSG is incompatible!");
 }
 
 TEST_F(UiTest, DamagedLineLengthIsCutToTheLine) {
