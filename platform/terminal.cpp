@@ -518,6 +518,7 @@ void HostBackend::IoLoop() {
   Clock::time_point next_tick = start_ + tick_period;
   std::vector<std::uint8_t> pending;
   bool after_cr = false;
+  Clock::time_point last_input = start_;
   bool input_open = in_fd_ >= 0;
   std::optional<Clock::time_point> escape_deadline;
   Keyboard& keyboard = machine_->keyboard();
@@ -586,6 +587,11 @@ void HostBackend::IoLoop() {
       std::uint8_t buf[4096];
       const ssize_t n = (fds[1].revents & POLLNVAL) ? -1 : ::read(in_fd_, buf, sizeof buf);
       if (n > 0) {
+        // An LF belongs to the CR before it only when both came together (CR LF split between
+        // two reads); Ctrl-J typed after Enter is an Enter of its own.
+        const Clock::time_point arrived = Clock::now();
+        if (arrived - last_input > std::chrono::milliseconds(kEscapeTimeoutMs)) after_cr = false;
+        last_input = arrived;
         pending.insert(pending.end(), buf, buf + n);
         decode(false);
       } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
