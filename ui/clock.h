@@ -1,0 +1,26 @@
+// The on-screen clock: the time of day in row 1, columns 66 to 73, kept by a handler on the timer
+// tick while the Event section runs. The handler keeps its own time from the moment it was
+// started and never asks the machine again.
+#pragma once
+
+#include "platform/video.h"
+
+namespace vrn {
+
+struct ClockState;
+
+inline constexpr int kClockColumn = 66;
+inline constexpr int kClockRow = 1;
+inline constexpr int kClockWidth = 8;
+
+// Resets the clock state to a time of day: the first tick that follows refreshes the text.
+void StartClockState(ClockState& clock, int hours, int minutes, int seconds);
+
+// One timer tick. 18 ticks count as a second, and one second in every 71 is dropped, because the
+// timer really ticks about 18.2 times a second. Once a second the text is built (" 1:05 pm",
+// "12:10 am"); on every tick its 8 characters go into the character bytes of the clock field
+// (the attributes stay). Touches nothing but the clock state and those 8 bytes, and allocates
+// nothing: it runs on the timer's own thread.
+void ClockTick(ClockState& clock, platform::VideoBuffer& video);
+
+}  // namespace vrn
