@@ -56,6 +56,8 @@ struct ProgramState {
   WindowStack Windows;
   DayCountTable DayCounts;  // built when the display by category starts
   ClockState Clock;
+  // The timer-tick handler that was installed before the clock took the tick over.
+  platform::Machine::TickHandler SavedTickHandler;
   std::unique_ptr<platform::DirLock> DataLock;  // held for the whole run once the data directory
                                                 // is settled
   Ui ui;

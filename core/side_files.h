@@ -1,0 +1,45 @@
+// The data directory and the two side files beside the event file: VRN_COL.DAT, the six screen
+// colours (8 bytes), and VRN_CAT.DAT, the table of up to 15 categories (482 bytes). Both are
+// loaded once at start-up; the colour menu and the category update menu rewrite them at once.
+#pragma once
+
+#include <string_view>
+
+namespace vrn {
+
+struct ProgramState;
+
+inline constexpr std::string_view kColourFileName = "VRN_COL.DAT";
+inline constexpr std::string_view kCategoryFileName = "VRN_CAT.DAT";
+
+// Settles the data directory: when none of the three data files is in the current directory
+// (and the program did not start in C:\VRN) it changes to C:\VRN, ignoring a failure. Then it
+// takes the lock of the data directory for the rest of the run (another program holding it ends
+// the run: "VRN.DAT is in use by another program.  Program halting!"), and offers to create each
+// missing data file, in the order VRN.DAT, VRN_COL.DAT, VRN_CAT.DAT. A refusal, or a file that
+// cannot be created ("Unable to create file"), clears Continue and asks nothing more.
+void CheckDataFiles(ProgramState& state);
+
+// "<name> file is missing.  Do you want VRN to create it? " at the cursor; true for Y or y.
+bool AskCreateMissing(ProgramState& state, std::string_view name);
+
+// Takes the six colours from VRN_COL.DAT (a missing file leaves them as they are). A short file
+// or a colour out of range resets them to the colour defaults with the message "VRN_COL.DAT is
+// incompatible.  Reseting colors to original values!"; the file stays as it is. The painted
+// background and the adapter flag are never taken from the file.
+void LoadColours(ProgramState& state);
+
+// Writes the colours as VRN_COL.DAT (through a safe replace). False when the file could not be
+// opened (the DOS error window has been shown; the old file stays).
+bool SaveColours(ProgramState& state);
+
+// Reads the category table from VRN_CAT.DAT. A file that cannot be read in full or has a count
+// outside 0..15 shows "VRN_CAT.DAT is incompatible.  Program halting!" and ends the program
+// (exit code 0). A count of 0 is an empty table: the category update menu can make one.
+void LoadCategories(ProgramState& state);
+
+// Writes the category table as VRN_CAT.DAT (through a safe replace). False when the file could
+// not be opened (the DOS error window has been shown; the old file stays).
+bool SaveCategories(ProgramState& state);
+
+}  // namespace vrn
