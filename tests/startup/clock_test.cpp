@@ -1,0 +1,125 @@
+// The on-screen clock on the timer tick, and the " Exit VRN " question.
+#include "ui/clock.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/program_state.h"
+#include "core/startup.h"
+#include "tests/startup/startup_fixture.h"
+
+namespace vrn::startup_test {
+namespace {
+
+testkit::PcOptions At(int hour, int minute, int second) {
+  testkit::PcOptions options;
+  options.now = {1990, 1, 8, hour, minute, second, 0};
+  return options;
+}
+
+TEST(Clock, TheFirstTickShowsTheTimeOfTheNextSecond) {
+  struct Case {
+    int hour, minute, second;
+    const char* shown;
+  };
+  for (const Case c :
+       {Case{13, 5, 0, " 1:05 pm"}, Case{0, 9, 59, "12:10 am"}, Case{11, 59, 59, "12:00 pm"},
+        Case{23, 59, 59, "12:00 am"}, Case{10, 0, 0, "10:00 am"}}) {
+    SCOPED_TRACE(c.shown);
+    Pc p(At(c.hour, c.minute, c.second));
+    ProgramState state(p.pc.machine());
+    PrepareState(p.pc, state);
+    for (int col = 66; col <= 73; ++col) p.pc.machine().video().PutCell(col, 1, 'x', 0x4E);
+    ClockSwitch(state, "START");
+    EXPECT_TRUE(state.ClockRunning);
+    p.pc.io().StepTicks(1);
+    EXPECT_EQ(p.pc.Text(66, 1, 8), c.shown);
+    EXPECT_EQ(p.pc.Attr(66, 1), 0x4E);  // only the characters are written
+    EXPECT_EQ(p.pc.Attr(73, 1), 0x4E);
+    EXPECT_EQ(p.pc.Text(65, 1, 1), " ");
+    EXPECT_EQ(p.pc.Text(74, 1, 1), " ");
+    ClockSwitch(state, "END");
+  }
+}
+
+TEST(Clock, SeventyOneCountedSecondsAdvanceItBySeventy) {
+  Pc p(At(13, 5, 0));
+  ProgramState state(p.pc.machine());
+  PrepareState(p.pc, state);
+  ClockSwitch(state, "START");
+  const ClockState& clock = state.Clock;
+  p.pc.io().StepTicks(1 + 69 * 18);  // 70 seconds counted
+  EXPECT_EQ(clock.Minutes, 6);
+  EXPECT_EQ(clock.Seconds, 10);
+  p.pc.io().StepTicks(17);
+  EXPECT_EQ(clock.Seconds, 10);
+  p.pc.io().StepTicks(1);  // the 71st is dropped
+  EXPECT_EQ(clock.Seconds, 10);
+  EXPECT_EQ(clock.DriftCount, 0);
+  p.pc.io().StepTicks(18);
+  EXPECT_EQ(clock.Seconds, 11);
+  EXPECT_EQ(p.pc.Text(66, 1, 8), " 1:06 pm");
+  ClockSwitch(state, "END");
+}
+
+TEST(Clock, EndPutsTheEarlierHandlerBack) {
+  Pc p(At(13, 5, 0));
+  ProgramState state(p.pc.machine());
+  PrepareState(p.pc, state);
+  ClockSwitch(state, "START");
+  p.pc.io().StepTicks(1);
+  p.screens.clear();
+  ClockSwitch(state, "END");
+  EXPECT_FALSE(state.ClockRunning);
+  p.pc.machine().video().PutChar(66, 1, 'x');
+  p.pc.io().StepTicks(18);
+  EXPECT_EQ(p.pc.Text(66, 1, 1), "x");
+  EXPECT_EQ(p.screens.size(), 1u);  // the test's own handler ran again
+}
+
+TEST(ConfirmExit, AsksInABlinkingPopUpAndEchoesTheAnswer) {
+  struct Case {
+    const char* keys;
+    bool yes;
+    const char* echo;
+    int beeps;
+  };
+  for (const Case c :
+       {Case{"y", true, "Yes", 0}, Case{"Y", true, "Yes", 0}, Case{"n", false, "No", 0},
+        Case{"<Esc>", false, "No", 0}, Case{"x<Enter>N", false, "No", 1}}) {
+    SCOPED_TRACE(c.keys);
+    Pc p;
+    ProgramState state(p.pc.machine());
+    PrepareState(p.pc, state);
+    const std::string before = p.pc.Screen();
+    p.pc.Type(c.keys);
+    bool answer = !c.yes;
+    EXPECT_EQ(p.pc.Run([&] { answer = ConfirmExit(state); }), 0);
+    EXPECT_EQ(answer, c.yes);
+    EXPECT_TRUE(p.Seen(std::string("│ Exit VRN (Y/N) ") + c.echo));
+    EXPECT_TRUE(p.Seen("╒═════════════════════╕"));  // no title
+    EXPECT_EQ(p.pc.ErrorBeeps(), c.beeps);
+    EXPECT_EQ(p.pc.Screen(), before);  // the pop-up is gone
+  }
+}
+
+TEST(ConfirmExit, TheFrameBlinksOnTheWindowBackground) {
+  Pc p;
+  ProgramState state(p.pc.machine());
+  PrepareState(p.pc, state);
+  std::uint8_t frame = 0;
+  std::uint8_t inside = 0;
+  p.pc.machine().SetTickHandler([&] {
+    frame = p.pc.Attr(28, 7);
+    inside = p.pc.Attr(30, 8);
+  });
+  p.pc.Type("<Wait:100>y");
+  EXPECT_EQ(p.pc.Run([&] { ConfirmExit(state); }), 0);
+  EXPECT_EQ(frame, 0xCF);   // red + 8: blinking bright white on red
+  EXPECT_EQ(inside, 0x4F);  // white on red
+}
+
+}  // namespace
+}  // namespace vrn::startup_test

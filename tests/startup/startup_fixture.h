@@ -1,0 +1,157 @@
+// Whole runs of VRN on the test PC, and the byte images of its data files built by hand.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/event_table.h"
+#include "core/program_state.h"
+#include "core/side_records.h"
+#include "core/startup.h"
+#include "testkit/test_pc.h"
+#include "ui/windows.h"
+
+namespace vrn::startup_test {
+
+// The test PC with every screen kept at each timer tick, so that a pop-up shown while the
+// program waited for a key ("<Wait:ms>" before the key) can be looked at after the run.
+struct Pc {
+  explicit Pc(testkit::PcOptions options = {}) : pc(options) {
+    pc.machine().SetTickHandler([this] { Keep(); });
+  }
+
+  void Keep() {
+    std::string screen = pc.Screen();
+    if (screens.empty() || screens.back() != screen) screens.push_back(std::move(screen));
+  }
+
+  // True when a kept screen, or the screen as the run left it, shows the text.
+  bool Seen(std::string_view text) const {
+    if (pc.Screen().find(text) != std::string::npos) return true;
+    for (const std::string& s : screens) {
+      if (s.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  // Runs VRN with the arguments after typing the keys; gives the exit code.
+  int Vrn(std::vector<std::string> args, std::string_view keys = {}) {
+    pc.Type(keys);
+    return RunVrn(pc.machine(), std::move(args));
+  }
+
+  testkit::TestPc pc;
+  std::vector<std::string> screens;
+};
+
+inline testkit::PcOptions On(int year, int month, int day, std::string start_dir = "C:\\VRN") {
+  testkit::PcOptions options;
+  options.now = {year, month, day, 9, 30, 0, 0};
+  options.start_dir = std::move(start_dir);
+  return options;
+}
+
+inline EventRecord Event(PackedDate date, std::string_view description,
+                         std::string_view category = "MSC", std::int16_t time = kNoTime) {
+  EventRecord e;
+  e.Description.Assign(description);
+  e.CategoryCode.Assign(category);
+  e.Repetition = RepetitionCode::kNone;
+  e.Date = date;
+  e.Time = time;
+  return e;
+}
+
+template <typename Bytes>
+std::string Str(const Bytes& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// Where two byte images first differ, or -1 when they are the same (a readable failure for
+// images of 45,691 bytes).
+inline long FirstDifference(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    if (a[i] != b[i]) return static_cast<long>(i);
+  }
+  return a.size() == b.size() ? -1 : static_cast<long>(n);
+}
+
+// The Count of a VRN.DAT image.
+inline int CountOf(std::string_view image) {
+  return static_cast<std::int16_t>(static_cast<std::uint8_t>(image[0]) |
+                                   (static_cast<std::uint8_t>(image[1]) << 8));
+}
+
+// VRN.DAT holding the events in slots 1..n.
+inline std::string EventFile(const std::vector<EventRecord>& events) {
+  EventTable table;
+  for (const EventRecord& e : events) table.Slot(++table.Count) = e;
+  return Str(table.Encode());
+}
+
+// A 63-byte count record: the length byte, the text, zeros.
+inline std::string CountRecord(std::string_view text) {
+  std::string r(EventRecord::kSize, '\0');
+  r[0] = static_cast<char>(text.size());
+  r.replace(1, text.size(), text);
+  return r;
+}
+
+// VRN_TMP.DAT (or VRN_OLD.DAT) with the count text and the records.
+inline std::string RecordFile(std::string_view count_text, const std::vector<EventRecord>& events) {
+  std::string out = CountRecord(count_text);
+  for (const EventRecord& e : events) out += Str(e.Encode());
+  return out;
+}
+
+// The colour file as created: the colour defaults, painted background and adapter flag 0.
+inline const std::string kDefaultColours("\x07\x0F\x0D\x01\x04\x00\x05\x00", 8);
+
+// VRN_CAT.DAT with the count and the codes, each with the text " = <code>".
+inline std::string CategoryFile(std::int16_t count, const std::vector<std::string>& codes) {
+  CategoryTable table;
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    table.Slots[i].CategoryCode.Assign(codes[i]);
+    table.Slots[i].CategoryText.Assign(" = " + codes[i]);
+  }
+  table.Count = count;
+  return Str(table.Encode());
+}
+
+// The three data files in a directory (DOS path with a trailing backslash, or empty for the
+// current directory).
+inline void WriteDataFiles(testkit::TestPc& pc, std::string_view dir,
+                           const std::vector<EventRecord>& events = {}) {
+  const std::string d(dir);
+  pc.WriteFile(d + "VRN.DAT", EventFile(events));
+  pc.WriteFile(d + "VRN_COL.DAT", kDefaultColours);
+  pc.WriteFile(d + "VRN_CAT.DAT", Str(DefaultCategoryTable().Encode()));
+}
+
+// A program state as start-up leaves it (colours, window stack, today's date, year types), for
+// the operations that a section calls.
+inline void PrepareState(testkit::TestPc& pc, ProgramState& state) {
+  state.Colours = DefaultColourSet();
+  state.Colours.IsColour = 1;
+  InitWindowStack(state.ui);
+  pc.con().SetTextAttr(0x1F);
+  const platform::DosDate d = pc.dos().GetDate();
+  state.Date =
+      DateRec{static_cast<std::uint16_t>(d.month), static_cast<std::uint16_t>(d.day),
+              static_cast<std::uint16_t>(d.year), static_cast<std::uint16_t>(d.day_of_week), 0};
+  state.Date.Packed = JoinDate(state.Date.Year, state.Date.Month, state.Date.Day);
+  FillYearTypeTable(state.YearTypes);
+  state.StartDirectory = pc.dos().CurrentDir();
+}
+
+inline std::vector<std::string> Descriptions(const EventTable& table) {
+  std::vector<std::string> out;
+  for (int i = 1; i <= table.Count; ++i) out.push_back(table.Slot(i).Description.Text());
+  return out;
+}
+
+}  // namespace vrn::startup_test
