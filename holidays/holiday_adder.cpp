@@ -1,0 +1,157 @@
+#include "holidays/holiday_adder.h"
+
+#include <memory>
+#include <vector>
+
+#include "core/calendar.h"
+#include "platform/doserror.h"
+#include "platform/runtime.h"
+
+namespace vrn {
+
+namespace {
+
+// The adders name the event file in mixed case; DOS names match without regard to case.
+constexpr std::string_view kFileName = "Vrn.Dat";
+
+constexpr std::string_view kInUse = "VRN.DAT is in use by another program.  Program halting!";
+constexpr std::string_view kMissing = "Cannot find file VRN.DAT to add the events to.";
+constexpr std::string_view kIncompatible = "Vrn.Dat is incompatible!  Program halting.";
+constexpr std::string_view kDuplicate = "Duplicate, not adding ";
+constexpr std::string_view kAdding = "Adding ... ";
+constexpr std::string_view kFull = "Calendar is full, not adding ";
+constexpr std::string_view kTooLate = "Date after 2050, not adding ";
+constexpr std::string_view kTooEarly = "Date before 1989, not adding ";
+
+void PrintRowLine(platform::Console& con, std::string_view text, std::string_view description) {
+  con.Write(text);
+  con.WriteLn(description);
+  con.Delay(kHolidayLinePauseMs);
+}
+
+// Reads the whole table image. False when the file ends first or a read fails.
+bool ReadImage(platform::DosFile& file, std::vector<std::uint8_t>& image) {
+  std::size_t have = 0;
+  while (have < image.size()) {
+    std::size_t got = 0;
+    const int err = file.Read(std::span(image).subspan(have), &got);
+    if (err != platform::doserr::kOk || got == 0) return false;
+    have += got;
+  }
+  return true;
+}
+
+bool AlreadyPresent(const EventTable& table, std::string_view description) {
+  for (int i = 1; i <= table.Count; ++i) {
+    if (table.Slot(i).Description.View() == description) return true;
+  }
+  return false;
+}
+
+// True when (month, day) comes after today's month and day within a year.
+bool StillAhead(const platform::DosDate& today, const HolidayRow& row) {
+  return row.Month > today.month || (row.Month == today.month && row.Day > today.day);
+}
+
+}  // namespace
+
+std::string HolidayDescription(const HolidayRow& row) {
+  std::string text(row.Name);
+  if (text.size() < row.Width) text.append(row.Width - text.size(), ' ');
+  return text;
+}
+
+int RunHolidayAdder(platform::Machine& pc, const HolidayTable& holidays) {
+  platform::Console& con = pc.con();
+  platform::Dos& dos = pc.dos();
+
+  // No other program of the system may change the event file while this one does. A directory
+  // the platform cannot lock at all (for a reason other than another holder) is used unlocked.
+  platform::Dos::LockResult lock = dos.LockDirectory(dos.CurrentDir());
+  if (!lock.lock && lock.error == platform::doserr::kAccessDenied) {
+    con.WriteLn(kInUse);
+    return 0;
+  }
+
+  if (!dos.Open(kFileName, platform::FileMode::kRead).file) {
+    con.WriteLn(kMissing);
+    return 0;
+  }
+
+  auto table = std::make_unique<EventTable>();
+  {
+    platform::Dos::OpenResult in = dos.Open(kFileName, platform::FileMode::kRead);
+    if (!in.file) platform::RunError(in.error);
+    std::vector<std::uint8_t> image(EventTable::kSize);
+    const bool complete = ReadImage(*in.file, image);
+    in.file->Close();
+    if (!complete) {
+      con.WriteLn(kIncompatible);
+      return 0;
+    }
+    table->DecodeFrom(image);
+  }
+  if (table->Count < 0 || table->Count > EventTable::kMaxEvents) {
+    con.WriteLn(kIncompatible);
+    return 0;
+  }
+  for (int i = 1; i <= table->Count; ++i) {
+    if (EventIsInvalid(table->Slot(i))) {
+      con.WriteLn(kIncompatible);
+      return 0;
+    }
+  }
+
+  const platform::DosDate today = dos.GetDate();
+  for (const HolidayRow& row : holidays.Rows) {
+    const std::string description = HolidayDescription(row);
+    if (AlreadyPresent(*table, description)) {
+      PrintRowLine(con, kDuplicate, description);
+      continue;
+    }
+    int year = 1990;
+    if (holidays.Year == HolidayYear::k1990) {
+      const bool ahead = today.year < 1990 || (today.year == 1990 && StillAhead(today, row));
+      if (!ahead) continue;
+    } else {
+      year = StillAhead(today, row) ? today.year : today.year + 1;
+    }
+    // A date outside the calendar's years would make the whole file unloadable.
+    if (year > kLastYear) {
+      PrintRowLine(con, kTooLate, description);
+      continue;
+    }
+    if (year < kFirstYear) {
+      PrintRowLine(con, kTooEarly, description);
+      continue;
+    }
+    if (table->Count >= EventTable::kMaxEvents) {
+      PrintRowLine(con, kFull, description);
+      continue;
+    }
+    EventRecord record;  // a new record: the bytes behind the strings are zero
+    record.Description = description;
+    record.CategoryCode = kHolidayCategory;
+    record.Repetition = holidays.Repetition;
+    record.Date = JoinDate(static_cast<std::uint16_t>(year), row.Month, row.Day);
+    record.NotifyDays = kHolidayNotifyDays;
+    record.Time = kNoTime;
+    ++table->Count;
+    table->Slot(table->Count) = record;
+    PrintRowLine(con, kAdding, description);
+  }
+
+  // The new file only takes the old one's place once it is completely on disk.
+  platform::Dos::OpenResult out = dos.Open(kFileName, platform::FileMode::kReplace);
+  if (!out.file) platform::RunError(out.error);
+  const std::vector<std::uint8_t> image = table->Encode();
+  std::size_t put = 0;
+  int err = out.file->Write(image, &put);
+  if (err == platform::doserr::kOk && put != image.size()) err = platform::doserr::kDiskWriteError;
+  if (err != platform::doserr::kOk) platform::RunError(err);
+  err = out.file->Close();
+  if (err != platform::doserr::kOk) platform::RunError(err);
+  return 0;
+}
+
+}  // namespace vrn
