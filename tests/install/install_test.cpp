@@ -1,0 +1,334 @@
+#include "install/install.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/doserror.h"
+#include "testkit/test_pc.h"
+
+namespace vrn {
+namespace {
+
+namespace fs = std::filesystem;
+using testkit::PcOptions;
+using testkit::TestPc;
+
+// Window (column, row) of the set-up window on the screen.
+constexpr int kLeft = 5, kTop = 4;
+
+PcOptions AtTheRootOfC() {
+  PcOptions options;
+  options.start_dir = "";  // the current directory is C:\ and C:\VRN does not exist yet
+  return options;
+}
+
+// The distribution on drive A: as the build makes it.
+const std::vector<std::pair<std::string, std::string>> kDistribution = {
+    {"VRN.EXE", "program"},   {"VRN_HLP.MSG", "help pages"}, {"VRNDAT--.EXE", "fixed dates"},
+    {"VRNDAT90.EXE", "1990"}, {"README.TXT", "read me\r\n"}, {"VRN.DOC", "manual\r\n"},
+};
+
+class Install : public testing::Test {
+ protected:
+  Install() : pc_(AtTheRootOfC()) {
+    for (const auto& [name, bytes] : kDistribution) pc_.WriteFile("A:\\" + name, bytes);
+  }
+
+  int RunSetUp(std::string_view keys) {
+    pc_.Type(keys);
+    int code = -1;
+    const int halt = pc_.Run([&] { code = RunInstall(pc_.machine()); });
+    return halt != 0 ? halt : code;
+  }
+
+  // Text at a position of the set-up window, trailing blanks removed.
+  std::string At(int col, int row) const {
+    std::string s = pc_.Text(kLeft + col, kTop + row, 70 - col);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+  }
+  std::string Message() const { return At(2, 12); }
+
+  std::vector<std::string> FilesIn(std::string_view dos_dir) const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(pc_.Host(dos_dir))) {
+      names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  TestPc pc_;
+};
+
+TEST_F(Install, EnterAtBothPromptsInstallsIntoCVrn) {
+  EXPECT_EQ(RunSetUp("<Enter><Enter>Y<Enter>"), 0);
+
+  // The window, its prompts and the answers.
+  EXPECT_EQ(pc_.Find(4, " VRN Set Up Menu "), 32);
+  EXPECT_EQ(pc_.Attr(10, 9), 0x4F);
+  EXPECT_EQ(At(2, 3), "     Source drive/path (Drive w/ Path) = A:");
+  EXPECT_EQ(At(2, 4), "Destination drive/path (Drive w/ Path) = C:\\VRN");
+  EXPECT_EQ(At(1, 6), " One moment, checking paths...");
+  EXPECT_EQ(At(1, 8), " Perform set up? (Y/N) Yes");
+  EXPECT_EQ(pc_.Attr(kLeft + 1 + 18, kTop + 8) & 0x0F, 11);  // "Y" in the key colour
+  EXPECT_EQ(At(1, 10), " Copying A:\\VRNDAT90.EXE  to  C:\\VRN\\VRNDAT90.EXE");
+  EXPECT_EQ(Message(), "Set up completed.");
+  EXPECT_EQ(At(1, 14), " Press any key to continue ...");
+  EXPECT_EQ(pc_.con().CursorRow(), 23);
+  EXPECT_EQ(pc_.con().CursorCol(), 1);
+
+  // The files, and no test file left behind.
+  EXPECT_EQ(FilesIn("C:\\VRN"),
+            (std::vector<std::string>{"README.TXT", "VRN.DOC", "VRN.EXE", "VRNDAT--.EXE",
+                                      "VRNDAT90.EXE", "VRN_HLP.MSG"}));
+  for (const auto& [name, bytes] : kDistribution) {
+    EXPECT_EQ(pc_.ReadFile("C:\\VRN\\" + name), bytes) << name;
+  }
+  EXPECT_FALSE(pc_.Exists("A:\\KO.TST"));
+
+  // A missing C:\AUTOEXEC.BAT gets the four lines, and the set-up ends in its directory.
+  EXPECT_EQ(pc_.ReadFile("C:\\AUTOEXEC.BAT"), "Cd\\VRN\r\nVrn -r\r\nCd\\\r\nPath=C:\\VRN;\r\n");
+  EXPECT_EQ(pc_.dos().CurrentDir(), "C:\\VRN");
+}
+
+TEST_F(Install, LargeFileIsCopiedWhole) {
+  std::string big;
+  for (int i = 0; i < 50000; ++i) big.push_back(static_cast<char>(i * 7));
+  pc_.WriteFile("A:\\VRN.EXE", big);
+  ASSERT_EQ(RunSetUp("<Enter><Enter>Y<Enter>"), 0);
+  EXPECT_EQ(pc_.ReadFile("C:\\VRN\\VRN.EXE"), big);
+}
+
+TEST_F(Install, DestinationOnDriveDLeavesAutoexecAlone) {
+  pc_.WriteFile("C:\\AUTOEXEC.BAT", "@ECHO OFF\r\nPATH=C:\\DOS\r\n");
+  EXPECT_EQ(RunSetUp("<Enter>d:\\tools<Enter>Y<Enter>"), 0);
+  EXPECT_EQ(At(2, 4), "Destination drive/path (Drive w/ Path) = d:\\tools");
+  EXPECT_EQ(Message(), "Set up completed.");
+  EXPECT_EQ(pc_.ReadFile("D:\\TOOLS\\VRN.EXE"), "program");
+  EXPECT_EQ(pc_.ReadFile("C:\\AUTOEXEC.BAT"), "@ECHO OFF\r\nPATH=C:\\DOS\r\n");
+  EXPECT_EQ(pc_.dos().CurrentDir(), "D:\\TOOLS");
+}
+
+TEST_F(Install, ExistingAutoexecIsEditedOnceAndKeepsItsAttributes) {
+  pc_.WriteFile("C:\\AUTOEXEC.BAT", "@ECHO OFF\r\nPROMPT $P$G\r\nPATH=C:\\DOS\r\n");
+  ASSERT_EQ(pc_.dos().SetAttr("C:\\AUTOEXEC.BAT", platform::attr::kReadOnly), 0);
+  ASSERT_EQ(RunSetUp("<Enter><Enter>Y<Enter>"), 0);
+  const std::string once =
+      "Cd\\VRN\r\nVrn -r\r\nCd\\\r\n@ECHO OFF\r\nPROMPT $P$G\r\nPATH=C:\\DOS;C:\\VRN;\r\n";
+  EXPECT_EQ(pc_.ReadFile("C:\\AUTOEXEC.BAT"), once);
+  std::uint8_t attributes = 0;
+  ASSERT_EQ(pc_.dos().GetAttr("C:\\AUTOEXEC.BAT", &attributes), 0);
+  EXPECT_NE(attributes & platform::attr::kReadOnly, 0);
+
+  // A second set-up into the same directory changes nothing more.
+  ASSERT_EQ(RunSetUp("<Enter><Enter>Y<Enter>"), 0);
+  EXPECT_EQ(Message(), "Set up completed.");
+  EXPECT_EQ(pc_.ReadFile("C:\\AUTOEXEC.BAT"), once);
+}
+
+TEST_F(Install, ExistingInstallationKeepsTheDataFiles) {
+  for (std::string name : {"VRN.DAT", "VRN_COL.DAT", "VRN_CAT.DAT"}) {
+    pc_.WriteFile("A:\\" + name, "distributed");
+  }
+  pc_.WriteFile("C:\\VRN\\VRN.DAT", "my events");
+  pc_.WriteFile("C:\\VRN\\VRN_CAT.DAT", "my categories");
+  pc_.WriteFile("C:\\VRN\\VRN.EXE", "old program");
+  pc_.WriteFile("C:\\VRN\\VRN_HLP.MSG", "old help");
+  ASSERT_EQ(RunSetUp("<Enter><Enter>Y<Enter>"), 0);
+  EXPECT_EQ(pc_.ReadFile("C:\\VRN\\VRN.DAT"), "my events");
+  EXPECT_EQ(pc_.ReadFile("C:\\VRN\\VRN_CAT.DAT"), "my categories");
+  // A data file the destination lacks is copied.
+  EXPECT_EQ(pc_.ReadFile("C:\\VRN\\VRN_COL.DAT"), "distributed");
+  EXPECT_EQ(pc_.ReadFile("C:\\VRN\\VRN.EXE"), "program");
+  EXPECT_EQ(pc_.ReadFile("C:\\VRN\\VRN_HLP.MSG"), "help pages");
+}
+
+struct Refusal {
+  std::string_view what;
+  std::string_view keys;
+  std::string_view message;
+  bool directory_made;  // whether C:\VRN exists afterwards
+};
+
+class Refused : public Install, public testing::WithParamInterface<Refusal> {};
+
+TEST_P(Refused, NothingIsCopied) {
+  EXPECT_EQ(RunSetUp(GetParam().keys), 0);
+  EXPECT_EQ(Message(), GetParam().message);
+  EXPECT_EQ(pc_.Exists("C:\\VRN"), GetParam().directory_made);
+  if (GetParam().directory_made) {
+    EXPECT_TRUE(FilesIn("C:\\VRN").empty());
+  }
+  EXPECT_FALSE(pc_.Exists("C:\\AUTOEXEC.BAT"));
+  EXPECT_EQ(pc_.dos().CurrentDir(), "C:\\");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, Refused,
+    testing::Values(
+        Refusal{"EscAtTheSource", "<Esc><Enter>", "User aborted set up.", false},
+        Refusal{"EscAtTheDestination", "<Enter><Esc><Enter>", "User aborted set up.", false},
+        // The checks have made the directory; it stays.
+        Refusal{"No", "<Enter><Enter>xN<Enter>", "User aborted set up.", true},
+        Refusal{"EscAtTheQuestion", "<Enter><Enter><Esc><Enter>", "User aborted set up.", true},
+        Refusal{"DestinationNotReady", "<Enter>E:\\VRN<Enter><Enter>",
+                "There is a problem writing drive E:\\VRN.", false}),
+    [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.what); });
+
+TEST_F(Install, EscAtTheSourceAsksNothingMore) {
+  EXPECT_EQ(RunSetUp("<Esc><Enter>"), 0);
+  EXPECT_EQ(At(2, 4), "Destination drive/path (Drive w/ Path) =");
+  EXPECT_EQ(At(1, 6), "");
+  EXPECT_EQ(At(1, 8), "");
+}
+
+TEST_F(Install, LowerCaseAnswerCounts) {
+  EXPECT_EQ(RunSetUp("<Enter><Enter>n<Enter>"), 0);
+  EXPECT_EQ(At(1, 8), " Perform set up? (Y/N) No");
+  EXPECT_EQ(Message(), "User aborted set up.");
+}
+
+// The source must be writable: a directory that cannot be written stands for a write-protected
+// diskette. A link into /sys (where nobody may create files, whoever runs the test) or /proc
+// (where a new name is not found) makes one.
+struct SourceCase {
+  std::string_view what;
+  const char* target;
+  std::string_view message;
+};
+
+class SourceNotWritable : public Install, public testing::WithParamInterface<SourceCase> {};
+
+TEST_P(SourceNotWritable, StopsTheSetUp) {
+  if (!fs::is_directory(GetParam().target)) GTEST_SKIP() << GetParam().target << " is missing";
+  fs::create_directory_symlink(GetParam().target, pc_.Drive('A') / "RO");
+  EXPECT_EQ(RunSetUp("A:\\RO<Enter><Enter><Enter>"), 0);
+  EXPECT_EQ(Message(), GetParam().message);
+  EXPECT_EQ(At(1, 8), "");
+  EXPECT_TRUE(FilesIn("C:\\VRN").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, SourceNotWritable,
+    testing::Values(SourceCase{"WriteProtected", "/sys", "Drive A:\\RO is write protected."},
+                    SourceCase{"OtherError", "/proc", "There is a problem writing drive A:\\RO."}),
+    [](const testing::TestParamInfo<SourceCase>& info) { return std::string(info.param.what); });
+
+TEST_F(Install, PathLineKeepsAtMost25Characters) {
+  // Backspace takes back a character, other keys beep, the 26th character is not taken.
+  const std::string dest = "D:\\ABCDEFGHIJKLMNOPQRSTUV";  // 25 characters
+  ASSERT_EQ(dest.size(), 25u);
+  EXPECT_EQ(RunSetUp("<Enter>D:\\X<Bksp><Tab><Left>" + dest.substr(3) + "WXYZ<Enter>Y<Enter>"), 0);
+  EXPECT_EQ(pc_.ErrorBeeps(), 2);
+  EXPECT_EQ(At(2, 4), "Destination drive/path (Drive w/ Path) = " + dest);
+  EXPECT_EQ(Message(), "Set up completed.");
+  EXPECT_EQ(pc_.ReadFile(dest + "\\VRN.EXE"), "program");
+}
+
+TEST_F(Install, TypedSourceReplacesTheDefault) {
+  pc_.dos().MkDir("D:\\DISK");
+  pc_.WriteFile("D:\\DISK\\VRN.EXE", "from d");
+  EXPECT_EQ(RunSetUp("d:\\disk\\<Enter><Enter>Y<Enter>"), 0);
+  EXPECT_EQ(At(2, 3), "     Source drive/path (Drive w/ Path) = d:\\disk\\");
+  EXPECT_EQ(FilesIn("C:\\VRN"), std::vector<std::string>{"VRN.EXE"});
+  EXPECT_EQ(pc_.ReadFile("C:\\VRN\\VRN.EXE"), "from d");
+}
+
+// A disk that fills up during the copy: the limit on the size of files a process may write
+// stands in for it (in a child process, so that nothing else meets the limit).
+TEST_F(Install, DiskWriteErrorKeepsThePreviousFileAndEndsWithCode1) {
+  std::string big(60000, 'n');
+  pc_.WriteFile("A:\\VRN.EXE", big);
+  pc_.WriteFile("C:\\VRN\\VRN.EXE", "old program");
+  auto child = [this] {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{30000, 30000};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const int code = RunSetUp("<Enter><Enter>Y<Enter>");
+    const bool shown = At(1, 10).ends_with("  to  C:\\VRN\\VRN.EXE Disk write error.");
+    std::_Exit(shown ? code : 99);
+  };
+  EXPECT_EXIT(child(), testing::ExitedWithCode(1), "");
+  EXPECT_EQ(pc_.ReadFile("C:\\VRN\\VRN.EXE"), "old program");
+  EXPECT_EQ(FilesIn("C:\\VRN"), std::vector<std::string>{"VRN.EXE"});
+  EXPECT_FALSE(pc_.Exists("C:\\AUTOEXEC.BAT"));
+}
+
+struct AutoexecCase {
+  std::string_view what;
+  std::vector<std::string> before;
+  std::string_view dest;
+  std::vector<std::string> after;
+  // Whether a second set-up leaves the result as it is.
+  bool stable = true;
+};
+
+class AutoexecEdit : public testing::TestWithParam<AutoexecCase> {};
+
+TEST_P(AutoexecEdit, Lines) {
+  const AutoexecCase& c = GetParam();
+  EXPECT_EQ(EditAutoexecLines(c.before, c.dest), c.after);
+  if (c.stable) {
+    EXPECT_EQ(EditAutoexecLines(c.after, c.dest), c.after);
+  }
+}
+
+const std::string kLong = "PATH=C:\\" + std::string(117, 'X');  // 125 characters
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, AutoexecEdit,
+    testing::Values(
+        AutoexecCase{"NoFile", {}, "C:\\VRN", {"Cd\\VRN", "Vrn -r", "Cd\\", "Path=C:\\VRN;"}},
+        AutoexecCase{"PathIsExtended",
+                     {"@ECHO OFF", "PATH=C:\\DOS"},
+                     "C:\\VRN",
+                     {"Cd\\VRN", "Vrn -r", "Cd\\", "@ECHO OFF", "PATH=C:\\DOS;C:\\VRN;"}},
+        AutoexecCase{"PathWithBlank",
+                     {"@ECHO OFF", "PATH C:\\DOS;"},
+                     "C:\\VRN",
+                     {"Cd\\VRN", "Vrn -r", "Cd\\", "@ECHO OFF", "PATH C:\\DOS;C:\\VRN;"}},
+        // The first line is never examined: a PATH there gets a Path= line in front of it.
+        AutoexecCase{"PathOnTheFirstLine",
+                     {"PATH=C:\\DOS"},
+                     "C:\\VRN",
+                     {"Cd\\VRN", "Vrn -r", "Cd\\", "Path=C:\\VRN;", "PATH=C:\\DOS"},
+                     // A second set-up finds the old first line among the others and extends it.
+                     false},
+        AutoexecCase{
+            "SetPathIsNoPathLine",
+            {"@ECHO OFF", "SET PATH=C:\\DOS"},
+            "C:\\VRN",
+            {"Cd\\VRN", "Vrn -r", "Cd\\", "Path=C:\\VRN;", "@ECHO OFF", "SET PATH=C:\\DOS"}},
+        // PATH may start after up to three other characters; case is kept as read.
+        AutoexecCase{"IndentedLowerCasePath",
+                     {"rem", "   path c:\\dos"},
+                     "C:\\VRN",
+                     {"Cd\\VRN", "Vrn -r", "Cd\\", "rem", "   path c:\\dos;C:\\VRN;"}},
+        AutoexecCase{"DestinationAlreadyOnThePath",
+                     {"rem", "path=c:\\vrn;c:\\dos"},
+                     "C:\\VRN",
+                     {"Cd\\VRN", "Vrn -r", "Cd\\", "rem", "path=c:\\vrn;c:\\dos"}},
+        AutoexecCase{"EarlierSetUpInOtherCase",
+                     {"cd\\vrn", "vrn -r", "cd\\", "PATH=C:\\DOS"},
+                     "C:\\VRN",
+                     {"cd\\vrn", "vrn -r", "cd\\", "PATH=C:\\DOS;C:\\VRN;"}},
+        AutoexecCase{"DeeperDirectory",
+                     {"@ECHO OFF"},
+                     "C:\\APPS\\VRN",
+                     {"Cd\\APPS\\VRN", "Vrn -r", "Cd\\", "Path=C:\\APPS\\VRN;", "@ECHO OFF"}},
+        AutoexecCase{"ExtendedLineIsCutAt128",
+                     {"rem", kLong},
+                     "C:\\VRN",
+                     {"Cd\\VRN", "Vrn -r", "Cd\\", "rem", kLong + ";C:"}}),
+    [](const testing::TestParamInfo<AutoexecCase>& info) { return std::string(info.param.what); });
+
+}  // namespace
+}  // namespace vrn
