@@ -17,7 +17,7 @@ trap 'rm -rf "$work"' EXIT
 data="$work/C/VRN"
 mkdir -p "$data"
 
-# VRN.DAT with 725 events in 2049 and 2050 (far beyond any notice period and never past),
+# VRN.DAT with 725 events in 2048 to 2050 (far beyond any notice period and never past),
 # VRN_CAT.DAT with the two standard categories and VRN_COL.DAT with the standard colours.
 python3 - "$data" <<'PY'
 import struct, sys
@@ -29,7 +29,7 @@ def pstring(text, capacity):
 
 slots = []
 for i in range(725):  # in date order, as the program keeps them
-    year, month, day = 2049 + i // 336, 1 + (i % 336) // 28, 1 + i % 28
+    year, month, day = 2048 + i // 336, 1 + (i % 336) // 28, 1 + i % 28
     slots.append(pstring("Event %d" % i, 50) + pstring("MSC", 3) + b" " +
                  struct.pack("<iBh", year * 10000 + month * 100 + day, 3, 9999))
 with open(data + "/VRN.DAT", "wb") as f:
@@ -57,6 +57,8 @@ cd "$data"
 # One run first: it must end normally and leave the table as it was.
 before="$(sha256sum VRN.DAT)"
 "$vrn" -r < /dev/null > "$work/first-run.txt" 2>&1 || { cat "$work/first-run.txt"; exit 1; }
+grep -q "There are no current or upcoming events." "$work/first-run.txt" ||
+  { echo "vrn -r did not give the report:" >&2; cat "$work/first-run.txt" >&2; exit 1; }
 [ "$(sha256sum VRN.DAT)" = "$before" ] || echo "note: VRN.DAT changed during the run" >&2
 
 hyperfine --warmup 5 --runs 100 --export-json "$work/times.json" \

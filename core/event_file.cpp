@@ -7,6 +7,7 @@
 #include "core/files.h"
 #include "core/numbers.h"
 #include "core/program_state.h"
+#include "platform/dos.h"
 #include "platform/runtime.h"
 #include "ui/primitives.h"
 
@@ -22,6 +23,30 @@ namespace {
 
 bool CountInRange(std::int16_t count) {
   return count >= 0 && count <= EventTable::kMaxEvents;
+}
+
+// True when VRN.DAT already holds exactly the image and may be written: rewriting it would
+// change nothing on disk but cost a flush to disk at every end of a run that changed nothing
+// (an ordinary morning's reminder). A read-only file always goes the way of the rewrite, which
+// refuses it.
+bool FileHolds(ProgramState& state, const std::vector<std::uint8_t>& image) {
+  platform::Dos& dos = state.pc.dos();
+  std::uint8_t attributes = 0;
+  if (dos.GetAttr(kEventFileName, &attributes) != 0) return false;
+  if ((attributes & (platform::attr::kReadOnly | platform::attr::kDirectory)) != 0) return false;
+  platform::Dos::OpenResult opened = dos.Open(kEventFileName, platform::FileMode::kRead);
+  if (opened.error != 0 || !opened.file) return false;
+  platform::DosFile& file = *opened.file;
+  bool same = file.Size() == static_cast<std::int64_t>(image.size());
+  std::vector<std::uint8_t> on_disk(image.size());
+  std::size_t done = 0;
+  while (same && done < on_disk.size()) {
+    std::size_t got = 0;
+    if (file.Read(std::span(on_disk).subspan(done), &got) != 0 || got == 0) same = false;
+    done += got;
+  }
+  file.Close();
+  return same && on_disk == image;
 }
 
 }  // namespace
@@ -55,11 +80,13 @@ bool LoadEventTable(ProgramState& state) {
 
 bool SaveEventTable(ProgramState& state) {
   if (state.ArchiveView || !state.EventTableLoaded) return false;
-  std::unique_ptr<platform::DosFile> file = OpenDataFile(state.ui, kEventFileName, 1);
-  if (!file) return false;
   EventTable& table = *state.Events;
   table.RepeatDisplay = state.RepeatDisplay ? 1 : 0;
-  WriteRecord(*file, table.Encode());
+  const std::vector<std::uint8_t> image = table.Encode();
+  if (FileHolds(state, image)) return true;
+  std::unique_ptr<platform::DosFile> file = OpenDataFile(state.ui, kEventFileName, 1);
+  if (!file) return false;
+  WriteRecord(*file, image);
   CloseFile(*file);
   return true;
 }

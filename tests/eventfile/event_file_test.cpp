@@ -1,8 +1,10 @@
 #include "core/event_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -201,22 +203,60 @@ TEST(EventFile, SaveWritesNothingBeforeTheLoadOrDuringTheArchiveView) {
 }
 
 TEST(EventFile, ReadOnlyFileIsRefusedAtSaveAndLeftAsItIs) {
-  Vrn vrn;
-  const std::string image = EventFile({Event(19900110, "Dentist")});
-  vrn.pc.WriteFile("VRN.DAT", image);
-  ASSERT_EQ(vrn.pc.dos().SetAttr("VRN.DAT", platform::attr::kReadOnly), 0);
-  vrn.pc.Type("<Wait:100><Enter>");
-  ASSERT_EQ(vrn.pc.Run([&] {
-    ASSERT_TRUE(LoadEventTable(vrn.state));
-    vrn.state.Events->Count = 0;
-    EXPECT_FALSE(SaveEventTable(vrn.state));
-  }),
-            0);
-  EXPECT_TRUE(vrn.Seen("Disk is write protected!"));
-  EXPECT_EQ(vrn.pc.ReadFile("VRN.DAT"), image);
-  std::uint8_t attributes = 0;
-  ASSERT_EQ(vrn.pc.dos().GetAttr("VRN.DAT", &attributes), 0);
-  EXPECT_NE(attributes & platform::attr::kReadOnly, 0);
+  for (const bool changed : {true, false}) {
+    SCOPED_TRACE(changed);
+    Vrn vrn;
+    const std::string image = EventFile({Event(19900110, "Dentist")});
+    vrn.pc.WriteFile("VRN.DAT", image);
+    ASSERT_EQ(vrn.pc.dos().SetAttr("VRN.DAT", platform::attr::kReadOnly), 0);
+    vrn.pc.Type("<Wait:100><Enter>");
+    ASSERT_EQ(vrn.pc.Run([&] {
+      ASSERT_TRUE(LoadEventTable(vrn.state));
+      if (changed) vrn.state.Events->Count = 0;
+      EXPECT_FALSE(SaveEventTable(vrn.state));
+    }),
+              0);
+    EXPECT_TRUE(vrn.Seen("Disk is write protected!"));
+    EXPECT_EQ(vrn.pc.ReadFile("VRN.DAT"), image);
+    std::uint8_t attributes = 0;
+    ASSERT_EQ(vrn.pc.dos().GetAttr("VRN.DAT", &attributes), 0);
+    EXPECT_NE(attributes & platform::attr::kReadOnly, 0);
+  }
+}
+
+// A table that is byte for byte what the file holds is not written again (no flush to disk at
+// the end of an ordinary run); any difference, also in the bytes nobody reads, is.
+TEST(EventFile, SaveRewritesOnlyWhatDiffers) {
+  struct Case {
+    const char* name;
+    std::function<void(ProgramState&)> change;
+    bool rewritten;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](ProgramState&) {}, false},
+      {"a notice mark", [](ProgramState& s) { s.Events->Slot(1).NotifyDays = 30; }, true},
+      {"the repetition display", [](ProgramState& s) { s.RepeatDisplay = true; }, true},
+      {"a byte above Count", [](ProgramState& s) { s.Events->Slot(9).Time = 1; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Vrn vrn;
+    vrn.pc.WriteFile("VRN.DAT", EventFile({Event(19900110, "Dentist")}));
+    const auto inode = [&] {
+      struct stat st {};
+      ::stat(vrn.pc.Host("VRN.DAT").c_str(), &st);
+      return st.st_ino;
+    };
+    const auto before = inode();
+    ASSERT_EQ(vrn.pc.Run([&] {
+      ASSERT_TRUE(LoadEventTable(vrn.state));
+      c.change(vrn.state);
+      EXPECT_TRUE(SaveEventTable(vrn.state));
+    }),
+              0);
+    EXPECT_EQ(inode() != before, c.rewritten);
+    EXPECT_EQ(vrn.pc.ReadFile("VRN.DAT"), Bytes(vrn.state.Events->Encode()));
+  }
 }
 
 TEST(EventFile, RestoreReadsTheFileAsItIs) {
