@@ -113,8 +113,9 @@ TEST_F(TerminalE2e, KeysReachTheProgramAsPcKeys) {
     } else {
       tmux.Keys(s.keys);
     }
-    // (capture-pane drops the blanks at the end of a line)
-    EXPECT_TRUE(tmux.WaitFor(std::string("last key: ") + s.shown + "\n")) << s.keys << "\n"
+    // (capture-pane drops the blanks at the end of a line). The first key that fails ends the
+    // test, so that the waits cannot add up to the test's time limit.
+    ASSERT_TRUE(tmux.WaitFor(std::string("last key: ") + s.shown + "\n")) << s.keys << "\n"
                                                                           << tmux.Screen();
   }
 }
