@@ -241,15 +241,29 @@ std::vector<std::string> EditAutoexecLines(const std::vector<std::string>& lines
   const std::string upper_dest = Upper(dest);
 
   std::vector<std::string> kept = lines;
+  auto is_path_line = [](const std::string& upper) {
+    const std::size_t at = upper.find("PATH");
+    return at != std::string::npos && at < 4;
+  };
+  // A file set up before (its first line changes to the directory) whose PATH lines already name
+  // the directory keeps them all as they are, so that a second set-up changes nothing: without
+  // this, a PATH that stood on the first line before the first set-up, and was passed over
+  // then, would be extended now.
+  const bool set_up_before = !kept.empty() && Upper(kept.front()) == Upper(change_dir);
+  bool dest_on_path = false;
+  for (std::size_t i = 1; i < kept.size(); ++i) {
+    const std::string upper = Upper(kept[i]);
+    if (is_path_line(upper) && upper.find(upper_dest) != std::string::npos) dest_on_path = true;
+  }
+  const bool keep_path_lines = set_up_before && dest_on_path;
   bool path_found = false;
   // The first line is left as it is: it is where the reminder lines of an earlier set-up stand.
   for (std::size_t i = 1; i < kept.size(); ++i) {
     std::string& line = kept[i];
     const std::string upper = Upper(line);
-    const std::size_t at = upper.find("PATH");
-    if (at == std::string::npos || at >= 4) continue;
+    if (!is_path_line(upper)) continue;
     path_found = true;
-    if (upper.find(upper_dest) != std::string::npos) continue;
+    if (keep_path_lines || upper.find(upper_dest) != std::string::npos) continue;
     if (line.empty() || line.back() != ';') line.push_back(';');
     line.append(dest);
     line.push_back(';');

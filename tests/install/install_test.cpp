@@ -299,9 +299,12 @@ INSTANTIATE_TEST_SUITE_P(
         AutoexecCase{"PathOnTheFirstLine",
                      {"PATH=C:\\DOS"},
                      "C:\\VRN",
+                     {"Cd\\VRN", "Vrn -r", "Cd\\", "Path=C:\\VRN;", "PATH=C:\\DOS"}},
+        // An earlier set-up whose PATH lines name the directory: no PATH line is touched.
+        AutoexecCase{"SetUpBeforeWithTheDirectoryOnThePath",
                      {"Cd\\VRN", "Vrn -r", "Cd\\", "Path=C:\\VRN;", "PATH=C:\\DOS"},
-                     // A second set-up finds the old first line among the others and extends it.
-                     false},
+                     "C:\\VRN",
+                     {"Cd\\VRN", "Vrn -r", "Cd\\", "Path=C:\\VRN;", "PATH=C:\\DOS"}},
         AutoexecCase{
             "SetPathIsNoPathLine",
             {"@ECHO OFF", "SET PATH=C:\\DOS"},
