@@ -37,6 +37,10 @@ void DrawList(ProgramState& state, int top, bool scrolled_up, bool scrolled_down
 // Writes the list line of a slot at a screen row.
 void WriteListLine(ProgramState& state, int slot, int row);
 
+// The title that the display by category (its category line from column 27) and the list of past
+// events (" Past Events List " at column 31) show in row 1 beside the date line.
+void DrawListTitle(ProgramState& state, const EventSectionState& section);
+
 // Waits for one handled key (checking the date at least once a second while it waits) and gives
 // the end code. Refused keys sound the error beep. Up and Down set ScrolledUp or ScrolledDown
 // when they moved the list.

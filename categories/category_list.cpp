@@ -1,0 +1,91 @@
+#include "categories/category_list.h"
+
+#include <algorithm>
+
+#include "core/numbers.h"
+#include "core/side_records.h"
+#include "platform/keys.h"
+#include "ui/input_field.h"
+#include "ui/primitives.h"
+#include "ui/window_stack.h"
+#include "ui/windows.h"
+
+namespace vrn {
+
+namespace {
+
+constexpr int kInnerWidth = 32;
+constexpr int kRightSideColumn = 37;
+
+char Upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool AllBlanks(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
+}
+
+}  // namespace
+
+void ShowCategoryList(Ui& ui, const CategoryTable& categories) {
+  const int count = std::clamp<int>(categories.Count, 0, CategoryTable::kMaxCategories);
+  OpenWindow(ui, 20, 3, 61, count + 7, ui.Colours.WindowBackground, true, false, " Category List ");
+  platform::Console& con = ui.con();
+  con.Write("   \xDA");
+  con.Write(std::string(kInnerWidth, '\xC4'));
+  con.WriteLn("\xBF");
+  for (int i = 1; i <= count; ++i) {
+    const CategoryRecord& category = categories.Slot(i);
+    con.Write("   \xB3 ");
+    con.Write(category.CategoryCode.View());
+    con.Write(category.CategoryText.View());
+    con.GotoXY(kRightSideColumn, con.WhereY());
+    con.WriteLn("\xB3");
+  }
+  con.Write("   \xC0");
+  con.Write(std::string(kInnerWidth, '\xC4'));
+  con.WriteLn("\xD9");
+}
+
+void CategoryListOnF9(Ui& ui, std::string& text, const CategoryTable& categories) {
+  if (text != std::string{kEscChar, static_cast<char>(platform::scan::kF9)}) return;
+  ShowCategoryList(ui, categories);
+  PressAnyKey(ui, 0, 0);
+  text = " ";
+  CloseWindow(ui, true);
+}
+
+bool IsValidCategoryCode(Ui& ui, std::string_view text) {
+  if (text == std::string_view(&kEscChar, 1)) return true;
+  if (text.empty() || AllBlanks(text)) return false;
+  if (IsWholeNumber(text)) {
+    MessageWindow(ui, "The category code must contain at least one letter", true);
+    return false;
+  }
+  return true;
+}
+
+void NormaliseCategoryCode(std::string& text) {
+  for (char& c : text) c = Upper(c);
+  if (!text.empty() && text.size() < static_cast<std::size_t>(kMaxCategoryCode)) {
+    text.insert(0, static_cast<std::size_t>(kMaxCategoryCode) - text.size(), ' ');
+  }
+}
+
+bool CategoryExists(std::string_view code, const CategoryTable& categories) {
+  const int count = std::clamp<int>(categories.Count, 0, CategoryTable::kMaxCategories);
+  for (int i = 1; i <= count; ++i) {
+    if (categories.Slot(i).CategoryCode.View() == code) return true;
+  }
+  return false;
+}
+
+int FindCategory(std::string_view code, const CategoryTable& categories) {
+  const int count = std::clamp<int>(categories.Count, 0, CategoryTable::kMaxCategories);
+  for (int i = 1; i <= count; ++i) {
+    if (categories.Slot(i).CategoryCode.View() == code) return i;
+  }
+  return count;
+}
+
+}  // namespace vrn

@@ -1,0 +1,360 @@
+#include "events/options_menu.h"
+
+#include <string>
+#include <string_view>
+
+#include "core/program_state.h"
+#include "core/side_records.h"
+#include "core/startup.h"
+#include "events/calendar_display.h"
+#include "events/event_section.h"
+#include "events/section_state.h"
+#include "events/text_display.h"
+#include "events/views.h"
+#include "platform/keys.h"
+#include "ui/help.h"
+#include "ui/input_field.h"
+#include "ui/primitives.h"
+#include "ui/windows.h"
+
+namespace vrn {
+
+namespace {
+
+constexpr int kWhite = 15;
+constexpr int kCyan = 3;
+constexpr int kMenuLines = 12;
+constexpr int kMenuHelpTopic = 13;
+// Where the choice is echoed: the blinking underscore of the prompt line.
+constexpr int kChoiceColumn = 22;
+constexpr int kPromptRow = 13;
+
+constexpr std::string_view kMenuLetters = "CTDVJFBRUAPE";
+
+// The lines' texts (36 characters each) behind two blanks; line 8 shows the repetition display.
+constexpr std::string_view kMenuTexts[kMenuLines] = {
+    "Calendar display                    ", "Text display                        ",
+    "Display events by category          ", "View past events                    ",
+    "Jump to a different month           ", "Forward 1 month                     ",
+    "Backward 1 month                    ", "",
+    "Update categories                   ", "Adjust colors                       ",
+    "Print events                        ", "Exit to DOS                         "};
+constexpr std::string_view kRepetitionOn = "Repetition display              ON  ";
+constexpr std::string_view kRepetitionOff = "Repetition display              OFF ";
+
+bool ListDisplayActive(const ProgramState& state) {
+  return state.TextView || state.CategoryView || state.ArchiveView;
+}
+
+void ClearDisplayFlags(ProgramState& state) {
+  state.TextView = false;
+  state.CategoryView = false;
+  state.ArchiveView = false;
+}
+
+bool InDecember2050(const MenuContext& c) {
+  return c.Month == 12 && c.Year == kLastYear;
+}
+bool InJanuary1989(const MenuContext& c) {
+  return c.Month == 1 && c.Year == kFirstYear;
+}
+
+char Upper(std::uint8_t c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(c);
+}
+
+// The commands of the category update menu, the colour menu and the printouts come with their
+// own parts of the program. Until they are built each of them is refused with the error beep
+// here, the one place where it plugs in; the menu's return rules apply to them as to the real
+// commands.
+void NotBuiltYet(ProgramState& state) {
+  ErrorBeep(state.ui);
+}
+void UpdateCategories(ProgramState& state, EventSectionState&) {
+  NotBuiltYet(state);
+}
+void AdjustColours(ProgramState& state) {
+  NotBuiltYet(state);
+}
+// The text of the list when a list display is active, the calendar otherwise.
+void PrintEvents(ProgramState& state, EventSectionState&) {
+  NotBuiltYet(state);
+}
+
+void DrawMenu(ProgramState& state, const MenuContext& context, int highlight) {
+  Ui& ui = state.ui;
+  platform::Console& con = ui.con();
+  const int key = ui.KeyColour();
+  for (int line = 1; line <= kMenuLines; ++line) {
+    if (!MenuLineShown(context, line)) continue;
+    const bool lit = line == highlight;
+    std::string_view text = kMenuTexts[line - 1];
+    if (line == 8) text = state.RepeatDisplay ? kRepetitionOn : kRepetitionOff;
+    con.GotoXY(1, line);
+    con.TextBackground(lit ? state.Colours.Background : state.Colours.WindowBackground);
+    con.TextColor(kCyan);
+    con.Write("  ");
+    con.TextColor(lit ? kWhite : key);
+    con.Write(text.substr(0, 1));
+    con.TextColor(lit && context.Monochrome ? 9 : kWhite);
+    con.Write(text.substr(1));
+  }
+  con.TextBackground(state.Colours.WindowBackground);
+  con.GotoXY(1, kPromptRow);
+  con.TextColor(kWhite);
+  con.Write(" Enter choice or ");
+  con.TextColor(key);
+  con.Write('\x18');
+  con.TextColor(kWhite);
+  con.Write(' ');
+  con.TextColor(key);
+  con.Write('\x19');
+  con.TextColor(kWhite);
+  con.Write(' ');
+  con.TextColor(kWhite + 128);
+  con.Write('_');
+}
+
+// Waits for a valid choice: a letter of a shown line, Enter for the highlighted line, Esc, or
+// the digit 0 (which runs no command).
+char WaitForChoice(ProgramState& state, const MenuContext& context, int& highlight) {
+  Ui& ui = state.ui;
+  platform::Console& con = ui.con();
+  for (;;) {
+    const std::uint8_t key = con.ReadKey();
+    if (key == platform::key::kExtended) {
+      const std::uint8_t scan = con.ReadKey();
+      if (scan == platform::scan::kUp || scan == platform::scan::kDown) {
+        highlight = scan == platform::scan::kUp ? MenuLineAbove(context, highlight)
+                                                : MenuLineBelow(context, highlight);
+        DrawMenu(state, context, highlight);
+      } else if (scan == platform::scan::kF1) {
+        ShowHelp(ui, kMenuHelpTopic);
+      } else {
+        ErrorBeep(ui);
+      }
+      continue;
+    }
+    if (key == platform::key::kEsc) return kEscChar;
+    if (key == platform::key::kEnter) return MenuLetter(highlight);
+    if (key == ' ') continue;
+    if (key == '0') return '0';
+    const char letter = Upper(key);
+    if (MenuLetterValid(context, letter)) return letter;
+    ErrorBeep(ui);
+  }
+}
+
+// Steps 1 to 3 of the menu: the pop-up, the lines, the choice echoed at the underscore.
+char ShowMenu(ProgramState& state) {
+  Ui& ui = state.ui;
+  platform::Console& con = ui.con();
+  const MenuContext context = MenuContextOf(state);
+  OpenWindow(ui, 21, 5, 60, 19, state.Colours.WindowBackground, true, true,
+             " Special Options Menu ");
+  int highlight = 1;
+  HideCursor(ui);
+  DrawMenu(state, context, highlight);
+  const char choice = WaitForChoice(state, context, highlight);
+  con.GotoXY(kChoiceColumn, kPromptRow);
+  if (choice == kEscChar) {
+    con.Write("Esc");
+  } else {
+    con.Write(choice);
+  }
+  return choice;
+}
+
+}  // namespace
+
+MenuContext MenuContextOf(const ProgramState& state) {
+  MenuContext context;
+  context.ListDisplay = ListDisplayActive(state);
+  context.PastList = state.ArchiveView;
+  context.Monochrome = state.Colours.IsColour == 0;
+  context.Month = state.Date.Month;
+  context.Year = state.Date.Year;
+  return context;
+}
+
+char MenuLetter(int line) {
+  if (line < 1 || line > kMenuLines) return '\0';
+  return kMenuLetters[static_cast<std::size_t>(line - 1)];
+}
+
+bool MenuLineShown(const MenuContext& context, int line) {
+  switch (line) {
+    case 5:
+    case 8:
+      return !context.ListDisplay;
+    case 6:
+      return !context.ListDisplay && !InDecember2050(context);
+    case 7:
+      return !context.ListDisplay && !InJanuary1989(context);
+    case 9:
+      return !context.PastList;
+    case 10:
+      return !context.Monochrome;
+    default:
+      return line >= 1 && line <= kMenuLines;
+  }
+}
+
+int MenuLineBelow(const MenuContext& context, int line) {
+  int n = line + 1;
+  if (n > kMenuLines) return 1;
+  if (context.ListDisplay && n >= 5 && n <= 8) n = 9;
+  if (context.PastList && n == 9) n = 10;
+  if (context.Monochrome && n == 10) n = 11;
+  if (InJanuary1989(context) && n == 7) n = 8;
+  if (InDecember2050(context) && n == 6) n = 7;
+  return n;
+}
+
+int MenuLineAbove(const MenuContext& context, int line) {
+  int n = line - 1;
+  if (n < 1) return kMenuLines;
+  if (context.Monochrome && n == 10) n = 9;
+  if (context.PastList && n == 9) n = 8;
+  if (context.ListDisplay && n >= 5 && n <= 8) n = 4;
+  if (InDecember2050(context) && n == 6) n = 5;
+  if (InJanuary1989(context) && n == 7) n = 6;
+  return n;
+}
+
+bool MenuLetterValid(const MenuContext& context, char letter) {
+  const std::size_t at = kMenuLetters.find(letter);
+  if (letter == '\0' || at == std::string_view::npos) return false;
+  return MenuLineShown(context, static_cast<int>(at) + 1);
+}
+
+void SpecialOptionsMenu(ProgramState& state, EventSectionState& section) {
+  if (section.PendingCommand) {
+    CloseAllWindows(state.ui, ListDisplayActive(state));
+    RunMenuCommand(state, section, section.PendingLetter);
+    if (!ListDisplayActive(state)) return;
+    section.PendingCommand = false;
+  }
+  do {
+    // A command that ran nothing (the digit 0) leaves the menu open over the list: it closes
+    // before the menu opens again, so that the pop-ups never pile up.
+    if (ListDisplayActive(state)) CloseAllWindows(state.ui, true);
+    const char letter = ShowMenu(state);
+    if (letter == 'D') section.DisplayedCategory[0] = "   ";
+    RunMenuCommand(state, section, letter);
+  } while (ListDisplayActive(state));
+}
+
+void RunMenuCommand(ProgramState& state, EventSectionState& section, char letter) {
+  Ui& ui = state.ui;
+  for (;;) {
+    section.PendingCommand = false;
+    letter = Upper(static_cast<std::uint8_t>(letter));
+    switch (letter) {
+      case 'P':
+        PrintEvents(state, section);
+        if (!ListDisplayActive(state) &&
+            state.Colours.PaintedBackground == state.Colours.Background) {
+          PaintDays(state, section, true);
+        }
+        break;
+      case 'J':
+        JumpMenu(state, section);
+        break;
+      case 'A':
+        AdjustColours(state);
+        break;
+      case 'U':
+        UpdateCategories(state, section);
+        break;
+      case 'R':
+        state.RepeatDisplay = !state.RepeatDisplay;
+        state.Colours.PaintedBackground = kRepaintBackground;
+        break;
+      case 'D':
+        if (state.ArchiveView) LeavePastView(state);
+        ShowCategoryView(state, section);
+        if (section.PendingCommand) letter = section.PendingLetter;
+        if (Upper(static_cast<std::uint8_t>(letter)) == 'D') section.DisplayedCategory[0] = "   ";
+        state.ArchiveView = false;
+        break;
+      case 'F':
+        StepMonthForward(state, section);
+        break;
+      case 'B':
+        StepMonthBackward(state, section);
+        break;
+      case 'C':
+        if (state.ArchiveView) LeavePastView(state);
+        ClearDisplayFlags(state);
+        break;
+      case 'T':
+        if (state.ArchiveView) LeavePastView(state);
+        ShowTextView(state, section);
+        if (section.PendingCommand) letter = section.PendingLetter;
+        break;
+      case 'V':
+        ShowPastView(state, section, letter);
+        if (section.PendingCommand) letter = section.PendingLetter;
+        break;
+      case 'E':
+        if (ConfirmExit(state)) {
+          section.LeaveSection = true;
+          section.RebuildMonth = true;
+          if (state.ArchiveView) LeavePastView(state);
+          ClearDisplayFlags(state);
+        } else {
+          letter = kEscChar;
+        }
+        break;
+      default:
+        break;
+    }
+
+    if (section.PendingCommand) continue;
+    letter = Upper(static_cast<std::uint8_t>(letter));
+    if (letter == 'P' || letter == 'A' || letter == 'U') {
+      if (state.TextView) {
+        // After a colour change the text display is drawn afresh.
+        if (state.Colours.PaintedBackground != state.Colours.Background) state.TextView = false;
+        letter = 'T';
+        continue;
+      }
+      if (state.CategoryView) {
+        letter = 'D';
+        CloseAllWindows(ui, true);
+        continue;
+      }
+      if (state.ArchiveView) {
+        letter = 'V';
+        continue;
+      }
+      return;
+    }
+    if (letter == 'D') {
+      if (state.TextView) {
+        letter = 'T';
+        CloseAllWindows(ui, true);
+        section.ListNeedsDrawing = false;
+        continue;
+      }
+      if (state.CategoryView) CloseAllWindows(ui, true);
+      return;
+    }
+    if (letter == kEscChar) {
+      if (state.TextView) {
+        letter = 'T';
+      } else if (state.CategoryView) {
+        letter = 'D';
+      } else if (state.ArchiveView) {
+        letter = 'V';
+      } else {
+        return;
+      }
+      continue;
+    }
+    return;
+  }
+}
+
+}  // namespace vrn

@@ -1,0 +1,444 @@
+#include "events/text_display.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "categories/category_list.h"
+#include "core/calendar.h"
+#include "core/program_state.h"
+#include "core/startup.h"
+#include "events/section_state.h"
+#include "events/views.h"
+#include "platform/keys.h"
+#include "ui/help.h"
+#include "ui/primitives.h"
+#include "ui/windows.h"
+
+namespace vrn {
+
+namespace {
+
+constexpr int kWhite = 15;
+constexpr int kYellow = 14;
+constexpr int kFirstListRow = 4;
+constexpr int kLastListRow = 21;
+constexpr int kListLines = 18;
+constexpr int kPageStep = 17;  // a page moves one line less than it shows
+constexpr int kHintRow = 23;
+constexpr int kHintEndColumn = 76;
+constexpr int kDateCheckMs = 1000;
+// The 17 rows that a one-line scroll moves: 17 x 160 bytes.
+constexpr std::size_t kScrollBytes = 2720;
+
+// The weekday text of a list line by Weekday (0 = Saturday .. 6 = Friday); the last blank is
+// covered by the date.
+constexpr std::array<std::string_view, 7> kWeekdayTexts = {
+    " Saturday   ", " Sunday     ", " Monday     ", " Tuesday    ",
+    " Wednesday  ", " Thursday   ", " Friday     "};
+
+char Upper(std::uint8_t c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(c);
+}
+
+std::string RightAligned(int value, std::size_t width) {
+  std::string text = std::to_string(value);
+  if (text.size() < width) text.insert(0, width - text.size(), ' ');
+  return text;
+}
+
+char ShownRepetition(RepetitionCode code) {
+  const char c = static_cast<char>(code);
+  return std::string_view("D5WBMA").find(c) != std::string_view::npos && c != '\0' ? c : ' ';
+}
+
+std::uint8_t ListAttr(const ProgramState& state) {
+  return static_cast<std::uint8_t>(state.Colours.Background * 16 + kWhite);
+}
+
+// The operations behind the letter keys come with the adding, editing, deleting, copying and
+// moving of events. Until they are built each of them is refused with the error beep here, the
+// one place where it plugs in.
+void NotBuiltYet(ProgramState& state) {
+  ErrorBeep(state.ui);
+}
+void AddWithDatePrompt(ProgramState& state, EventSectionState&, std::int16_t&) {
+  NotBuiltYet(state);
+}
+void DeleteByNumber(ProgramState& state, EventSectionState&, std::int16_t&) {
+  NotBuiltYet(state);
+}
+void EditByNumber(ProgramState& state, EventSectionState&, std::int16_t&) {
+  NotBuiltYet(state);
+}
+void CopyOrMoveByNumber(ProgramState& state, EventSectionState&, std::string_view, std::int16_t&) {
+  NotBuiltYet(state);
+}
+
+// Today's date changes at midnight while the list waits: the date line is renewed, and with it
+// the title of the view that shares row 1 with it.
+void CheckListDate(ProgramState& state, const EventSectionState& section) {
+  const platform::DosDate now = state.pc.dos().GetDate();
+  if (now.day == SplitDate(state.Date.Packed).Day) return;
+  state.Date.Packed =
+      JoinDate(static_cast<std::uint16_t>(now.year), static_cast<std::uint16_t>(now.month),
+               static_cast<std::uint16_t>(now.day));
+  platform::Console& con = state.ui.con();
+  const platform::TextWindow window = con.GetWindow();
+  const int x = con.WhereX();
+  const int y = con.WhereY();
+  const std::uint8_t attr = con.TextAttr();
+  con.Window(1, 1, platform::kColumns, platform::kRows);
+  con.SetTextAttr(ListAttr(state));
+  ShowDateLine(con, state.Date.Packed);
+  DrawListTitle(state, section);
+  con.Window(window.x1, window.y1, window.x2, window.y2);
+  con.GotoXY(x, y);
+  con.SetTextAttr(attr);
+}
+
+// The menu letter of an Alt-key of the list, or 0.
+char AltLetter(std::uint8_t scan) {
+  switch (scan) {
+    case 0x1E:
+      return 'A';
+    case 0x30:
+      return 'B';
+    case 0x2E:
+      return 'C';
+    case 0x20:
+      return 'D';
+    case 0x12:
+      return 'E';
+    case 0x21:
+      return 'F';
+    case 0x24:
+      return 'J';
+    case 0x19:
+      return 'P';
+    case 0x13:
+      return 'R';
+    case 0x14:
+      return 'T';
+    case 0x16:
+      return 'U';
+    case 0x2F:
+      return 'V';
+    case 0x2D:
+      return 'E';  // Alt-X
+    default:
+      return '\0';
+  }
+}
+
+// The Alt-key letters a list display does not run: the calendar's own commands, the display
+// that is already shown, and what the past list cannot do.
+bool AltLetterBarred(const ProgramState& state, char letter) {
+  if (letter == 'A' && state.Colours.IsColour == 0) return true;
+  if (std::string_view("BFJR").find(letter) != std::string_view::npos) return true;
+  if (state.TextView && letter == 'T') return true;
+  if (state.ArchiveView && (letter == 'U' || letter == 'V')) return true;
+  return false;
+}
+
+// An extended key of the list; false when it is refused.
+bool ListExtendedKey(ProgramState& state, EventSectionState& section, std::uint8_t scan,
+                     std::int16_t& top, char& end) {
+  const int count = state.Events->Count;
+  int t = top;
+  bool handled = true;
+  switch (scan) {
+    case platform::scan::kF1:
+      ShowHelp(state.ui, state.ArchiveView ? -21 : -11);
+      break;
+    case platform::scan::kF2:
+      end = kListLeave;
+      break;
+    case platform::scan::kUp:
+      t = t - 1;
+      if (t < 1) {
+        t = 1;
+        handled = false;
+      }
+      section.ScrolledUp = handled;
+      break;
+    case platform::scan::kDown:
+      t = t + 1;
+      if (t > count - kPageStep) {
+        t = count - kPageStep;
+        handled = false;
+        if (t < 1) t = 1;
+      }
+      section.ScrolledDown = handled;
+      break;
+    case platform::scan::kPgDn:
+      t = t + kPageStep;
+      if (count - kPageStep <= t) {
+        if (t == count) handled = false;
+        t = count - kPageStep;
+        if (t < 1) {
+          t = 1;
+          handled = false;
+        }
+      }
+      break;
+    case platform::scan::kPgUp:
+      t = t - kPageStep;
+      if (t < 1) {
+        if (t + kPageStep == 1) handled = false;
+        t = 1;
+      }
+      break;
+    case platform::scan::kHome:
+      if (t == 1) {
+        handled = false;
+      } else {
+        t = 1;
+      }
+      break;
+    case platform::scan::kEnd:
+      if (count - kPageStep <= t) {
+        handled = false;
+      } else {
+        t = count - kPageStep;
+      }
+      break;
+    default: {
+      const char letter = AltLetter(scan);
+      if (letter == '\0') return false;
+      section.PendingLetter = letter;
+      if (AltLetterBarred(state, letter)) {
+        ErrorBeep(state.ui);
+      } else {
+        end = kListLeave;
+      }
+      section.PendingCommand = end == kListLeave;
+      break;
+    }
+  }
+  top = static_cast<std::int16_t>(t);
+  return handled;
+}
+
+// A letter key of the list; false when it is refused.
+bool ListLetterKey(ProgramState& state, EventSectionState& section, char letter,
+                   std::int16_t& top) {
+  const int count = state.Events->Count;
+  const bool past = state.ArchiveView;
+  switch (letter) {
+    case 'A':
+      if (count >= EventTable::kMaxEvents || past) return false;
+      AddWithDatePrompt(state, section, top);
+      return true;
+    case 'C':
+      if (count == 0) return false;
+      CopyOrMoveByNumber(state, section, "Copy", top);
+      return true;
+    case 'D':
+      if (count == 0) return false;
+      DeleteByNumber(state, section, top);
+      return true;
+    case 'E':
+      if (count == 0 || past) return false;
+      EditByNumber(state, section, top);
+      return true;
+    case 'M':
+      if (count == 0 || past) return false;
+      CopyOrMoveByNumber(state, section, "Move", top);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void DrawHintItems(ProgramState& state, int top, bool past_view) {
+  Ui& ui = state.ui;
+  const int count = state.Events->Count;
+  const int key = ui.KeyColour();
+  const bool more_below = count >= top + kListLines;
+  auto item = [&](std::string_view text, int n) { WriteKeyHintDirect(ui, text, key, kYellow, n); };
+  if (count < EventTable::kMaxEvents && !past_view) item("Add ", 1);
+  if (count > 0) item("Delete ", 1);
+  if (past_view) {
+    if (count > 0) item("Copy ", 1);
+  } else if (count > 0) {
+    item("Edit ", 1);
+    if (count < EventTable::kMaxEvents) item("Copy ", 1);
+    item("Move ", 1);
+  }
+  if (top > 1) item("\x18 ", 1);
+  if (more_below) item("\x19 ", 1);
+  if (top > 1) item("PgUp ", 4);
+  if (more_below) item("PgDn ", 4);
+  if (top > 1) item("Home ", 4);
+  if (more_below) item("End ", 3);
+  item("F1-Help ", 2);
+  item("F2-Opt ", 2);
+  item("Esc-Exit", 3);
+}
+
+}  // namespace
+
+void ShowTextView(ProgramState& state, EventSectionState& section) {
+  Ui& ui = state.ui;
+  platform::Console& con = ui.con();
+  section.DisplayedCategory = {"   ", "   "};
+  con.Window(1, 1, platform::kColumns, platform::kRows);
+  con.SetTextAttr(ListAttr(state));
+  if (state.TextView) {
+    // Back from its own menu: closing the pop-ups puts the list back.
+    section.ListNeedsDrawing = false;
+    CloseAllWindows(ui, true);
+  } else {
+    section.ListNeedsDrawing = true;
+    con.ClrScr();
+  }
+  state.TextView = true;
+  state.CategoryView = false;
+  state.ArchiveView = false;
+  SetDepth(ui, 1);
+  ShowDateLine(con, state.Date.Packed);
+  KeyBarBox(ui);
+  ListHeader(ui, 0, state.Categories);
+  KeyBar(ui, false, true, false, false);
+  con.TextColor(kWhite);
+  section.TextTop = RunListDisplay(state, section, section.TextTop);
+}
+
+std::int16_t RunListDisplay(ProgramState& state, EventSectionState& section, std::int16_t top) {
+  // The table may have shrunk since the display was last shown: the last page starts at
+  // Count - 17 (or at 1).
+  const int last_top = std::max(1, state.Events->Count - kPageStep);
+  top = static_cast<std::int16_t>(std::clamp<int>(top, 1, last_top));
+  section.ScrolledUp = false;
+  section.ScrolledDown = false;
+  for (;;) {
+    if (section.ListNeedsDrawing) {
+      DrawList(state, top, section.ScrolledUp, section.ScrolledDown, state.ArchiveView);
+    }
+    const char end = ListKeys(state, section, top);
+    section.ListNeedsDrawing = true;
+    if (end == kListExit) {
+      if (ConfirmExit(state)) {
+        section.LeaveSection = true;
+        section.RebuildMonth = true;
+        if (state.ArchiveView) LeavePastView(state);
+        state.TextView = false;
+        state.CategoryView = false;
+        state.ArchiveView = false;
+        break;
+      }
+    } else if (end == kListLeave) {
+      break;
+    }
+  }
+  return top;
+}
+
+void WriteListLine(ProgramState& state, int slot, int row) {
+  Ui& ui = state.ui;
+  platform::Console& con = ui.con();
+  const EventRecord& event = state.Events->Slot(slot);
+  con.GotoXY(1, row);
+  con.Write(RightAligned(slot, 4));
+  con.Write(' ');
+  con.Write(ShownRepetition(event.Repetition));
+  con.Write(' ');
+  // The description, padded, also covers column 58, so that no part of an earlier line stays.
+  std::string description = event.Description.Text();
+  description.resize(51, ' ');
+  WriteAt(ui, description, row, 8);
+  const DateParts date = SplitDate(event.Date);
+  const int weekday = Weekday(state.YearTypes, date.Month, date.Day, date.Year);
+  WriteAt(ui, kWeekdayTexts[static_cast<std::size_t>(std::clamp(weekday, 0, 6))], row, 59);
+  con.GotoXY(70, row);
+  con.Write(RightAligned(date.Month, 2) + "-" + RightAligned(date.Day, 2) + "-" +
+            RightAligned(date.Year, 4));
+  PaintLastColumn(ui, row);
+}
+
+void DrawList(ProgramState& state, int top, bool scrolled_up, bool scrolled_down, bool past_view) {
+  Ui& ui = state.ui;
+  platform::Console& con = ui.con();
+  platform::VideoBuffer& video = ui.video();
+  const int count = state.Events->Count;
+  con.TextBackground(state.Colours.Background);
+  con.Window(1, 1, platform::kColumns, platform::kRows);
+  int row = kFirstListRow;
+  int i = top;
+  con.GotoXY(1, row);
+  if (scrolled_up) {
+    video.Move(platform::CellOffset(1, kFirstListRow + 1), platform::CellOffset(1, kFirstListRow),
+               kScrollBytes);
+    WriteListLine(state, top, kFirstListRow);
+    i = top + kListLines;
+    row = kLastListRow + 1;
+    con.GotoXY(1, row);
+  } else if (scrolled_down) {
+    video.Move(platform::CellOffset(1, kFirstListRow), platform::CellOffset(1, kFirstListRow + 1),
+               kScrollBytes);
+    i = top + kPageStep;
+    row = kLastListRow;
+    con.GotoXY(1, row);
+  }
+  while (i <= top + kPageStep && i <= count && i > 0) {
+    WriteListLine(state, i, row);
+    ++row;
+    ++i;
+    con.GotoXY(1, row);
+  }
+  for (int r = con.WhereY(); r <= kLastListRow; ++r) {
+    con.GotoXY(1, r);
+    con.ClrEol();
+  }
+  if (i == top) {
+    con.GotoXY(1, kFirstListRow);
+    con.WriteLn(" There are no events to display.");
+  }
+
+  con.GotoXY(5, kHintRow);
+  DrawHintItems(state, top, past_view);
+  con.TextColor(kWhite);
+  while (con.WhereX() <= kHintEndColumn) con.Write(' ');
+  con.GotoXY(1, 1);
+}
+
+char ListKeys(ProgramState& state, EventSectionState& section, std::int16_t& top) {
+  platform::Console& con = state.ui.con();
+  for (;;) {
+    char end = kListStay;
+    // A blocking wait that still looks at the date once a second.
+    do {
+      CheckListDate(state, section);
+    } while (!con.WaitForKey(kDateCheckMs));
+    const std::uint8_t key = con.ReadKey();
+    section.ScrolledUp = false;
+    section.ScrolledDown = false;
+    bool handled = false;
+    if (key == platform::key::kExtended) {
+      handled = ListExtendedKey(state, section, con.ReadKey(), top, end);
+    } else if (key == platform::key::kEsc) {
+      end = kListExit;
+      handled = true;
+    } else {
+      handled = ListLetterKey(state, section, Upper(key), top);
+    }
+    if (handled) return end;
+    ErrorBeep(state.ui);
+  }
+}
+
+void DrawListTitle(ProgramState& state, const EventSectionState& section) {
+  Ui& ui = state.ui;
+  platform::Console& con = ui.con();
+  if (state.CategoryView) {
+    ListHeader(ui, FindCategory(section.DisplayedCategory[0], state.Categories), state.Categories);
+  } else if (state.ArchiveView) {
+    con.SetTextAttr(static_cast<std::uint8_t>(state.Colours.WindowBackground * 16 + kWhite));
+    WriteAt(ui, " Past Events List ", 1, 31);
+    con.SetTextAttr(ListAttr(state));
+  }
+}
+
+}  // namespace vrn

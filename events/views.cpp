@@ -1,0 +1,212 @@
+#include "events/views.h"
+
+#include <string>
+
+#include "categories/category_list.h"
+#include "core/archive.h"
+#include "core/calendar.h"
+#include "core/event_file.h"
+#include "core/files.h"
+#include "core/program_state.h"
+#include "core/startup.h"
+#include "events/section_state.h"
+#include "events/text_display.h"
+#include "ui/input_field.h"
+#include "ui/primitives.h"
+#include "ui/windows.h"
+
+namespace vrn {
+
+namespace {
+
+constexpr int kWhite = 15;
+constexpr std::string_view kNoCategory = "   ";
+
+bool ListDisplayActive(const ProgramState& state) {
+  return state.TextView || state.CategoryView || state.ArchiveView;
+}
+
+bool IsEsc(std::string_view text) {
+  return text == std::string_view(&kEscChar, 1);
+}
+
+std::uint8_t ListAttr(const ProgramState& state) {
+  return static_cast<std::uint8_t>(state.Colours.Background * 16 + kWhite);
+}
+
+bool CategoryHasEvents(const ProgramState& state, std::string_view code) {
+  const EventTable& table = *state.Events;
+  for (int i = 1; i <= table.Count; ++i) {
+    if (table.Slot(i).CategoryCode.View() == code) return true;
+  }
+  return false;
+}
+
+// Closes the pop-up over the display the menu was opened from (the menu itself). A pending
+// Alt-key command runs without the menu, and then nothing but the list lies below.
+void CloseMenuPopUp(ProgramState& state) {
+  const int base = ListDisplayActive(state) ? 1 : 0;
+  if (state.ui.Stack.Depth > base || !state.ui.Stack.Unsaved.empty()) {
+    CloseWindow(state.ui, false);
+  }
+}
+
+// The category prompt in the " Category List " pop-up; the answer is a valid code or Esc.
+std::string AskCategory(ProgramState& state) {
+  Ui& ui = state.ui;
+  platform::Console& con = ui.con();
+  ShowCategoryList(ui, state.Categories);
+  ShowCursor(ui);
+  con.TextColor(kWhite);
+  con.Write(" Enter category (");
+  WriteKeyHint(ui, "Esc-Exits) ", ui.KeyColour(), kWhite, 3);
+  const int column = con.WhereX();
+  const int row = con.WhereY();
+  std::string answer;
+  do {
+    answer = InputField(ui, column, row, 3, 19, CharRange(' ', '~'));
+  } while (!IsValidCategoryCode(ui, answer) || IsFunctionKeyResult(answer));
+  return answer;
+}
+
+// The key loop of the display by category, with only that category's events in the table.
+void CategoryViewLoop(ProgramState& state, EventSectionState& section, const std::string& code) {
+  Ui& ui = state.ui;
+  platform::Console& con = ui.con();
+  con.Window(1, 1, platform::kColumns, platform::kRows);
+  con.SetTextAttr(ListAttr(state));
+  if (section.DisplayedCategory[1] == kNoCategory) {
+    con.ClrScr();
+    section.CategoryTop = 1;
+  }
+  if (state.Colours.PaintedBackground != state.Colours.Background) {
+    con.TextBackground(state.Colours.Background);
+    con.ClrScr();
+  }
+  state.TextView = false;
+  state.CategoryView = true;
+  state.ArchiveView = false;
+  section.DisplayedCategory = {code, code};
+  SetDepth(ui, 1);
+  ShowDateLine(con, state.Date.Packed);
+  section.ScrolledUp = false;
+  section.ScrolledDown = false;
+  KeyBarBox(ui);
+  DrawListTitle(state, section);
+  KeyBar(ui, false, false, true, false);
+  con.TextColor(kWhite);
+  section.ListNeedsDrawing = true;
+  section.CategoryTop = RunListDisplay(state, section, section.CategoryTop);
+  MergeParkedEvents(state);
+}
+
+}  // namespace
+
+void ShowCategoryView(ProgramState& state, EventSectionState& section) {
+  Ui& ui = state.ui;
+  std::string code;
+  if (state.Categories.Count <= 0) {
+    CloseMenuPopUp(state);
+    MessageWindow(ui, "There are no categories to display!", false);
+  } else {
+    if (section.DisplayedCategory[0] != kNoCategory) {
+      code = section.DisplayedCategory[0];
+    } else {
+      code = AskCategory(state);
+      if (!IsEsc(code)) section.CategoryTop = 1;
+      // Esc at the prompt shows the category shown last again.
+      if (IsEsc(code) && section.DisplayedCategory[1] != kNoCategory) {
+        code = section.DisplayedCategory[1];
+      }
+    }
+    if (!IsEsc(code)) {
+      NormaliseCategoryCode(code);
+      HideCursor(ui);
+      CloseAllWindows(ui, ListDisplayActive(state));
+      if (!CategoryExists(code, state.Categories)) {
+        MessageWindow(ui, "Category " + code + " does not exist!", false);
+      } else if (!CategoryHasEvents(state, code)) {
+        MessageWindow(ui, "There are no events in category " + code + "!", false);
+      } else if (ParkOtherCategories(state, code)) {
+        CategoryViewLoop(state, section, code);
+      }
+    }
+  }
+  HideCursor(ui);
+  section.ListNeedsDrawing = true;
+}
+
+void ShowPastView(ProgramState& state, EventSectionState& section, char& letter) {
+  Ui& ui = state.ui;
+  platform::Console& con = ui.con();
+  if (!FileExists(ui, kArchiveFileName)) {
+    MessageWindow(ui, "There are no past events.", false);
+    letter = kEscChar;
+    return;
+  }
+  // The live table goes to VRN.DAT and the archive takes its place, unless it is there already
+  // (the view is shown again from its own menu). When that cannot be done the view is not shown.
+  if (!state.ArchiveView && !LoadArchiveView(state)) {
+    letter = kEscChar;
+    return;
+  }
+  con.SetTextAttr(ListAttr(state));
+  con.Window(1, 1, platform::kColumns, platform::kRows);
+  section.ListNeedsDrawing = true;
+  con.ClrScr();
+  section.DisplayedCategory = {"   ", "   "};
+  SetDepth(ui, 1);
+  state.ArchiveView = true;
+  state.TextView = false;
+  state.CategoryView = false;
+  ShowDateLine(con, state.Date.Packed);
+  KeyBarBox(ui);
+  ListHeader(ui, 0, state.Categories);
+  KeyBar(ui, false, false, false, true);
+  DrawListTitle(state, section);
+  con.TextColor(kWhite);
+  section.ScrolledUp = false;
+  section.ScrolledDown = false;
+  section.PastTop = RunListDisplay(state, section, section.PastTop);
+  if (section.PendingCommand) letter = section.PendingLetter;
+}
+
+void LeavePastView(ProgramState& state) {
+  StoreArchiveView(state);
+  RestoreEventTable(state);
+  if (FileExists(state.ui, kParkFileName)) MergeParkedEvents(state);
+}
+
+void JumpMenu(ProgramState& state, EventSectionState& section) {
+  Ui& ui = state.ui;
+  platform::Console& con = ui.con();
+  CloseAllWindows(ui, ListDisplayActive(state));
+  OpenWindow(ui, 12, 11, 69, 13, state.Colours.WindowBackground, true, true, " Jump Menu ");
+  ShowCursor(ui);
+  con.TextColor(kWhite);
+  con.Write(" Enter new month and year (mm-ccyy, ");
+  WriteKeyHint(ui, "Esc-Exits) ", ui.KeyColour(), kWhite, 3);
+  const int column = con.WhereX();
+  const int row = con.WhereY();
+  ParsedDate typed;
+  std::int32_t year = 0;
+  for (;;) {
+    const std::string answer =
+        InputField(ui, column, row, 7, 3, CharRange('0', '9') | Chars(" -/"));
+    if (IsEsc(answer)) break;
+    typed = ParsedDate{};
+    if (!ParseMonthYear(answer, typed) || typed.Escaped) continue;
+    year = typed.Year;
+    if (!IsValidDate(typed.Month, 1, year)) continue;
+    state.Date.Year = static_cast<std::uint16_t>(year);
+    // The month loop moves one month forward before it builds the month.
+    state.Date.Month = static_cast<std::uint16_t>(typed.Month - 1);
+    state.Date.Day = 1;
+    section.RebuildMonth = true;
+    section.MonthForward = true;
+    break;
+  }
+  HideCursor(ui);
+}
+
+}  // namespace vrn
