@@ -1,8 +1,382 @@
 #include "events/event_section.h"
 
+#include <cctype>
+#include <memory>
+
+#include "core/calendar.h"
+#include "core/event_table.h"
+#include "core/program_state.h"
+#include "core/startup.h"
+#include "events/calendar_display.h"
+#include "events/options_menu.h"
+#include "events/section_state.h"
+#include "platform/console.h"
+#include "platform/keys.h"
+#include "ui/help.h"
+#include "ui/primitives.h"
+#include "ui/windows.h"
+
 namespace vrn {
 
-// The Event section is not built yet: the run goes on to the normal shutdown.
-void EventSection(ProgramState&) {}
+namespace {
+
+// The key loop looks at the machine's date at least this often while it waits for a key.
+constexpr int kDateCheckMs = 500;
+constexpr int kCalendarHelpTopic = -10;
+
+std::uint8_t WhiteOnBackground(const ProgramState& state) {
+  return static_cast<std::uint8_t>(state.Colours.Background * 16 + 15);
+}
+
+PackedDate SelectedDate(const ProgramState& state) {
+  return JoinDate(state.Date.Year, state.Date.Month, state.Date.Day);
+}
+
+// An operation whose part of the program is not built yet: refused like any other key that
+// cannot act.
+void NotBuiltYet(ProgramState& state) {
+  ErrorBeep(state.ui);
+}
+
+// The menu letter of an Alt-key of the calendar, or 0.
+char AltKeyLetter(std::uint8_t scan_code) {
+  switch (scan_code) {
+    case 0x1E:
+      return 'A';
+    case 0x30:
+      return 'B';
+    case 0x2E:
+      return 'C';
+    case 0x20:
+      return 'D';
+    case 0x12:
+      return 'E';
+    case 0x21:
+      return 'F';
+    case 0x24:
+      return 'J';
+    case 0x19:
+      return 'P';
+    case 0x13:
+      return 'R';
+    case 0x14:
+      return 'T';
+    case 0x16:
+      return 'U';
+    case 0x2F:
+      return 'V';
+    case 0x2D:
+      return 'E';  // Alt-X
+    default:
+      return 0;
+  }
+}
+
+void MoveMonth(ProgramState& state, bool forward) {
+  DateRec& date = state.Date;
+  if (forward) {
+    if (date.Month >= 12) {
+      date.Month = 1;
+      ++date.Year;
+    } else {
+      ++date.Month;
+    }
+  } else if (date.Month <= 1) {
+    date.Month = 12;
+    --date.Year;
+  } else {
+    --date.Month;
+  }
+}
+
+void ClampMonth(ProgramState& state) {
+  DateRec& date = state.Date;
+  if (date.Year < kFirstYear) {
+    date.Year = kFirstYear;
+    date.Month = 1;
+  } else if (date.Year > kLastYear) {
+    date.Year = kLastYear;
+    date.Month = 12;
+  }
+  if (date.Month < 1 || date.Month > 12) date.Month = 1;
+}
+
+// Returns true when the key asks for the days to be painted again (with the events window at
+// its first line).
+bool HandleExtendedKey(ProgramState& state, EventSectionState& section, std::uint8_t scan_code) {
+  Ui& ui = state.ui;
+  const EventTable& table = *state.Events;
+  switch (scan_code) {
+    case platform::scan::kF1:
+      ShowHelp(ui, kCalendarHelpTopic);
+      return true;
+    case platform::scan::kF2:
+      OptionsFromCalendar(state, section);
+      return !section.RebuildMonth;
+    case platform::scan::kUp:
+      return MoveWeekUp(state, section);
+    case platform::scan::kDown:
+      return MoveWeekDown(state, section);
+    case platform::scan::kRight:
+      MoveDayRight(state, section);
+      return true;
+    case platform::scan::kLeft:
+      MoveDayLeft(state, section);
+      return true;
+    case platform::scan::kHome:
+      if (SelectedIsToday(state)) {
+        ErrorBeep(ui);
+        return false;
+      }
+      GoToday(state, section);
+      return !section.RebuildMonth;
+    case platform::scan::kEnd:
+      if (table.UsedSlots() == 0 || SelectedDate(state) == table.Slot(table.UsedSlots()).Date) {
+        ErrorBeep(ui);
+        return false;
+      }
+      GoLastEvent(state, section);
+      return !section.RebuildMonth;
+    case platform::scan::kPgUp:
+      if (state.Date.Year >= kLastYear && state.Date.Month >= 12) {
+        ErrorBeep(ui);
+      } else {
+        StepMonthForward(state, section);
+      }
+      return false;
+    case platform::scan::kPgDn:
+      if (state.Date.Year <= kFirstYear && state.Date.Month <= 1) {
+        ErrorBeep(ui);
+      } else {
+        StepMonthBackward(state, section);
+      }
+      return false;
+    default:
+      break;
+  }
+  const char letter = AltKeyLetter(scan_code);
+  if (letter == 0) {
+    ErrorBeep(ui);
+    return false;
+  }
+  // Colours cannot be adjusted on a monochrome screen, and the calendar is already shown on a
+  // colour one (on a monochrome screen C runs and leaves the calendar as it is).
+  const bool colour = state.Colours.IsColour != 0;
+  if ((letter == 'A' && !colour) || (letter == 'C' && colour)) {
+    ErrorBeep(ui);
+    return false;
+  }
+  section.PendingCommand = true;
+  section.PendingLetter = letter;
+  OptionsFromCalendar(state, section);
+  return !section.RebuildMonth;
+}
+
+void HandleLetterKey(ProgramState& state, EventSectionState& section, char letter) {
+  Ui& ui = state.ui;
+  const bool table_full = state.Events->Count >= EventTable::kMaxEvents;
+  switch (letter) {
+    case 'A':
+      if (section.DayIsFull || SelectedDate(state) < state.Date.Packed || table_full) break;
+      AddOnSelectedDay(state, section);
+      return;
+    case 'D':
+      if (!section.DayHasOwnEvents) break;
+      DeleteFromDay(state, section);
+      return;
+    case 'E':
+      if (!section.DayHasOwnEvents) break;
+      EditFromDay(state, section);
+      return;
+    case 'C':
+      if (!section.DayHasOwnEvents || table_full) break;
+      CopyOrMoveFromDay(state, section, "Copy");
+      return;
+    case 'M':
+      if (!section.DayHasOwnEvents) break;
+      CopyOrMoveFromDay(state, section, "Move");
+      return;
+    case '+':
+    case '-':
+      if (state.Windows.Depth == 0 || section.DayEntryCount <= kEventsWindowMaxLines) break;
+      ScrollEventsWindow(state, section, letter);
+      return;
+    default:
+      break;
+  }
+  ErrorBeep(ui);
+}
+
+}  // namespace
+
+void EventSection(ProgramState& state) {
+  auto section = std::make_unique<EventSectionState>();
+  StartEventSection(state, *section);
+  RunMonthLoop(state, *section);
+  platform::Console& con = state.ui.con();
+  con.TextMode(section->SavedTextMode);
+  con.ClrScr();
+}
+
+void StartEventSection(ProgramState& state, EventSectionState& section) {
+  platform::Console& con = state.ui.con();
+  // The clock runs on the timer tick from here on; the exit procedure stops it.
+  if (DosVersionOk(state.pc.dos())) ClockSwitch(state, "START");
+  section.SavedTextMode = con.LastMode();
+  con.TextMode(state.Colours.IsColour ? 3 : 7);
+  HideCursor(state.ui);
+  const DateParts today = SplitDate(state.Date.Packed);
+  state.Date.Year = today.Year;
+  state.Date.Month = today.Month;
+  state.Date.Day = today.Day;
+  state.Events->FirstShown = 1;
+  section.TextTop = 1;
+  section.CategoryTop = 1;
+  section.PastTop = 1;
+  section.MonthBackward = false;
+  section.MonthForward = true;
+  section.LeaveSection = false;
+  section.GoToToday = true;
+  section.GoToLastEvent = false;
+  section.DayIsFull = false;
+  section.PendingCommand = false;
+  con.SetTextAttr(WhiteOnBackground(state));
+  InitWindowStack(state.ui);
+  state.Colours.PaintedBackground = kRepaintBackground;
+}
+
+void RunMonthLoop(ProgramState& state, EventSectionState& section) {
+  while (!section.LeaveSection) {
+    DrawGrid(state, section);
+    bool chosen = false;
+    if (section.GoToToday) {
+      const DateParts today = SplitDate(state.Date.Packed);
+      state.Date.Year = today.Year;
+      state.Date.Month = today.Month;
+      state.Date.Day = today.Day;
+      chosen = true;
+    } else if (section.GoToLastEvent) {
+      const EventTable& table = *state.Events;
+      if (table.UsedSlots() > 0) {
+        const DateParts last = SplitDate(table.Slot(table.UsedSlots()).Date);
+        state.Date.Year = last.Year;
+        state.Date.Month = last.Month;
+        state.Date.Day = last.Day;
+        chosen = true;
+      }
+    } else {
+      chosen = FirstEventOfMonth(state, section);
+    }
+    ClampMonth(state);
+    DrawMonthCells(state, section);
+    if (!section.GoToToday && !chosen) state.Date.Day = 1;
+    // A stored date with a day its month does not have selects the month's first day.
+    if (state.Date.Day < 1 || state.Date.Day > section.MonthLength) state.Date.Day = 1;
+    PaintDays(state, section, true);
+    section.GoToLastEvent = false;
+    section.RebuildMonth = false;
+    section.GoToToday = false;
+    CalendarKeyLoop(state, section);
+    MoveMonth(state, section.MonthForward);
+  }
+}
+
+bool CheckDateChange(ProgramState& state, EventSectionState& section) {
+  const platform::DosDate now = state.pc.dos().GetDate();
+  if (now.day == SplitDate(state.Date.Packed).Day) return false;
+  state.Date.Packed =
+      JoinDate(static_cast<std::uint16_t>(now.year), static_cast<std::uint16_t>(now.month),
+               static_cast<std::uint16_t>(now.day));
+  state.Date.DayOfWeek = static_cast<std::uint16_t>(now.day_of_week);
+  platform::Console& con = state.ui.con();
+  const platform::TextWindow window = con.GetWindow();
+  const std::uint8_t attr = con.TextAttr();
+  con.Window(1, 1, platform::kColumns, platform::kRows);
+  con.SetTextAttr(WhiteOnBackground(state));
+  ShowDateLine(con, state.Date.Packed);
+  DrawHintLine(state, section);
+  con.Window(window.x1, window.y1, window.x2, window.y2);
+  con.SetTextAttr(attr);
+  return true;
+}
+
+void CalendarKeyLoop(ProgramState& state, EventSectionState& section) {
+  platform::Console& con = state.ui.con();
+  while (!section.RebuildMonth) {
+    CheckDateChange(state, section);
+    // Waiting costs no processor time; the date is looked at again when no key came.
+    if (!con.WaitForKey(kDateCheckMs)) continue;
+    const std::uint8_t key = con.ReadKey();
+    if (key == platform::key::kExtended) {
+      const std::uint8_t scan_code = con.ReadKey();
+      if (HandleExtendedKey(state, section, scan_code)) PaintDays(state, section, true);
+    } else if (key == platform::key::kEsc) {
+      if (ConfirmExit(state)) {
+        section.LeaveSection = true;
+        section.RebuildMonth = true;
+      }
+    } else {
+      HandleLetterKey(state, section, static_cast<char>(std::toupper(key)));
+    }
+  }
+}
+
+void OptionsFromCalendar(ProgramState& state, EventSectionState& section) {
+  Ui& ui = state.ui;
+  SaveScreenExceptClock(ui, section.SavedScreen);
+  section.DisplayedCategory = {"   ", "   "};
+  section.ListNeedsDrawing = true;
+  section.MonthForward = false;
+  section.MonthBackward = false;
+  if (section.PendingCommand && state.Windows.Depth == 0) MarkBaseEmpty(ui);
+  SpecialOptionsMenu(state, section);
+  state.TextView = false;
+  state.CategoryView = false;
+  state.ArchiveView = false;
+  ui.con().Window(1, 1, platform::kColumns, platform::kRows);
+  if (state.Colours.PaintedBackground != state.Colours.Background) {
+    // The same month is built again: raised by one here (without carrying into the year), the
+    // month loop moves it back.
+    section.RebuildMonth = true;
+    ++state.Date.Month;
+    section.MonthForward = false;
+    section.MonthBackward = true;
+  } else if (section.MonthForward || section.MonthBackward) {
+    section.RebuildMonth = true;
+  } else {
+    RestoreScreenExceptClock(ui, section.SavedScreen);
+  }
+  SetDepth(ui, section.RebuildMonth ? 0 : 1);
+  ui.con().TextBackground(state.Colours.Background);
+}
+
+void StepMonthForward(ProgramState& state, EventSectionState& section) {
+  CloseAllWindows(state.ui, state.TextView || state.CategoryView || state.ArchiveView);
+  section.MonthForward = true;
+  section.RebuildMonth = true;
+}
+
+void StepMonthBackward(ProgramState& state, EventSectionState& section) {
+  CloseAllWindows(state.ui, state.TextView || state.CategoryView || state.ArchiveView);
+  section.MonthBackward = true;
+  section.MonthForward = false;
+  section.RebuildMonth = true;
+}
+
+// The operations on the selected day come with the adding and editing of events; until then
+// each refuses here.
+void AddOnSelectedDay(ProgramState& state, EventSectionState& /*section*/) {
+  NotBuiltYet(state);
+}
+void DeleteFromDay(ProgramState& state, EventSectionState& /*section*/) {
+  NotBuiltYet(state);
+}
+void EditFromDay(ProgramState& state, EventSectionState& /*section*/) {
+  NotBuiltYet(state);
+}
+void CopyOrMoveFromDay(ProgramState& state, EventSectionState& /*section*/,
+                       std::string_view /*operation*/) {
+  NotBuiltYet(state);
+}
 
 }  // namespace vrn

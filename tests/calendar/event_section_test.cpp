@@ -1,0 +1,270 @@
+// The month calendar's keys, its date check, the clock, and the whole section in the program.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "calendar_fixture.h"
+#include "core/startup.h"
+#include "ui/clock.h"
+
+namespace vrn::calendar_test {
+namespace {
+
+struct KeyCase {
+  std::string name;
+  PackedDate today;
+  std::vector<EventRecord> events;
+  std::string keys;
+  PackedDate selected;  // afterwards
+  int beeps;
+  bool monochrome = false;
+};
+
+class CalendarKeyTest : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(CalendarKeyTest, MovesTheSelectionOrRefuses) {
+  const KeyCase& c = GetParam();
+  const DateParts today = SplitDate(c.today);
+  Vrn vrn(On(today.Year, today.Month, today.Day, c.monochrome));
+  vrn.Add(c.events);
+  vrn.Sort();
+  vrn.RunSection(c.keys);
+  EXPECT_EQ(JoinDate(vrn.state.Date.Year, vrn.state.Date.Month, vrn.state.Date.Day), c.selected);
+  EXPECT_EQ(vrn.pc.ErrorBeeps(), c.beeps);
+  EXPECT_FALSE(vrn.section->PendingCommand);
+  EXPECT_FALSE(vrn.section->LeaveSection);
+  // The selection is the one full block of the month, where the cursor cell is.
+  const CellPos cursor = vrn.section->CursorCell;
+  EXPECT_EQ(cursor, vrn.section->DayCells[vrn.state.Date.Day]);
+  EXPECT_EQ(vrn.pc.Char(cursor.Column, cursor.Row + 1), 0xDB);
+}
+
+const std::vector<EventRecord> kTwoFebruaryEvents = {Event(19900220, "Later"),
+                                                     Event(19900214, "Valentine")};
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, CalendarKeyTest,
+    ::testing::Values(
+        KeyCase{"RightOnTheLastDaySelectsTheFirst", 19900131, {}, "<Right>", 19900101, 0},
+        KeyCase{"LeftOnTheFirstSelectsTheLast", 19900101, {}, "<Left>", 19900131, 0},
+        KeyCase{"RightAtTheEndOfAWeekRow", 19900106, {}, "<Right>", 19900107, 0},
+        KeyCase{"LeftAtTheStartOfAWeekRow", 19900107, {}, "<Left>", 19900106, 0},
+        KeyCase{"UpInTheFirstWeekRowBeeps", 19900103, {}, "<Up>", 19900103, 1},
+        KeyCase{"DownInTheLastWeekRowBeeps", 19900129, {}, "<Down>", 19900129, 1},
+        // 3 December 1990 lies left of the 1st (a Saturday) in the second week row.
+        KeyCase{"UpLeftOfTheFirstDayBeeps", 19901203, {}, "<Up>", 19901203, 1},
+        // 24 November 1990 lies right of the last day's column (the 30th, a Friday) in the row
+        // above the last week row.
+        KeyCase{"DownRightOfTheLastDayBeeps", 19901124, {}, "<Down>", 19901124, 1},
+        KeyCase{"DownLeftOfItMoves", 19901123, {}, "<Down>", 19901130, 0},
+        KeyCase{"UpAndDownMoveAWeek", 19900117, {}, "<Up><Up><Down>", 19900110, 0},
+        KeyCase{"HomeOnTodayBeeps", 19900108, {}, "<Home>", 19900108, 1},
+        KeyCase{"HomeInTheMonth", 19900108, {}, "<Right><Right><Home>", 19900108, 0},
+        KeyCase{"HomeFromAnotherMonth", 19900108, kTwoFebruaryEvents, "<PgUp><PgUp><Home>",
+                19900108, 0},
+        KeyCase{"EndToTheLastEventInAnotherMonth",
+                19900108,
+                {Event(19900120, "Soon"), Event(19910305, "Last")},
+                "<End>",
+                19910305,
+                0},
+        KeyCase{"EndInTheMonthThenAgainBeeps",
+                19900108,
+                {Event(19900120, "Soon")},
+                "<End><End>",
+                19900120,
+                1},
+        KeyCase{"EndOnAnEmptyTableBeeps", 19900108, {}, "<End>", 19900108, 1},
+        KeyCase{"PgUpSelectsTheMonthsFirstEvent", 19900108, kTwoFebruaryEvents, "<PgUp>", 19900214,
+                0},
+        KeyCase{"PgUpToAMonthWithoutEventsSelectsDayOne", 19900108, {}, "<PgUp>", 19900201, 0},
+        KeyCase{"PgDnIntoThePreviousYear", 19900108, {}, "<PgDn>", 19891201, 0},
+        KeyCase{"PgUpInDecember2050Beeps", 20501210, {}, "<PgUp>", 20501210, 1},
+        KeyCase{"PgDnInJanuary1989Beeps",
+                19900108,
+                {},
+                "<PgDn><PgDn><PgDn><PgDn><PgDn><PgDn><PgDn><PgDn><PgDn><PgDn><PgDn><PgDn>"
+                "<PgDn>",
+                19890101,
+                1},
+        KeyCase{"AltAOnAMonochromeScreenBeeps", 19900108, {}, "<Alt-A>", 19900108, 1, true},
+        KeyCase{"AltCOnAColourScreenBeeps", 19900108, {}, "<Alt-C>", 19900108, 1},
+        KeyCase{"OtherKeysBeep", 19900108, {}, "x<F3><Ins>", 19900108, 3},
+        // D, E, C and M need an own event on the day; + and - an events window of more than
+        // seven entries.
+        KeyCase{"DayOperationsRefusedWithoutOwnEvents", 19900108, {}, "DECM+-", 19900108, 6},
+        KeyCase{"ScrollingAShortEventsWindowBeeps",
+                19900108,
+                {Event(19900108, "One")},
+                "+-",
+                19900108,
+                2},
+        KeyCase{"EscAnsweredNoStays", 19900108, {}, "<Esc>n", 19900108, 0},
+        KeyCase{"AltXAnsweredNoStays", 19900108, {}, "<Alt-X>n", 19900108, 0}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(CalendarKeyTest, DayOperationsNotYetBuiltRefuse) {
+  Vrn vrn;
+  vrn.Add(Event(19900108, "Meeting"));
+  vrn.RunSection("aDeCm");
+  EXPECT_EQ(vrn.pc.ErrorBeeps(), 5);
+  EXPECT_EQ(vrn.state.Events->Count, 1);
+}
+
+TEST(CalendarKeyTest, PlusAndMinusScrollTheEventsWindow) {
+  Vrn vrn;
+  for (int i = 0; i < 9; ++i) vrn.Add(Event(19900108, "Entry " + std::to_string(10 + i)));
+  vrn.RunSection("++-+++");
+  EXPECT_EQ(vrn.pc.ErrorBeeps(), 0);  // a scroll past the end does nothing, without a beep
+  EXPECT_EQ(vrn.section->WindowFirst, 3);
+  EXPECT_EQ(vrn.section->WindowLast, 9);
+  EXPECT_EQ(vrn.pc.Text(18, 14, 8), "Entry 12");
+}
+
+TEST(CalendarKeyTest, MovingRepaintsTheDayItLeaves) {
+  Vrn vrn;
+  vrn.Add(Event(19900109, "Scheduled"));
+  vrn.RunSection("<Right><Right>");
+  const EventSectionState& s = *vrn.section;
+  const ColourSet& colours = vrn.state.Colours;
+  const CellPos eighth = s.DayCells[8];
+  const CellPos ninth = s.DayCells[9];
+  EXPECT_EQ(vrn.pc.Char(eighth.Column, eighth.Row + 1), 0xB0);
+  EXPECT_EQ(vrn.pc.Attr(eighth.Column, eighth.Row + 1), vrn.Attr(colours.NonscheduledDay));
+  // Today's number still blinks in the cell the selection left.
+  EXPECT_EQ(vrn.pc.Attr(eighth.Column + 4, eighth.Row), vrn.Attr(colours.NonscheduledDay) | 0x80);
+  EXPECT_EQ(vrn.pc.Char(ninth.Column, ninth.Row + 1), 0xB0);
+  EXPECT_EQ(vrn.pc.Attr(ninth.Column, ninth.Row + 1), vrn.Attr(colours.ScheduledDay));
+}
+
+TEST(CalendarKeyTest, AltKeysRunMenuCommandsWithoutTheMenu) {
+  Vrn vrn;
+  vrn.Add(Event(19900103, "Choir", 'W'));
+  vrn.Add(Event(19900220, "Later"));
+  // Alt-R turns the repetition display on and builds the month again, from its first event.
+  vrn.RunSection("<Alt-R>");
+  EXPECT_TRUE(vrn.state.RepeatDisplay);
+  EXPECT_EQ(vrn.state.Date.Day, 3);
+  EXPECT_EQ(vrn.state.Date.Month, 1);
+  const CellPos tenth = vrn.section->DayCells[10];
+  EXPECT_EQ(vrn.pc.Attr(tenth.Column, tenth.Row), vrn.Attr(vrn.state.Colours.ScheduledDay));
+  EXPECT_EQ(vrn.pc.Find(9, "Special Options Menu"), 0);
+  // Alt-F and Alt-B step the month.
+  vrn.pc.Type("<Alt-F>");
+  vrn.RunUntilKeysRunOut([&] { RunMonthLoop(vrn.state, *vrn.section); });
+  EXPECT_EQ(JoinDate(vrn.state.Date.Year, vrn.state.Date.Month, vrn.state.Date.Day), 19900220);
+  vrn.pc.Type("<Alt-B><Alt-B>");
+  vrn.RunUntilKeysRunOut([&] { RunMonthLoop(vrn.state, *vrn.section); });
+  EXPECT_EQ(JoinDate(vrn.state.Date.Year, vrn.state.Date.Month, vrn.state.Date.Day), 19891201);
+  EXPECT_EQ(vrn.pc.ErrorBeeps(), 0);
+}
+
+TEST(CalendarKeyTest, MenuClosedWithEscPutsTheCalendarBack) {
+  testkit::PcOptions options = On(1990, 1, 8);
+  options.dos_major = 2;  // no clock: the tick takes a copy of the screen instead
+  options.dos_minor = 10;
+  Vrn vrn(options);
+  std::vector<platform::VideoImage> shots;
+  vrn.pc.machine().SetTickHandler([&] { shots.push_back(vrn.pc.machine().video().Snapshot()); });
+  vrn.Add(Event(19900108, "Meeting"));
+  vrn.RunSection("");
+  const platform::VideoImage before = vrn.pc.machine().video().Snapshot();
+  vrn.pc.Type("<F2><Tick:1><Esc>");
+  vrn.RunUntilKeysRunOut([&] { CalendarKeyLoop(vrn.state, *vrn.section); });
+  ASSERT_FALSE(shots.empty());
+  std::string row5;
+  for (int col = 1; col <= platform::kColumns; ++col) {
+    row5.push_back(static_cast<char>(shots.back()[platform::CellOffset(col, 5)]));
+  }
+  EXPECT_NE(row5.find(" Special Options Menu "), std::string::npos) << row5;
+  const platform::VideoImage after = vrn.pc.machine().video().Snapshot();
+  EXPECT_TRUE(std::equal(before.begin(), before.begin() + platform::kVideoBytes, after.begin()))
+      << vrn.pc.Screen();
+  EXPECT_EQ(vrn.state.Windows.Depth, 1);  // the events window
+  EXPECT_FALSE(vrn.section->RebuildMonth);
+  EXPECT_EQ(vrn.pc.ErrorBeeps(), 0);
+}
+
+// The date changes at midnight while the calendar waits for a key.
+TEST(DateCheckTest, MidnightRenewsTheDateLineAndTheHintLine) {
+  testkit::PcOptions options = On(1990, 1, 8);
+  options.now.hour = 23;
+  options.now.minute = 59;
+  options.now.second = 58;
+  Vrn vrn(options);
+  vrn.RunSection("");
+  EXPECT_EQ(vrn.pc.Text(6, 1, 16), " January 8, 1990");
+  EXPECT_EQ(vrn.pc.Find(23, "Home "), 0);
+  vrn.pc.Type("<Wait:3000>");
+  vrn.RunUntilKeysRunOut([&] { CalendarKeyLoop(vrn.state, *vrn.section); });
+  EXPECT_EQ(vrn.pc.Text(6, 1, 16), " January 9, 1990");
+  EXPECT_EQ(vrn.state.Date.Packed, 19900109);
+  EXPECT_EQ(vrn.state.Date.DayOfWeek, 2);
+  // The selection stays on the 8th, which now lies in the past: no Add, and Home is offered.
+  EXPECT_EQ(vrn.state.Date.Day, 8);
+  EXPECT_EQ(vrn.pc.Find(23, "Add"), 0);
+  EXPECT_NE(vrn.pc.Find(23, "Home "), 0);
+}
+
+TEST(ClockTest, RunsInTheFirstRowAndIsRightAgainOneTickAfterAPopUpCloses) {
+  testkit::PcOptions options = On(1990, 1, 8);
+  options.now.hour = 9;
+  options.now.minute = 59;
+  options.now.second = 50;
+  Vrn vrn(options);
+  vrn.RunSection("<Tick:2>");
+  EXPECT_TRUE(vrn.state.ClockRunning);
+  EXPECT_EQ(vrn.pc.Text(66, 1, 8), " 9:59 am");
+  // The exit question covers the calendar while the hour changes; "no" closes it, and the
+  // close puts back the characters it saved up to column 68, the clock's first two among them.
+  vrn.pc.Type("<Esc><Wait:20000>n<Tick:1>");
+  vrn.RunUntilKeysRunOut([&] { CalendarKeyLoop(vrn.state, *vrn.section); });
+  EXPECT_EQ(vrn.pc.Text(66, 1, 8), "10:00 am");
+}
+
+TEST(ClockTest, NotStartedOnDosBefore211) {
+  testkit::PcOptions options = On(1990, 1, 8);
+  options.dos_major = 2;
+  options.dos_minor = 10;
+  Vrn vrn(options);
+  vrn.RunSection("<Tick:20>");
+  EXPECT_FALSE(vrn.state.ClockRunning);
+  EXPECT_EQ(vrn.pc.Text(66, 1, 8), std::string(8, ' '));
+}
+
+// The whole program with "-e": the data files in C:\VRN, Esc and Y end it, the table is saved.
+TEST(EventSectionProgramTest, EscAndYesEndsAndSavesTheTable) {
+  testkit::TestPc pc(On(1990, 1, 8));
+  EventTable table;
+  // Stored out of order: the start sorts them, the end writes them back sorted.
+  table.Slot(1) = Event(19900220, "Later");
+  table.Slot(2) = Event(19900110, "Sooner");
+  table.Count = 2;
+  const std::vector<std::uint8_t> image = table.Encode();
+  pc.WriteFile("C:\\VRN\\VRN.DAT", std::string(image.begin(), image.end()));
+  const auto categories = DefaultCategoryTable().Encode();
+  pc.WriteFile("C:\\VRN\\VRN_CAT.DAT", std::string(categories.begin(), categories.end()));
+  const auto colours = DefaultColourSet().Encode();
+  pc.WriteFile("C:\\VRN\\VRN_COL.DAT", std::string(colours.begin(), colours.end()));
+
+  pc.Type("<Esc>n<Right><Esc>y");
+  EXPECT_EQ(RunVrn(pc.machine(), {"-e"}), 0);
+  EXPECT_EQ(pc.ErrorBeeps(), 0);
+  const std::string saved = pc.ReadFile("C:\\VRN\\VRN.DAT");
+  ASSERT_EQ(saved.size(), EventTable::kSize);
+  EventTable after;
+  after.DecodeFrom(std::span(reinterpret_cast<const std::uint8_t*>(saved.data()), saved.size()));
+  ASSERT_EQ(after.Count, 2);
+  EXPECT_EQ(after.Slot(1).Date, 19900110);
+  EXPECT_EQ(after.Slot(2).Date, 19900220);
+  // The screen is cleared and the clock is gone.
+  for (int row = 1; row <= platform::kRows; ++row) {
+    EXPECT_EQ(pc.Row(row), std::string(platform::kColumns, ' ')) << row;
+  }
+  EXPECT_EQ(pc.machine().GetTickHandler(), nullptr);
+}
+
+}  // namespace
+}  // namespace vrn::calendar_test
