@@ -87,6 +87,17 @@ inline std::vector<EventRecord> Numbered(int n, std::string_view category = "MSC
   return events;
 }
 
+// A file of 63-byte records: the count record, then the events (VRN_OLD.DAT, VRN_TMP.DAT).
+inline std::string RecordFile(const std::vector<EventRecord>& events) {
+  const auto count = MakeCountRecord(static_cast<std::int32_t>(events.size()));
+  std::string out(count.begin(), count.end());
+  for (const EventRecord& e : events) {
+    const auto bytes = e.Encode();
+    out.append(bytes.begin(), bytes.end());
+  }
+  return out;
+}
+
 class ListsTest : public ::testing::Test {
  protected:
   explicit ListsTest(testkit::PcOptions options = On(1990, 1, 8))
@@ -110,7 +121,9 @@ class ListsTest : public ::testing::Test {
     FillYearTypeTable(state.YearTypes);
     state.Categories = DefaultCategoryTable();
     state.EventTableLoaded = true;
+    // No copies once the script has run out: the pause of the last exit question adds none.
     pc.machine().SetTickHandler([this] {
+      if (pc.io().ScriptEmpty()) return;
       Shot s{pc.machine().video().Snapshot()};
       s.park_file = pc.Exists("VRN_TMP.DAT");
       s.depth = state.Windows.Depth;
@@ -120,8 +133,9 @@ class ListsTest : public ::testing::Test {
   }
 
   // The key script item that takes a copy of the screen while the program waits for a key.
-  // Every tick keeps one, so pauses (the 400 ms after a Yes/No answer) add copies of their own:
-  // tests with pauses look at the first or the last copy only.
+  // Every tick keeps one while keys remain, so pauses (the 400 ms after a Yes/No answer) that
+  // come before the last key add copies of their own: tests with such pauses look at the first
+  // or the last copy only.
   static constexpr const char* Look = "<Tick:1>";
 
   void SetEvents(const std::vector<EventRecord>& events) {
@@ -149,16 +163,6 @@ class ListsTest : public ::testing::Test {
     return out;
   }
 
-  // A file of 63-byte records: the count record, then the events (VRN_OLD.DAT, VRN_TMP.DAT).
-  static std::string RecordFile(const std::vector<EventRecord>& events) {
-    const auto count = MakeCountRecord(static_cast<std::int32_t>(events.size()));
-    std::string out(count.begin(), count.end());
-    for (const EventRecord& e : events) {
-      const auto bytes = e.Encode();
-      out.append(bytes.begin(), bytes.end());
-    }
-    return out;
-  }
   std::vector<EventRecord> ReadRecordFile(std::string_view name) const {
     const std::string bytes = pc.ReadFile(name);
     std::vector<EventRecord> out;

@@ -229,6 +229,22 @@ TEST_F(PastViewTest, ParkedEventsJoinTheLiveTable) {
   EXPECT_EQ(ReadRecordFile("VRN_OLD.DAT"), archive);
 }
 
+// What the view removed from the archive table (the delete of the list) is gone from
+// VRN_OLD.DAT once the view ends; the live table is back as it was.
+TEST_F(PastViewTest, ArchiveIsWrittenBackAsTheViewLeftIt) {
+  pc.Type("<Alt-C>");
+  char letter = 'V';
+  ShowPastView(state, section, letter);
+  ASSERT_TRUE(state.ArchiveView);
+  ASSERT_EQ(Descriptions(), (std::vector<std::string>{"Newest", "Middle", "Oldest"}));
+  int slot = 2;
+  DeleteEvent(*state.Events, slot);
+  RunMenuCommand(state, section, letter);
+  EXPECT_FALSE(state.ArchiveView);
+  EXPECT_EQ(Descriptions(), (std::vector<std::string>{"Live one", "Live two"}));
+  EXPECT_EQ(ReadRecordFile("VRN_OLD.DAT"), (std::vector<EventRecord>{archive[0], archive[2]}));
+}
+
 TEST_F(PastViewTest, ExitFromTheViewLeavesIt) {
   pc.Type("<Esc>y");
   RunMenuCommand(state, section, 'V');
