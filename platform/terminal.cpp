@@ -181,6 +181,8 @@ class HostBackend : public Backend {
   void EnterModes();
   void IoLoop();
   void HandleSignal(int sig);
+  // Takes the terminal back after a stop (or a stop that was discarded) and redraws.
+  void Resume();
   void DecodePending(bool timeout_passed);
   void NotifyHalt();
   void Render(bool force);
@@ -486,27 +488,36 @@ void HostBackend::HandleSignal(int sig) {
       dfl.sa_handler = SIG_DFL;
       sigemptyset(&dfl.sa_mask);
       ::sigaction(SIGTSTP, &dfl, nullptr);
+      // A signal a process sends itself is delivered before kill() returns: when it returns
+      // the program has been stopped and continued, or the stop was discarded (a process
+      // group without a job-control shell above it cannot be stopped). Either way it goes on
+      // now, so the terminal is taken back at once rather than waiting for a SIGCONT that may
+      // never come.
       ::kill(::getpid(), SIGTSTP);
-      // The handler comes back with SIGCONT: set earlier, it could catch this very signal.
+      Resume();
       break;
     }
-    case SIGCONT: {
-      {
-        std::lock_guard lock(out_mu_);
-        // The shell may have changed the terminal's modes while the program was stopped.
-        SetHandler(SIGTSTP, OnSignal, nullptr);
-        EnterModes();
-        suspended_ = false;
-        if (kind_ == Kind::kScreen) UpdateSize();
-        renderer_.Invalidate();
-        dirty_ = true;
-      }
-      Render(true);
+    case SIGCONT:
+      Resume();
       break;
-    }
     default:
       break;
   }
+}
+
+void HostBackend::Resume() {
+  {
+    std::lock_guard lock(out_mu_);
+    // The shell may have changed the terminal's modes while the program was stopped.
+    // The handler comes back only now: set earlier, it could catch the stop signal itself.
+    SetHandler(SIGTSTP, OnSignal, nullptr);
+    EnterModes();
+    suspended_ = false;
+    if (kind_ == Kind::kScreen) UpdateSize();
+    renderer_.Invalidate();
+    dirty_ = true;
+  }
+  Render(true);
 }
 
 void HostBackend::IoLoop() {

@@ -314,16 +314,32 @@ TEST(TerminalBackend, ResizeRedrawsAndTooSmallShowsTheNotice) {
   EXPECT_TRUE(pty.WaitFor("ABC", from));
 }
 
-// Runs body in a child process attached to the pseudo-terminal and returns its pid.
+// Runs body in a child process attached to the pseudo-terminal and returns its pid. The child
+// gets a process group of its own in this session, so that it can be stopped even when the
+// group of the tests has no job-control shell above it (the kernel discards stop signals sent
+// to such a group).
 pid_t Child(Pty& pty, const std::function<void(Machine&)>& body) {
   const pid_t pid = ::fork();
   if (pid == 0) {
+    ::setpgid(0, 0);
     auto machine = TerminalMachine(pty);
     body(*machine);
     machine->Shutdown();
     ::_exit(0);
   }
   return pid;
+}
+
+// waitpid that gives up after a few seconds (killing the child), so a test never hangs.
+pid_t WaitChild(pid_t pid, int* status, int options) {
+  for (int i = 0; i < 1000; ++i) {
+    const pid_t r = ::waitpid(pid, status, options | WNOHANG);
+    if (r != 0) return r;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, status, 0);
+  return -1;
 }
 
 TEST(TerminalBackend, SuspendAndResume) {
@@ -336,7 +352,7 @@ TEST(TerminalBackend, SuspendAndResume) {
   ASSERT_TRUE(pty.WaitFor("still here"));
   ::kill(pid, SIGTSTP);
   int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
+  ASSERT_EQ(WaitChild(pid, &status, WUNTRACED), pid);
   EXPECT_TRUE(WIFSTOPPED(status));
   // Stopped: the terminal is as it was.
   EXPECT_TRUE(pty.WaitFor(kLeave));
@@ -348,9 +364,33 @@ TEST(TerminalBackend, SuspendAndResume) {
   EXPECT_TRUE(pty.WaitFor("still here", from));
   EXPECT_FALSE(pty.LocalModes() & ICANON);
   pty.Type("q");
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_EQ(WaitChild(pid, &status, 0), pid);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_TRUE(pty.LocalModes() & ICANON);
+}
+
+TEST(TerminalBackend, AStopThatIsDiscardedLeavesTheProgramRunningInRawMode) {
+  Pty pty;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setsid();  // a session of its own without a shell: stop signals are discarded
+    auto machine = TerminalMachine(pty);
+    machine->con().Write("still here");
+    while (machine->con().ReadKey() != 'q') {
+    }
+    machine->Shutdown();
+    ::_exit(0);
+  }
+  ASSERT_TRUE(pty.WaitFor("still here"));
+  const std::size_t from = pty.Output().size();
+  ::kill(pid, SIGTSTP);
+  // The program takes the terminal back and draws its screen again.
+  EXPECT_TRUE(pty.WaitFor("still here", from));
+  EXPECT_FALSE(pty.LocalModes() & ICANON);
+  pty.Type("q");
+  int status = 0;
+  ASSERT_EQ(WaitChild(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST(TerminalBackend, CrashRestoresTheTerminal) {
@@ -361,7 +401,7 @@ TEST(TerminalBackend, CrashRestoresTheTerminal) {
     std::terminate();
   });
   int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_EQ(WaitChild(pid, &status, 0), pid);
   EXPECT_TRUE(WIFSIGNALED(status));
   EXPECT_TRUE(pty.WaitFor(kLeave));
   EXPECT_TRUE(pty.LocalModes() & ICANON);
