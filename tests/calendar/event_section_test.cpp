@@ -91,6 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
                 1},
         KeyCase{"AltAOnAMonochromeScreenBeeps", 19900108, {}, "<Alt-A>", 19900108, 1, true},
         KeyCase{"AltCOnAColourScreenBeeps", 19900108, {}, "<Alt-C>", 19900108, 1},
+        KeyCase{
+            "AltCOnAMonochromeScreenKeepsTheCalendar", 19900108, {}, "<Alt-C>", 19900108, 0, true},
+        // The Alt-keys step the month without the menu's limits; the month stays in range.
+        KeyCase{"AltFInDecember2050StaysInIt", 20501210, {}, "<Alt-F>", 20501201, 0},
         KeyCase{"OtherKeysBeep", 19900108, {}, "x<F3><Ins>", 19900108, 3},
         // D, E, C and M need an own event on the day; + and - an events window of more than
         // seven entries.

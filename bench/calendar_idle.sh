@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The processor time `vrn -e` uses while the month calendar waits for a key: the program runs in
+# a tmux pane of 80 x 25 on a small prepared data directory, and its user and system time
+# (/proc/<pid>/stat) is read before and after it has waited for a number of seconds (default 10)
+# with the clock running. Not a test; run by hand:
+#
+#   bench/calendar_idle.sh [build directory] [seconds]     (default: build, 10)
+#
+# Needs tmux and python3 (to write the data files).
+set -euo pipefail
+repo="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(cd "${1:-$repo/build}" && pwd)"
+seconds="${2:-10}"
+vrn="$build/bin/vrn"
+[ -x "$vrn" ] || { echo "no $vrn: build the target vrn first" >&2; exit 1; }
+
+work="$(mktemp -d "${VRN_BENCH_DIR:-${TMPDIR:-/tmp}}/vrn-idle-XXXXXX")"
+socket="vrn-idle-$$"
+cleanup() {
+  tmux -L "$socket" kill-server 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+data="$work/C/VRN"
+mkdir -p "$data"
+
+# Ten events this month (none in the past, so the start shows no notices), the two standard
+# categories and the standard colours.
+python3 - "$data" <<'PY'
+import datetime, struct, sys
+data = sys.argv[1]
+
+def pstring(text, capacity):
+    b = text.encode("ascii")
+    return bytes([len(b)]) + b + bytes(capacity - len(b))
+
+today = datetime.date.today()
+slots = []
+for i in range(10):
+    d = today + datetime.timedelta(days=i * 2)
+    slots.append(pstring(("Event %d" % i).ljust(50), 50) + pstring("MSC", 3) + b" " +
+                 struct.pack("<iBh", d.year * 10000 + d.month * 100 + d.day, 0, 9999))
+slots += [bytes(63)] * (725 - len(slots))
+with open(data + "/VRN.DAT", "wb") as f:
+    f.write(struct.pack("<hh10sh", 10, 0, bytes(10), 0) + b"".join(slots))
+image = b""
+for code, text in [("MSC", " = Miscellaneous"), ("HOL", " = Holidays")]:
+    image += pstring(code, 3) + pstring(text.ljust(27), 27)
+image += bytes(32 * 13) + struct.pack("<h", 2)
+with open(data + "/VRN_CAT.DAT", "wb") as f:
+    f.write(image)
+with open(data + "/VRN_COL.DAT", "wb") as f:
+    f.write(bytes([7, 15, 13, 1, 4, 0, 5, 1]))
+PY
+
+tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 -c "$data" \
+  "echo \$\$ > '$work/pid'; exec env TERM=xterm-256color VRN_DRIVE_C='$work/C' '$vrn' -e"
+for _ in $(seq 100); do
+  tmux -L "$socket" capture-pane -p -t 0 | grep -q "F1-Help" && break
+  sleep 0.1
+done
+tmux -L "$socket" capture-pane -p -t 0 | grep -q "F1-Help" ||
+  { echo "the calendar did not come up:" >&2; tmux -L "$socket" capture-pane -p -t 0 >&2; exit 1; }
+pid="$(cat "$work/pid")"
+sleep 1  # the start is over
+
+# User + system time in clock ticks, of the whole process and of each of its threads (the main
+# thread runs the calendar; the other one reads the keys, runs the timer tick with the clock and
+# draws the screen).
+cpu_ticks() { awk '{print $14 + $15}' "$1"; }
+threads() { for t in /proc/"$pid"/task/*; do echo "$(basename "$t") $(cpu_ticks "$t/stat")"; done; }
+hz="$(getconf CLK_TCK)"
+before="$(cpu_ticks "/proc/$pid/stat")"
+threads > "$work/before"
+sleep "$seconds"
+after="$(cpu_ticks "/proc/$pid/stat")"
+threads > "$work/after"
+echo "vrn -e waiting for a key for ${seconds} s with the clock running:" \
+     "$(( (after - before) * 1000 / hz )) ms of processor time"
+join "$work/before" "$work/after" | while read -r tid t0 t1; do
+  role="timer, keys and screen thread"
+  [ "$tid" = "$pid" ] && role="main thread (the calendar's key loop)"
+  echo "  $role: $(( (t1 - t0) * 1000 / hz )) ms"
+done
+
+tmux -L "$socket" send-keys -t 0 Escape
+sleep 0.3
+tmux -L "$socket" send-keys -t 0 y

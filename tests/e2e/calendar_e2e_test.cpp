@@ -1,0 +1,311 @@
+// `vrn -e` in a real terminal (tmux) on a prepared data directory (drive C: in a temporary
+// directory) and a fixed start time (faketime): the month calendar with its box characters,
+// shades, colours and blinking, PgUp, F2 and the menu, the text display, the clock, and the end
+// with Esc and Y, after which the terminal is back as it was.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/event_table.h"
+#include "core/side_records.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  FILE* p = ::popen(command.c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  ::pclose(p);
+  return out;
+}
+
+bool Have(const char* program) {
+  return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// A tmux server of its own with one 80 x 25 pane running a command in a directory.
+class Tmux {
+ public:
+  Tmux(const std::string& directory, const std::string& command)
+      : socket_("vrn-e2e-calendar-" + std::to_string(::getpid())) {
+    Run("new-session -d -x 80 -y 25 -c " + Quote(directory) + " " + Quote(command));
+  }
+  ~Tmux() { Run("kill-server"); }
+
+  std::string Run(const std::string& args) {
+    return Shell("tmux -L " + socket_ + " -f /dev/null " + args + " 2>&1");
+  }
+  void Keys(const std::string& keys) { Run("send-keys -t 0 " + keys); }
+  std::string Screen() { return Run("capture-pane -p -t 0"); }
+  std::string ScreenWithColours() { return Run("capture-pane -p -e -t 0"); }
+
+  bool WaitFor(const std::string& text, std::chrono::seconds timeout = 10s) {
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < until) {
+      if (Screen().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(20ms);
+    }
+    return false;
+  }
+
+ private:
+  std::string socket_;
+};
+
+// One cell of a pane captured with its escape sequences.
+struct Cell {
+  std::string glyph;  // UTF-8
+  int fg = 39;        // SGR 30..37, 90..97, 39 the default
+  int bg = 49;        // SGR 40..47, 49 the default
+  bool blink = false;
+};
+
+// The pane as rows of cells (from 1), following the SGR sequences of the capture.
+class Pane {
+ public:
+  explicit Pane(const std::string& coloured) {
+    Cell style;
+    std::vector<Cell> row;
+    for (std::size_t i = 0; i < coloured.size();) {
+      const unsigned char c = static_cast<unsigned char>(coloured[i]);
+      if (c == '\n') {
+        rows_.push_back(row);
+        row.clear();
+        ++i;
+      } else if (c == 0x1B && i + 1 < coloured.size() && coloured[i + 1] == '[') {
+        const std::size_t end = coloured.find_first_of("ABCDEFGHJKSTfmhl", i + 2);
+        if (end == std::string::npos) break;
+        if (coloured[end] == 'm') Apply(coloured.substr(i + 2, end - i - 2), style);
+        i = end + 1;
+      } else {
+        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : 4;
+        Cell cell = style;
+        cell.glyph = coloured.substr(i, len);
+        row.push_back(cell);
+        i += len;
+      }
+    }
+    if (!row.empty()) rows_.push_back(row);
+  }
+
+  Cell At(int col, int row) const {
+    if (row < 1 || row > static_cast<int>(rows_.size())) return Cell{};
+    const std::vector<Cell>& r = rows_[static_cast<std::size_t>(row - 1)];
+    if (col < 1 || col > static_cast<int>(r.size())) return Cell{};
+    return r[static_cast<std::size_t>(col - 1)];
+  }
+
+ private:
+  static void Apply(const std::string& params, Cell& style) {
+    std::stringstream in(params);
+    std::vector<int> numbers;
+    for (std::string p; std::getline(in, p, ';');) numbers.push_back(p.empty() ? 0 : std::stoi(p));
+    if (numbers.empty()) numbers.push_back(0);
+    for (std::size_t k = 0; k < numbers.size(); ++k) {
+      const int n = numbers[k];
+      if (n == 0) style = Cell{};
+      if (n == 5) style.blink = true;
+      if (n == 25) style.blink = false;
+      if ((n >= 30 && n <= 37) || (n >= 90 && n <= 97) || n == 39) style.fg = n;
+      if ((n >= 40 && n <= 47) || n == 49) style.bg = n;
+      if (n == 38 || n == 48) k += 2;  // 256-colour forms: skip their arguments
+    }
+  }
+
+  std::vector<std::vector<Cell>> rows_;
+};
+
+void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+vrn::EventRecord Event(vrn::PackedDate date, const char* description, char repetition = ' ') {
+  vrn::EventRecord e;
+  std::string text = description;
+  text.resize(50, ' ');
+  e.Description.Assign(text);
+  e.CategoryCode.Assign("MSC");
+  e.Repetition = static_cast<vrn::RepetitionCode>(repetition);
+  e.Date = date;
+  e.NotifyDays = 0;
+  e.Time = vrn::kNoTime;
+  return e;
+}
+
+std::string Row(const std::string& screen, int row) {
+  std::istringstream in(screen);
+  std::string line;
+  for (int r = 1; r <= row && std::getline(in, line); ++r) {
+  }
+  return line;
+}
+
+class CalendarE2e : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!Have("tmux")) GTEST_SKIP() << "tmux is not installed";
+    if (!Have("faketime")) GTEST_SKIP() << "faketime is not installed";
+    std::string pattern = (fs::temp_directory_path() / "vrn-e2e-calendar-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    data_ = root_ / "C" / "VRN";
+    fs::create_directories(data_);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    if (!root_.empty()) fs::remove_all(root_, ec);
+  }
+
+  fs::path root_, data_;
+};
+
+// Monday 8 January 1990, 9:30:50: two events today, one on the 15th, choir practice every
+// Wednesday from the 10th on, with the repetition display on.
+TEST_F(CalendarE2e, CalendarMenuTextDisplayClockAndExit) {
+  auto table = std::make_unique<vrn::EventTable>();
+  for (const vrn::EventRecord& e :
+       {Event(19900108, "Dentist"), Event(19900108, "Staff meeting"),
+        Event(19900110, "Choir practice", 'W'), Event(19900115, "Car service")}) {
+    table->Slot(++table->Count) = e;
+  }
+  table->RepeatDisplay = 1;
+  WriteBytes(data_ / "VRN.DAT", table->Encode());
+  const auto categories = vrn::DefaultCategoryTable().Encode();
+  WriteBytes(data_ / "VRN_CAT.DAT", {categories.begin(), categories.end()});
+  const auto colours = vrn::DefaultColourSet().Encode();
+  WriteBytes(data_ / "VRN_COL.DAT", {colours.begin(), colours.end()});
+
+  // After the program: its exit code and the terminal's line discipline, which must be back.
+  const std::string command =
+      "env -u NO_COLOR TERM=xterm-256color VRN_DRIVE_C=" + Quote((root_ / "C").string()) +
+      " FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f '@1990-01-08 09:30:50' " + Quote(VRN_PROGRAM) +
+      " -e; echo \"EXIT=$?\"; stty -a | tr ' ;' '\\n\\n' | grep -E '^-?(icanon|echo|isig)$' |"
+      " tr '\\n' ' '; echo; exec sleep 60";
+  Tmux tmux(data_.string(), command);
+
+  ASSERT_TRUE(tmux.WaitFor("January 1990")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(" 9:30 am")) << tmux.Screen();
+  const std::string screen = tmux.Screen();
+  EXPECT_EQ(Row(screen, 1).rfind("      January 8, 1990            January 1990", 0), 0u) << screen;
+  EXPECT_EQ(Row(screen, 2),
+            "    Sunday     Monday    Tuesday    Wednesday  Thursday    Friday    Saturday");
+  EXPECT_EQ(Row(screen, 3),
+            " ┌──────────┬──────────┬──────────┬──────────┬──────────┬──────────┬──────────┐");
+  EXPECT_EQ(Row(screen, 4),
+            " │          │░░░░ 1░░░░│░░░░ 2░░░░│░░░░ 3░░░░│░░░░ 4░░░░│░░░░ 5░░░░│░░░░ 6░░░░│");
+  EXPECT_EQ(Row(screen, 7).rfind(" │░░░░ 7░░░░│████ 8████│░░░░ 9░░░░│░░░░10░░░░│", 0), 0u)
+      << screen;
+  EXPECT_EQ(Row(screen, 21),
+            " └──────────┴──────────┴──────────┴──────────┴──────────┴──────────┴──────────┘");
+  // The events window of today, below the middle of the grid.
+  EXPECT_NE(Row(screen, 13).find("╒═══╤════"), std::string::npos) << screen;
+  EXPECT_NE(Row(screen, 14).find("│   │ Dentist "), std::string::npos) << screen;
+  EXPECT_NE(Row(screen, 15).find("│   │ Staff meeting "), std::string::npos) << screen;
+  EXPECT_NE(Row(screen, 16).find("╘═══╧════"), std::string::npos) << screen;
+  EXPECT_NE(Row(screen, 23).find("Add Delete Edit Copy Move ↑ ↓ → ← PgUp PgDn End F1-Help"),
+            std::string::npos)
+      << screen;
+  EXPECT_NE(Row(screen, 24).find("Alt:  T-Txt D-Cat V-Old J-Jmp F-For B-Bac R-Rep U-Upd A-Col"),
+            std::string::npos)
+      << screen;
+
+  // Colours and blinking: white on blue, today's digits and its events window's frame blink,
+  // scheduled days (also a repeated occurrence on the 17th) in light magenta, the window red.
+  const Pane pane(tmux.ScreenWithColours());
+  const Cell today_fill = pane.At(14, 7);
+  EXPECT_EQ(today_fill.glyph, "█");
+  EXPECT_EQ(today_fill.fg, 97);
+  EXPECT_EQ(today_fill.bg, 44);
+  EXPECT_FALSE(today_fill.blink);
+  EXPECT_EQ(pane.At(19, 7).glyph, "8");
+  EXPECT_TRUE(pane.At(19, 7).blink);
+  EXPECT_EQ(pane.At(25, 4).fg, 37);  // a day without events
+  EXPECT_EQ(pane.At(25, 4).glyph, "░");
+  EXPECT_EQ(pane.At(14, 10).fg, 95);  // the 15th
+  EXPECT_EQ(pane.At(36, 10).fg, 95);  // the 17th: choir practice again
+  EXPECT_EQ(pane.At(2, 3).glyph, "┌");
+  EXPECT_EQ(pane.At(2, 3).fg, 37);
+  EXPECT_EQ(pane.At(12, 13).glyph, "╒");
+  EXPECT_TRUE(pane.At(12, 13).blink);
+  EXPECT_EQ(pane.At(12, 13).bg, 41);
+  EXPECT_TRUE(pane.At(16, 14).blink);  // the divider
+  EXPECT_EQ(pane.At(18, 14).glyph, "D");
+  EXPECT_FALSE(pane.At(18, 14).blink);
+  EXPECT_EQ(pane.At(18, 14).bg, 41);
+
+  // PgUp: February, its first day selected (no event of its own), choir practice on Wednesdays.
+  tmux.Keys("PPage");
+  ASSERT_TRUE(tmux.WaitFor("February 1990")) << tmux.Screen();
+  EXPECT_NE(Row(tmux.Screen(), 4).find("████ 1████"), std::string::npos) << tmux.Screen();
+  const Pane february(tmux.ScreenWithColours());
+  EXPECT_EQ(february.At(36, 7).fg, 95);  // the 7th
+
+  // F2 opens the menu; T the text display; Esc there asks for the exit, and no stays.
+  tmux.Keys("F2");
+  ASSERT_TRUE(tmux.WaitFor(" Special Options Menu ")) << tmux.Screen();
+  tmux.Keys("t");
+  ASSERT_TRUE(tmux.WaitFor("Description of Event")) << tmux.Screen();
+  EXPECT_NE(tmux.Screen().find("   3 W Choir practice"), std::string::npos) << tmux.Screen();
+  tmux.Keys("Escape");
+  ASSERT_TRUE(tmux.WaitFor(" Exit VRN ")) << tmux.Screen();
+  tmux.Keys("n");
+  ASSERT_TRUE(tmux.WaitFor("(Y/N) No")) << tmux.Screen();
+  // Back to the calendar through the menu's C.
+  tmux.Keys("F2");
+  ASSERT_TRUE(tmux.WaitFor(" Special Options Menu ")) << tmux.Screen();
+  tmux.Keys("c");
+  ASSERT_TRUE(tmux.WaitFor("February 1990")) << tmux.Screen();
+
+  // The clock goes on by itself.
+  ASSERT_TRUE(tmux.WaitFor(" 9:31 am", 20s)) << tmux.Screen();
+
+  tmux.Keys("Escape");
+  ASSERT_TRUE(tmux.WaitFor(" Exit VRN ")) << tmux.Screen();
+  tmux.Keys("y");
+  ASSERT_TRUE(tmux.WaitFor("EXIT=0")) << tmux.Screen();
+  const std::string after = tmux.Screen();
+  EXPECT_NE(after.find("isig icanon echo"), std::string::npos) << after;
+  // The program cleared its screen: nothing of the calendar is left on the terminal.
+  EXPECT_EQ(after.find("January"), std::string::npos) << after;
+  EXPECT_EQ(after.find("░"), std::string::npos) << after;
+
+  // The table was written back at the end, with the repetition display still on.
+  const std::string saved = ReadBytes(data_ / "VRN.DAT");
+  ASSERT_EQ(saved.size(), vrn::EventTable::kSize);
+  vrn::EventTable written;
+  written.DecodeFrom(std::span(reinterpret_cast<const std::uint8_t*>(saved.data()), saved.size()));
+  EXPECT_EQ(written.Count, 4);
+  EXPECT_EQ(written.RepeatDisplay, 1);
+}
+
+}  // namespace
