@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/calendar.h"
 #include "core/numbers.h"
 #include "events/repetition_menu.h"
 #include "platform/keys.h"
@@ -62,23 +63,6 @@ void WriteRepetitionPrefix(Ui& ui, char code, bool narrow, int& column, int& row
   con.Write(narrow ? ", Desc=" : ", Desc= ");
   column = con.WhereX();
   row = con.WhereY();
-}
-
-void SplitParts(std::string_view text, std::string_view* parts, int count) {
-  auto is_separator = [](char c) { return c == '-' || c == '/' || c == ' '; };
-  for (int i = 0; i < count; ++i) parts[i] = {};
-  for (int i = 0; i < count; ++i) {
-    if (i == count - 1) {
-      parts[i] = text;
-    } else {
-      const auto end = std::find_if(text.begin(), text.end(), is_separator);
-      const std::size_t at = static_cast<std::size_t>(end - text.begin());
-      parts[i] = text.substr(0, at);
-      if (at == text.size()) break;
-      text.remove_prefix(at + 1);
-    }
-  }
-  for (int i = 0; i < count; ++i) parts[i] = parts[i].substr(0, 4);
 }
 
 }  // namespace
@@ -259,11 +243,13 @@ bool ParseDate(std::string_view text, ParsedDate& date) {
     date = ParsedDate{1, 1, 1989, true};
     return true;
   }
-  std::string_view parts[3];
-  SplitParts(text.substr(0, 10), parts, 3);
+  // Each part is converted whole: a part cut to its first four characters would turn a
+  // mistyped "19901" into 1990 and accept it.
+  const DateTextParts parts = SplitDateText(text.substr(0, 10));
+  const std::string* texts[3] = {&parts.Month, &parts.Day, &parts.Year};
   int* fields[3] = {&date.Month, &date.Day, &date.Year};
   for (int i = 0; i < 3; ++i) {
-    const std::optional<std::int32_t> value = ReadInteger(parts[i]);
+    const std::optional<std::int32_t> value = ReadInteger(*texts[i]);
     if (!value) return false;
     *fields[i] = *value;
   }
@@ -278,14 +264,13 @@ bool ParseMonthYear(std::string_view text, ParsedDate& date) {
     date.Escaped = true;
     return true;
   }
-  std::string_view parts[2];
-  SplitParts(text.substr(0, 10), parts, 2);
-  int* fields[2] = {&date.Month, &date.Year};
-  for (int i = 0; i < 2; ++i) {
-    const std::optional<std::int32_t> value = ReadInteger(parts[i]);
-    if (!value) return false;
-    *fields[i] = *value;
-  }
+  const auto [month, year] = SplitMonthYearText(text.substr(0, 10));
+  const std::optional<std::int32_t> m = ReadInteger(month);
+  if (!m) return false;
+  date.Month = *m;
+  const std::optional<std::int32_t> y = ReadInteger(year);
+  if (!y) return false;
+  date.Year = *y;
   return true;
 }
 

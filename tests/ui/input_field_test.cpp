@@ -180,9 +180,11 @@ TEST(ParseDate, Cases) {
       {"12-25", false, {12, 25, 0, false}},
       {"ab-1-1990", false, {0, 0, 0, false}},
       {"1-xx-1990", false, {1, 0, 0, false}},
-      {"1-2-3-4", false, {1, 2, 0, false}},        // the third part is "3-4"
-      {"12345-1-90", true, {1234, 1, 90, false}},  // at most 4 characters a part
-      {"1-2-19901", true, {1, 2, 1990, false}},
+      {"1-2-3-4", false, {1, 2, 0, false}},  // the third part is "3-4"
+      // Parts are converted whole, so a mistyped year is not cut to 1990 (the date check
+      // then refuses it).
+      {"12345-1-90", true, {12345, 1, 90, false}},
+      {"1-2-19901", true, {1, 2, 19901, false}},
       {"-1-1990", false, {0, 0, 0, false}},
       {"", false, {0, 0, 0, false}},
       {std::string(1, kEscChar), true, {1, 1, 1989, true}},
