@@ -36,8 +36,8 @@ struct ParsedDate {
   int Month = 0, Day = 0, Year = 0;
   bool Escaped = false;
 };
-// "mm-dd-ccyy" and "mm-ccyy" texts split at "-", "/" and blanks, at most 4 characters a part,
-// each part read with the program's integer conversion; true when every attempted conversion
+// "mm-dd-ccyy" and "mm-ccyy" texts split at "-", "/" and blanks (SplitDateText),
+// each whole part read with the program's integer conversion; true when every attempted conversion
 // succeeded (a part that fails stops the ones after it, which stay 0). "\x1B" gives Escaped
 // with 1-1-1989.
 bool ParseDate(std::string_view text, ParsedDate& date);
