@@ -7,6 +7,7 @@
 #include "core/event_table.h"
 #include "core/program_state.h"
 #include "core/repetition.h"
+#include "events/options_menu.h"
 #include "events/section_state.h"
 #include "platform/console.h"
 #include "platform/video.h"
@@ -43,16 +44,8 @@ std::uint8_t Attr(int background, int foreground) {
   return static_cast<std::uint8_t>((background & 0x0F) * 16 + (foreground & 0x0F));
 }
 
-bool ListViewActive(const ProgramState& state) {
-  return state.TextView || state.CategoryView || state.ArchiveView;
-}
-
 void CloseAll(ProgramState& state) {
-  CloseAllWindows(state.ui, ListViewActive(state));
-}
-
-PackedDate SelectedDate(const ProgramState& state) {
-  return JoinDate(state.Date.Year, state.Date.Month, state.Date.Day);
+  CloseAllWindows(state.ui, ListDisplayActive(state));
 }
 
 bool SelectedBeforeToday(const ProgramState& state) {
@@ -124,6 +117,10 @@ int EventsWindowTop(const EventSectionState& section) {
 }
 
 }  // namespace
+
+PackedDate SelectedDate(const ProgramState& state) {
+  return JoinDate(state.Date.Year, state.Date.Month, state.Date.Day);
+}
 
 bool SelectedIsToday(const ProgramState& state) {
   return SelectedDate(state) == state.Date.Packed;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/calendar.h"
 #include "core/repetition.h"
 
 namespace vrn {
@@ -69,6 +70,8 @@ void ScrollEventsWindow(ProgramState& state, EventSectionState& section, char di
 // The hint line of row 23, then today's number set blinking when today's month is shown.
 void DrawHintLine(ProgramState& state, EventSectionState& section);
 
+// The selected date (the Month, Day and Year of state.Date).
+PackedDate SelectedDate(const ProgramState& state);
 // True when the selected day is today (the selected date equals today's PackedDate).
 bool SelectedIsToday(const ProgramState& state);
 // Whether Up and Down can move the selection within the month.

@@ -28,48 +28,10 @@ std::uint8_t WhiteOnBackground(const ProgramState& state) {
   return static_cast<std::uint8_t>(state.Colours.Background * 16 + 15);
 }
 
-PackedDate SelectedDate(const ProgramState& state) {
-  return JoinDate(state.Date.Year, state.Date.Month, state.Date.Day);
-}
-
 // An operation whose part of the program is not built yet: refused like any other key that
 // cannot act.
 void NotBuiltYet(ProgramState& state) {
   ErrorBeep(state.ui);
-}
-
-// The menu letter of an Alt-key of the calendar, or 0.
-char AltKeyLetter(std::uint8_t scan_code) {
-  switch (scan_code) {
-    case 0x1E:
-      return 'A';
-    case 0x30:
-      return 'B';
-    case 0x2E:
-      return 'C';
-    case 0x20:
-      return 'D';
-    case 0x12:
-      return 'E';
-    case 0x21:
-      return 'F';
-    case 0x24:
-      return 'J';
-    case 0x19:
-      return 'P';
-    case 0x13:
-      return 'R';
-    case 0x14:
-      return 'T';
-    case 0x16:
-      return 'U';
-    case 0x2F:
-      return 'V';
-    case 0x2D:
-      return 'E';  // Alt-X
-    default:
-      return 0;
-  }
 }
 
 void MoveMonth(ProgramState& state, bool forward) {
@@ -351,13 +313,13 @@ void OptionsFromCalendar(ProgramState& state, EventSectionState& section) {
 }
 
 void StepMonthForward(ProgramState& state, EventSectionState& section) {
-  CloseAllWindows(state.ui, state.TextView || state.CategoryView || state.ArchiveView);
+  CloseAllWindows(state.ui, ListDisplayActive(state));
   section.MonthForward = true;
   section.RebuildMonth = true;
 }
 
 void StepMonthBackward(ProgramState& state, EventSectionState& section) {
-  CloseAllWindows(state.ui, state.TextView || state.CategoryView || state.ArchiveView);
+  CloseAllWindows(state.ui, ListDisplayActive(state));
   section.MonthBackward = true;
   section.MonthForward = false;
   section.RebuildMonth = true;

@@ -12,6 +12,7 @@
 #include "events/text_display.h"
 #include "events/views.h"
 #include "platform/keys.h"
+#include "ui/colour_names.h"
 #include "ui/help.h"
 #include "ui/input_field.h"
 #include "ui/primitives.h"
@@ -21,8 +22,6 @@ namespace vrn {
 
 namespace {
 
-constexpr int kWhite = 15;
-constexpr int kCyan = 3;
 constexpr int kMenuLines = 12;
 constexpr int kMenuHelpTopic = 13;
 // Where the choice is echoed: the blinking underscore of the prompt line.
@@ -41,10 +40,6 @@ constexpr std::string_view kMenuTexts[kMenuLines] = {
     "Print events                        ", "Exit to DOS                         "};
 constexpr std::string_view kRepetitionOn = "Repetition display              ON  ";
 constexpr std::string_view kRepetitionOff = "Repetition display              OFF ";
-
-bool ListDisplayActive(const ProgramState& state) {
-  return state.TextView || state.CategoryView || state.ArchiveView;
-}
 
 void ClearDisplayFlags(ProgramState& state) {
   state.TextView = false;
@@ -175,6 +170,43 @@ MenuContext MenuContextOf(const ProgramState& state) {
   context.Month = state.Date.Month;
   context.Year = state.Date.Year;
   return context;
+}
+
+bool ListDisplayActive(const ProgramState& state) {
+  return state.TextView || state.CategoryView || state.ArchiveView;
+}
+
+char AltKeyLetter(std::uint8_t scan_code) {
+  switch (scan_code) {
+    case 0x1E:
+      return 'A';
+    case 0x30:
+      return 'B';
+    case 0x2E:
+      return 'C';
+    case 0x20:
+      return 'D';
+    case 0x12:
+      return 'E';
+    case 0x21:
+      return 'F';
+    case 0x24:
+      return 'J';
+    case 0x19:
+      return 'P';
+    case 0x13:
+      return 'R';
+    case 0x14:
+      return 'T';
+    case 0x16:
+      return 'U';
+    case 0x2F:
+      return 'V';
+    case 0x2D:
+      return 'E';  // Alt-X
+    default:
+      return 0;
+  }
 }
 
 char MenuLetter(int line) {

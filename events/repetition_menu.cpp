@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "core/side_records.h"
+#include "ui/colour_names.h"
 #include "ui/input_field.h"
 #include "ui/primitives.h"
 #include "ui/windows.h"
@@ -12,7 +13,6 @@ namespace vrn {
 
 namespace {
 
-constexpr int kWhite = 15;
 constexpr int kChoiceHelpTopic = 20;
 
 constexpr std::array<std::string_view, 6> kChoices = {

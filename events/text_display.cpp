@@ -9,9 +9,11 @@
 #include "core/calendar.h"
 #include "core/program_state.h"
 #include "core/startup.h"
+#include "events/options_menu.h"
 #include "events/section_state.h"
 #include "events/views.h"
 #include "platform/keys.h"
+#include "ui/colour_names.h"
 #include "ui/help.h"
 #include "ui/primitives.h"
 #include "ui/windows.h"
@@ -20,8 +22,6 @@ namespace vrn {
 
 namespace {
 
-constexpr int kWhite = 15;
-constexpr int kYellow = 14;
 constexpr int kFirstListRow = 4;
 constexpr int kLastListRow = 21;
 constexpr int kListLines = 18;
@@ -51,10 +51,6 @@ std::string RightAligned(int value, std::size_t width) {
 char ShownRepetition(RepetitionCode code) {
   const char c = static_cast<char>(code);
   return std::string_view("D5WBMA").find(c) != std::string_view::npos && c != '\0' ? c : ' ';
-}
-
-std::uint8_t ListAttr(const ProgramState& state) {
-  return static_cast<std::uint8_t>(state.Colours.Background * 16 + kWhite);
 }
 
 // The operations behind the letter keys come with the adding, editing, deleting, copying and
@@ -96,40 +92,6 @@ void CheckListDate(ProgramState& state, const EventSectionState& section) {
   con.Window(window.x1, window.y1, window.x2, window.y2);
   con.GotoXY(x, y);
   con.SetTextAttr(attr);
-}
-
-// The menu letter of an Alt-key of the list, or 0.
-char AltLetter(std::uint8_t scan) {
-  switch (scan) {
-    case 0x1E:
-      return 'A';
-    case 0x30:
-      return 'B';
-    case 0x2E:
-      return 'C';
-    case 0x20:
-      return 'D';
-    case 0x12:
-      return 'E';
-    case 0x21:
-      return 'F';
-    case 0x24:
-      return 'J';
-    case 0x19:
-      return 'P';
-    case 0x13:
-      return 'R';
-    case 0x14:
-      return 'T';
-    case 0x16:
-      return 'U';
-    case 0x2F:
-      return 'V';
-    case 0x2D:
-      return 'E';  // Alt-X
-    default:
-      return '\0';
-  }
 }
 
 // The Alt-key letters a list display does not run: the calendar's own commands, the display
@@ -205,7 +167,7 @@ bool ListExtendedKey(ProgramState& state, EventSectionState& section, std::uint8
       }
       break;
     default: {
-      const char letter = AltLetter(scan);
+      const char letter = AltKeyLetter(scan);
       if (letter == '\0') return false;
       section.PendingLetter = letter;
       if (AltLetterBarred(state, letter)) {
@@ -334,6 +296,10 @@ std::int16_t RunListDisplay(ProgramState& state, EventSectionState& section, std
     }
   }
   return top;
+}
+
+std::uint8_t ListAttr(const ProgramState& state) {
+  return static_cast<std::uint8_t>(state.Colours.Background * 16 + kWhite);
 }
 
 void WriteListLine(ProgramState& state, int slot, int row) {

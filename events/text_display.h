@@ -34,6 +34,9 @@ std::int16_t RunListDisplay(ProgramState& state, EventSectionState& section, std
 // empty list, and the hint line.
 void DrawList(ProgramState& state, int top, bool scrolled_up, bool scrolled_down, bool past_view);
 
+// The attribute of the list screen's text and date line: white on the background.
+std::uint8_t ListAttr(const ProgramState& state);
+
 // Writes the list line of a slot at a screen row.
 void WriteListLine(ProgramState& state, int slot, int row);
 

@@ -9,8 +9,10 @@
 #include "core/files.h"
 #include "core/program_state.h"
 #include "core/startup.h"
+#include "events/options_menu.h"
 #include "events/section_state.h"
 #include "events/text_display.h"
+#include "ui/colour_names.h"
 #include "ui/input_field.h"
 #include "ui/primitives.h"
 #include "ui/windows.h"
@@ -19,19 +21,10 @@ namespace vrn {
 
 namespace {
 
-constexpr int kWhite = 15;
 constexpr std::string_view kNoCategory = "   ";
-
-bool ListDisplayActive(const ProgramState& state) {
-  return state.TextView || state.CategoryView || state.ArchiveView;
-}
 
 bool IsEsc(std::string_view text) {
   return text == std::string_view(&kEscChar, 1);
-}
-
-std::uint8_t ListAttr(const ProgramState& state) {
-  return static_cast<std::uint8_t>(state.Colours.Background * 16 + kWhite);
 }
 
 bool CategoryHasEvents(const ProgramState& state, std::string_view code) {

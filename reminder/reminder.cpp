@@ -9,6 +9,7 @@
 #include "core/numbers.h"
 #include "core/program_state.h"
 #include "platform/keys.h"
+#include "ui/colour_names.h"
 #include "ui/input_field.h"
 #include "ui/primitives.h"
 
@@ -16,9 +17,8 @@ namespace vrn {
 
 namespace {
 
-constexpr int kWhite = 15;
-constexpr int kTodayColour = 13;     // light magenta
-constexpr int kUpcomingColour = 14;  // yellow
+constexpr int kTodayColour = kLightMagenta;
+constexpr int kUpcomingColour = kYellow;
 constexpr int kTodayTone = 1000;
 constexpr int kUpcomingTone = 500;
 constexpr int kToneMs = 250;

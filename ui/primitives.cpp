@@ -5,6 +5,7 @@
 #include "core/files.h"
 #include "core/side_records.h"
 #include "platform/doserror.h"
+#include "ui/colour_names.h"
 #include "ui/input_field.h"
 #include "ui/window_stack.h"
 #include "ui/windows.h"
@@ -12,9 +13,6 @@
 namespace vrn {
 
 namespace {
-
-constexpr int kWhite = 15;
-constexpr int kYellow = 14;
 
 bool IsYes(std::string_view answer) {
   return !answer.empty() && (answer[0] | 0x20) == 'y';
