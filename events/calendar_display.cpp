@@ -48,6 +48,24 @@ void CloseAll(ProgramState& state) {
   CloseAllWindows(state.ui, ListDisplayActive(state));
 }
 
+// The attributes a day's digits have when DrawHintLine may make them blink: the three day colours
+// on the background, and the shadow of a pop-up over them.
+bool DayDigitAttr(const ColourSet& colours, std::uint8_t attr) {
+  const int bg = colours.Background;
+  return attr == Attr(bg, colours.NonscheduledDay) || attr == 0x08 ||
+         attr == Attr(bg, colours.ScheduledDay) || attr == Attr(bg, colours.CurrentDay);
+}
+
+// The cell of a date when it lies in the month shown, else column 0.
+CellPos ShownDayCell(const ProgramState& state, const EventSectionState& section, PackedDate date) {
+  const DateParts day = SplitDate(date);
+  if (day.Year != state.Date.Year || day.Month != state.Date.Month || day.Day < 1 ||
+      day.Day > section.MonthLength) {
+    return CellPos{};
+  }
+  return section.DayCells[day.Day];
+}
+
 bool SelectedBeforeToday(const ProgramState& state) {
   return SelectedDate(state) < state.Date.Packed;
 }
@@ -452,23 +470,45 @@ void DrawHintLine(ProgramState& state, EventSectionState& section) {
   if (section.DayEntryCount > kEventsWindowMaxLines) DrawScrollMarks(state, section);
 
   // Today's number blinks when today's month is shown, unless a pop-up covers it.
-  const DateParts today = SplitDate(state.Date.Packed);
-  if (today.Year == year && today.Month == month && today.Day >= 1 && today.Day <= 31) {
-    const CellPos cell = section.DayCells[today.Day];
-    if (cell.Column != 0) {
-      platform::VideoBuffer& video = state.pc.video();
-      const std::uint8_t attr = video.Attr(cell.Column + 4, cell.Row);
-      const int bg = colours.Background;
-      if ((attr & kBlink) == 0 &&
-          (attr == Attr(bg, colours.NonscheduledDay) || attr == 0x08 ||
-           attr == Attr(bg, colours.ScheduledDay) || attr == Attr(bg, colours.CurrentDay))) {
-        video.PutAttr(cell.Column + 4, cell.Row, attr | kBlink);
-        video.PutAttr(cell.Column + 5, cell.Row,
-                      static_cast<std::uint8_t>(video.Attr(cell.Column + 5, cell.Row) | kBlink));
-      }
+  const CellPos cell = ShownDayCell(state, section, state.Date.Packed);
+  if (cell.Column != 0) {
+    platform::VideoBuffer& video = state.pc.video();
+    const std::uint8_t attr = video.Attr(cell.Column + 4, cell.Row);
+    if ((attr & kBlink) == 0 && DayDigitAttr(colours, attr)) {
+      video.PutAttr(cell.Column + 4, cell.Row, attr | kBlink);
+      video.PutAttr(cell.Column + 5, cell.Row,
+                    static_cast<std::uint8_t>(video.Attr(cell.Column + 5, cell.Row) | kBlink));
     }
   }
   con.TextColor(15);
+}
+
+void StopDayBlinking(ProgramState& state, EventSectionState& section, PackedDate date) {
+  const CellPos cell = ShownDayCell(state, section, date);
+  if (cell.Column == 0) return;
+  const std::size_t tens = platform::CellOffset(cell.Column + 4, cell.Row) + 1;
+  const std::size_t units = platform::CellOffset(cell.Column + 5, cell.Row) + 1;
+  const ColourSet& colours = state.Colours;
+  // The attribute bytes of both digits, wherever the tens digit blinks in a day colour.
+  auto stop = [&](auto get, auto put) {
+    const std::uint8_t attr = get(tens);
+    if ((attr & kBlink) == 0 || !DayDigitAttr(colours, static_cast<std::uint8_t>(attr & ~kBlink))) {
+      return;
+    }
+    put(tens, static_cast<std::uint8_t>(attr & ~kBlink));
+    put(units, static_cast<std::uint8_t>(get(units) & ~kBlink));
+  };
+  platform::VideoBuffer& video = state.pc.video();
+  stop([&](std::size_t at) { return video.Get(at); },
+       [&](std::size_t at, std::uint8_t value) { video.Set(at, value); });
+  // A pop-up over the cell puts back what lay under it when it closes.
+  WindowStack& stack = state.ui.Stack;
+  for (int n = 1; n <= stack.Depth && n <= WindowStack::kSlots; ++n) {
+    WindowSlot& slot = stack.Slot(n);
+    if (slot.Empty) continue;
+    stop([&](std::size_t at) { return slot.ScreenImage[at]; },
+         [&](std::size_t at, std::uint8_t value) { slot.ScreenImage[at] = value; });
+  }
 }
 
 bool MoveWeekUp(ProgramState& state, EventSectionState& section) {

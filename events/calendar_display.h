@@ -69,6 +69,10 @@ void DrawScrollMarks(ProgramState& state, EventSectionState& section);
 void ScrollEventsWindow(ProgramState& state, EventSectionState& section, char direction);
 // The hint line of row 23, then today's number set blinking when today's month is shown.
 void DrawHintLine(ProgramState& state, EventSectionState& section);
+// The digits of a date's cell stop blinking when the date lies in the month shown (the day that
+// was today, after midnight): on the screen and in the screens the open pop-ups keep of what lies
+// under them. Only digits in the colours that DrawHintLine makes blink are changed.
+void StopDayBlinking(ProgramState& state, EventSectionState& section, PackedDate date);
 
 // The selected date (the Month, Day and Year of state.Date).
 PackedDate SelectedDate(const ProgramState& state);

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <memory>
+#include <span>
 
 #include "core/calendar.h"
 #include "core/event_table.h"
@@ -12,8 +13,10 @@
 #include "events/section_state.h"
 #include "platform/console.h"
 #include "platform/keys.h"
+#include "platform/video.h"
 #include "ui/help.h"
 #include "ui/primitives.h"
+#include "ui/window_stack.h"
 #include "ui/windows.h"
 
 namespace vrn {
@@ -23,6 +26,9 @@ namespace {
 // The key loop looks at the machine's date at least this often while it waits for a key.
 constexpr int kDateCheckMs = 500;
 constexpr int kCalendarHelpTopic = -10;
+// Row 1 from the date line's column to the last one before the month title's area.
+constexpr int kDateLineColumn = 6;
+constexpr int kDateLineLastColumn = 32;
 
 std::uint8_t WhiteOnBackground(const ProgramState& state) {
   return static_cast<std::uint8_t>(state.Colours.Background * 16 + 15);
@@ -32,6 +38,36 @@ std::uint8_t WhiteOnBackground(const ProgramState& state) {
 // cannot act.
 void NotBuiltYet(ProgramState& state) {
   ErrorBeep(state.ui);
+}
+
+// The pop-ups of the calendar lie below row 1, but the screen each keeps to put back when it
+// closes holds row 1 too: the date line is renewed there as well, so that closing them leaves
+// the new date.
+void RenewDateLineUnderPopUps(Ui& ui) {
+  const std::size_t first = platform::CellOffset(kDateLineColumn, 1);
+  const std::size_t end = platform::CellOffset(kDateLineLastColumn + 1, 1);
+  WindowStack& stack = ui.Stack;
+  for (int n = 1; n <= stack.Depth && n <= WindowStack::kSlots; ++n) {
+    WindowSlot& slot = stack.Slot(n);
+    if (slot.Empty) continue;
+    ui.video().CopyOut(first, std::span(slot.ScreenImage).subspan(first, end - first));
+  }
+}
+
+// Today's date has moved on from former: the date line and the hint line are renewed, and the
+// number of the former day stops blinking. The text window and attribute stay as they were.
+void ShowNewToday(ProgramState& state, EventSectionState& section, PackedDate former) {
+  platform::Console& con = state.ui.con();
+  const platform::TextWindow window = con.GetWindow();
+  const std::uint8_t attr = con.TextAttr();
+  con.Window(1, 1, platform::kColumns, platform::kRows);
+  con.SetTextAttr(WhiteOnBackground(state));
+  StopDayBlinking(state, section, former);
+  ShowDateLine(con, state.Date.Packed);
+  RenewDateLineUnderPopUps(state.ui);
+  DrawHintLine(state, section);
+  con.Window(window.x1, window.y1, window.x2, window.y2);
+  con.SetTextAttr(attr);
 }
 
 void MoveMonth(ProgramState& state, bool forward) {
@@ -246,19 +282,12 @@ void RunMonthLoop(ProgramState& state, EventSectionState& section) {
 bool CheckDateChange(ProgramState& state, EventSectionState& section) {
   const platform::DosDate now = state.pc.dos().GetDate();
   if (now.day == SplitDate(state.Date.Packed).Day) return false;
+  const PackedDate former = state.Date.Packed;
   state.Date.Packed =
       JoinDate(static_cast<std::uint16_t>(now.year), static_cast<std::uint16_t>(now.month),
                static_cast<std::uint16_t>(now.day));
   state.Date.DayOfWeek = static_cast<std::uint16_t>(now.day_of_week);
-  platform::Console& con = state.ui.con();
-  const platform::TextWindow window = con.GetWindow();
-  const std::uint8_t attr = con.TextAttr();
-  con.Window(1, 1, platform::kColumns, platform::kRows);
-  con.SetTextAttr(WhiteOnBackground(state));
-  ShowDateLine(con, state.Date.Packed);
-  DrawHintLine(state, section);
-  con.Window(window.x1, window.y1, window.x2, window.y2);
-  con.SetTextAttr(attr);
+  ShowNewToday(state, section, former);
   return true;
 }
 
@@ -286,6 +315,7 @@ void CalendarKeyLoop(ProgramState& state, EventSectionState& section) {
 void OptionsFromCalendar(ProgramState& state, EventSectionState& section) {
   Ui& ui = state.ui;
   SaveScreenExceptClock(ui, section.SavedScreen);
+  const PackedDate today_when_saved = state.Date.Packed;
   section.DisplayedCategory = {"   ", "   "};
   section.ListNeedsDrawing = true;
   section.MonthForward = false;
@@ -309,6 +339,11 @@ void OptionsFromCalendar(ProgramState& state, EventSectionState& section) {
     RestoreScreenExceptClock(ui, section.SavedScreen);
   }
   SetDepth(ui, section.RebuildMonth ? 0 : 1);
+  // A list display renews today's date at midnight on its own screen; the calendar put back
+  // from the copy still shows the day before.
+  if (!section.RebuildMonth && state.Date.Packed != today_when_saved) {
+    ShowNewToday(state, section, today_when_saved);
+  }
   ui.con().TextBackground(state.Colours.Background);
 }
 

@@ -212,6 +212,96 @@ TEST(DateCheckTest, MidnightRenewsTheDateLineAndTheHintLine) {
   EXPECT_NE(vrn.pc.Find(23, "Home "), 0);
 }
 
+// Whether both digits of a day's cell blink on the screen.
+bool DigitsBlink(const Vrn& vrn, int day) {
+  const CellPos cell = vrn.section->DayCells[day];
+  return (vrn.pc.Attr(cell.Column + 4, cell.Row) & 0x80) != 0 &&
+         (vrn.pc.Attr(cell.Column + 5, cell.Row) & 0x80) != 0;
+}
+bool DigitsSteady(const Vrn& vrn, int day) {
+  const CellPos cell = vrn.section->DayCells[day];
+  return (vrn.pc.Attr(cell.Column + 4, cell.Row) & 0x80) == 0 &&
+         (vrn.pc.Attr(cell.Column + 5, cell.Row) & 0x80) == 0;
+}
+
+// At midnight the number of the day that was today stops blinking and today's starts, also when
+// the former day is not the selected one; the events window open as midnight passes (over the
+// former day's number) brings back neither the old date line nor the blinking when it closes.
+TEST(DateCheckTest, MidnightMovesTheBlinkingNumberToTheNewDay) {
+  struct Case {
+    const char* name;
+    std::vector<EventRecord> events;
+    std::string keys;
+  };
+  const std::vector<Case> cases = {
+      {"SelectionElsewhere", {}, "<Right><Right><Wait:3000>"},
+      // Five entries on the 22nd: the events window at the top of the grid covers row 7, where
+      // the 8th's digits are; moving on closes it.
+      {"UnderTheEventsWindow",
+       {Event(19900122, "One"), Event(19900122, "Two"), Event(19900122, "Three"),
+        Event(19900122, "Four"), Event(19900122, "Five")},
+       "<Down><Down><Wait:3000><Right>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testkit::PcOptions options = On(1990, 1, 8);
+    options.now.hour = 23;
+    options.now.minute = 59;
+    options.now.second = 58;
+    Vrn vrn(options);
+    vrn.Add(c.events);
+    vrn.RunSection("");
+    ASSERT_TRUE(DigitsBlink(vrn, 8));
+    vrn.pc.Type(c.keys);
+    vrn.RunUntilKeysRunOut([&] { CalendarKeyLoop(vrn.state, *vrn.section); });
+    EXPECT_EQ(vrn.state.Date.Packed, 19900109);
+    EXPECT_EQ(vrn.pc.Text(6, 1, 16), " January 9, 1990");
+    EXPECT_NE(vrn.state.Date.Day, 8);
+    EXPECT_TRUE(DigitsSteady(vrn, 8)) << vrn.pc.Screen();
+    EXPECT_TRUE(DigitsBlink(vrn, 9));
+    EXPECT_EQ(vrn.pc.ErrorBeeps(), 0);
+  }
+}
+
+// Midnight passes while the menu or a list display covers the calendar: back in the calendar,
+// the date line, the hint line and the blinking number show the new day.
+TEST(DateCheckTest, MidnightInTheMenuOrAListShowsOnTheCalendarPutBack) {
+  struct Case {
+    const char* name;
+    std::string keys;
+  };
+  const std::vector<Case> cases = {
+      {"Menu", "<F2><Wait:15000><Esc>"},
+      {"TextDisplay", "<F2>t<Wait:15000><F2>c"},
+      {"TextDisplayByAltKey", "<Alt-T><Wait:15000><F2>c"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testkit::PcOptions options = On(1990, 1, 8);
+    options.now.hour = 23;
+    options.now.minute = 59;
+    options.now.second = 50;
+    Vrn vrn(options);
+    vrn.RunSection("");
+    ASSERT_EQ(vrn.pc.Text(6, 1, 16), " January 8, 1990");
+    ASSERT_NE(vrn.pc.Find(23, "Add"), 0);
+    vrn.pc.Type(c.keys);
+    vrn.RunUntilKeysRunOut([&] { CalendarKeyLoop(vrn.state, *vrn.section); });
+    EXPECT_FALSE(vrn.section->RebuildMonth);
+    EXPECT_FALSE(vrn.state.TextView);
+    EXPECT_EQ(vrn.state.Date.Packed, 19900109);
+    EXPECT_EQ(vrn.pc.Text(6, 1, 16), " January 9, 1990") << vrn.pc.Screen();
+    EXPECT_EQ(vrn.pc.Text(34, 1, 12), "January 1990");
+    // The 8th stays selected and now lies in the past: no Add, and Home is offered.
+    EXPECT_EQ(vrn.state.Date.Day, 8);
+    EXPECT_EQ(vrn.pc.Find(23, "Add"), 0) << vrn.pc.Row(23);
+    EXPECT_NE(vrn.pc.Find(23, "Home "), 0) << vrn.pc.Row(23);
+    EXPECT_TRUE(DigitsSteady(vrn, 8));
+    EXPECT_TRUE(DigitsBlink(vrn, 9));
+    EXPECT_EQ(vrn.pc.ErrorBeeps(), 0);
+  }
+}
+
 TEST(ClockTest, RunsInTheFirstRowAndIsRightAgainOneTickAfterAPopUpCloses) {
   testkit::PcOptions options = On(1990, 1, 8);
   options.now.hour = 9;
