@@ -22,6 +22,7 @@
 #include "events/section_state.h"
 #include "platform/headless.h"
 #include "testkit/test_pc.h"
+#include "testkit/vrn_data.h"
 #include "ui/windows.h"
 
 namespace vrn::calendar_test {
@@ -57,12 +58,7 @@ struct Vrn {
     state.Colours.IsColour = mono ? 0 : 1;
     state.Colours.PaintedBackground = kRepaintBackground;  // the first month is drawn in full
     InitWindowStack(state.ui);
-    const platform::DosDate d = pc.dos().GetDate();
-    state.Date.Month = static_cast<std::uint16_t>(d.month);
-    state.Date.Day = static_cast<std::uint16_t>(d.day);
-    state.Date.Year = static_cast<std::uint16_t>(d.year);
-    state.Date.DayOfWeek = static_cast<std::uint16_t>(d.day_of_week);
-    state.Date.Packed = JoinDate(state.Date.Year, state.Date.Month, state.Date.Day);
+    testkit::SetToday(state);
     FillYearTypeTable(state.YearTypes);
     state.EventTableLoaded = true;
   }

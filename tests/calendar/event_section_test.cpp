@@ -170,18 +170,15 @@ TEST(CalendarKeyTest, MenuClosedWithEscPutsTheCalendarBack) {
   options.dos_major = 2;  // no clock: the tick takes a copy of the screen instead
   options.dos_minor = 10;
   Vrn vrn(options);
-  std::vector<platform::VideoImage> shots;
-  vrn.pc.machine().SetTickHandler([&] { shots.push_back(vrn.pc.machine().video().Snapshot()); });
+  std::vector<testkit::ScreenShot> shots;
+  vrn.pc.machine().SetTickHandler([&] { shots.push_back(vrn.pc.Shot()); });
   vrn.Add(Event(19900108, "Meeting"));
   vrn.RunSection("");
   const platform::VideoImage before = vrn.pc.machine().video().Snapshot();
   vrn.pc.Type("<F2><Tick:1><Esc>");
   vrn.RunUntilKeysRunOut([&] { CalendarKeyLoop(vrn.state, *vrn.section); });
   ASSERT_FALSE(shots.empty());
-  std::string row5;
-  for (int col = 1; col <= platform::kColumns; ++col) {
-    row5.push_back(static_cast<char>(shots.back()[platform::CellOffset(col, 5)]));
-  }
+  const std::string row5 = shots.back().Bytes(1, 5, platform::kColumns);
   EXPECT_NE(row5.find(" Special Options Menu "), std::string::npos) << row5;
   const platform::VideoImage after = vrn.pc.machine().video().Snapshot();
   EXPECT_TRUE(std::equal(before.begin(), before.begin() + platform::kVideoBytes, after.begin()))
@@ -331,17 +328,10 @@ TEST(ClockTest, NotStartedOnDosBefore211) {
 // The whole program with "-e": the data files in C:\VRN, Esc and Y end it, the table is saved.
 TEST(EventSectionProgramTest, EscAndYesEndsAndSavesTheTable) {
   testkit::TestPc pc(On(1990, 1, 8));
-  EventTable table;
   // Stored out of order: the start sorts them, the end writes them back sorted.
-  table.Slot(1) = Event(19900220, "Later");
-  table.Slot(2) = Event(19900110, "Sooner");
-  table.Count = 2;
-  const std::vector<std::uint8_t> image = table.Encode();
-  pc.WriteFile("C:\\VRN\\VRN.DAT", std::string(image.begin(), image.end()));
-  const auto categories = DefaultCategoryTable().Encode();
-  pc.WriteFile("C:\\VRN\\VRN_CAT.DAT", std::string(categories.begin(), categories.end()));
-  const auto colours = DefaultColourSet().Encode();
-  pc.WriteFile("C:\\VRN\\VRN_COL.DAT", std::string(colours.begin(), colours.end()));
+  pc.WriteFile("C:\\VRN\\VRN.DAT",
+               testkit::EventFile({Event(19900220, "Later"), Event(19900110, "Sooner")}));
+  testkit::WriteSideFiles(pc, "C:\\VRN\\");
 
   pc.Type("<Esc>n<Right><Esc>y");
   EXPECT_EQ(RunVrn(pc.machine(), {"-e"}), 0);

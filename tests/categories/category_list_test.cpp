@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/side_records.h"
+#include "testkit/screens.h"
 #include "testkit/test_pc.h"
 #include "ui/input_field.h"
 #include "ui/window_stack.h"
@@ -20,7 +21,7 @@ class CategoryListTest : public ::testing::Test {
     colours.IsColour = 1;
     InitWindowStack(ui);
     pc.con().SetTextAttr(0x1F);
-    pc.machine().SetTickHandler([this] { shots.push_back(pc.machine().video().Snapshot()); });
+    pc.machine().SetTickHandler([this] { shots.push_back(pc.Shot()); });
   }
   void Add(std::string_view code, std::string_view description) {
     ++categories.Count;
@@ -29,20 +30,13 @@ class CategoryListTest : public ::testing::Test {
     text.resize(27, ' ');
     categories.Slot(categories.Count).CategoryText.Assign(text);
   }
-  std::string ShotText(std::size_t shot, int col, int row, int length) const {
-    std::string s;
-    for (int c = col; c < col + length; ++c) {
-      s.push_back(static_cast<char>(shots.at(shot)[platform::CellOffset(c, row)]));
-    }
-    return s;
-  }
 
   testkit::TestPc pc;
   WindowStack stack;
   ColourSet colours;
   Ui ui{pc.machine(), stack, colours};
   CategoryTable categories;
-  std::vector<platform::VideoImage> shots;
+  std::vector<testkit::ScreenShot> shots;
 };
 
 TEST_F(CategoryListTest, FifteenCategoriesSpanRowsThreeToTwentyTwo) {
@@ -98,8 +92,8 @@ TEST_F(CategoryListTest, F9InAFieldShowsTheListUntilAKey) {
   EXPECT_EQ(asked, 2);
   EXPECT_EQ(answer, "hol");
   ASSERT_EQ(shots.size(), 1u);
-  EXPECT_EQ(ShotText(0, 21, 5, 24), "   \xB3 MSC = Miscellaneous");
-  EXPECT_EQ(ShotText(0, 21, 7, 31), " Press any key to continue ... ");
+  EXPECT_EQ(shots.at(0).Bytes(21, 5, 24), "   \xB3 MSC = Miscellaneous");
+  EXPECT_EQ(shots.at(0).Bytes(21, 7, 31), " Press any key to continue ... ");
   EXPECT_EQ(stack.Depth, 0);
   EXPECT_EQ(pc.Text(1, 10, 35), " Enter category (F9-Category list) ");
   EXPECT_EQ(pc.Char(21, 5), before[platform::CellOffset(21, 5)]);
@@ -128,11 +122,8 @@ TEST_P(CodeValidityTest, AcceptedUnlessEmptyBlankOrANumber) {
   EXPECT_EQ(IsValidCategoryCode(ui, c.typed), c.valid) << "'" << c.typed << "'";
   EXPECT_EQ(shots.size(), c.message ? 1u : 0u);
   if (c.message) {
-    std::string row;
-    for (int col = 1; col <= 80; ++col) {
-      row.push_back(static_cast<char>(shots[0][platform::CellOffset(col, 6)]));
-    }
-    EXPECT_NE(row.find("The category code must contain at least one letter"), std::string::npos);
+    EXPECT_NE(shots[0].Bytes(1, 6, 80).find("The category code must contain at least one letter"),
+              std::string::npos);
   }
   EXPECT_EQ(stack.Depth, 0);
 }

@@ -12,7 +12,9 @@
 #include "core/calendar.h"
 #include "core/event_table.h"
 #include "core/program_state.h"
+#include "testkit/screens.h"
 #include "testkit/test_pc.h"
+#include "testkit/vrn_data.h"
 #include "ui/windows.h"
 
 namespace vrn::eventfile_test {
@@ -24,29 +26,18 @@ struct Vrn {
     InitWindowStack(state.ui);
     pc.con().SetTextAttr(0x1F);
     pc.con().TextColor(15);
-    const platform::DosDate d = pc.dos().GetDate();
-    state.Date.Month = static_cast<std::uint16_t>(d.month);
-    state.Date.Day = static_cast<std::uint16_t>(d.day);
-    state.Date.Year = static_cast<std::uint16_t>(d.year);
-    state.Date.DayOfWeek = static_cast<std::uint16_t>(d.day_of_week);
-    state.Date.Packed = JoinDate(state.Date.Year, state.Date.Month, state.Date.Day);
+    testkit::SetToday(state);
     FillYearTypeTable(state.YearTypes);
     // Pop-ups close before the program ends: the screen is kept at every timer tick, so a
     // message that was shown while the program waited (a "<Wait:ms>" before the key) is seen.
     pc.machine().SetTickHandler([this] {
-      std::string screen = pc.Screen();
-      if (screens.empty() || screens.back() != screen) screens.push_back(std::move(screen));
+      testkit::KeepScreen(screens, pc.Screen());
       if (OnTick) OnTick();
     });
   }
 
   // True when a screen kept at a tick showed the text.
-  bool Seen(std::string_view text) const {
-    for (const std::string& s : screens) {
-      if (s.find(text) != std::string::npos) return true;
-    }
-    return false;
-  }
+  bool Seen(std::string_view text) const { return testkit::AnyShows(screens, text); }
 
   testkit::TestPc pc;
   ProgramState state;
@@ -76,21 +67,8 @@ inline std::string Bytes(const std::vector<std::uint8_t>& v) {
   return std::string(v.begin(), v.end());
 }
 
-// VRN.DAT holding the events in slots 1..n.
-inline std::string EventFile(const std::vector<EventRecord>& events, bool repeat_display = false) {
-  EventTable table;
-  for (const EventRecord& e : events) table.Slot(++table.Count) = e;
-  table.RepeatDisplay = repeat_display ? 1 : 0;
-  return Bytes(table.Encode());
-}
-
-// A 63-byte count record: the length byte, the text, zeros.
-inline std::string CountRecord(std::string_view text) {
-  std::string r(EventRecord::kSize, '\0');
-  r[0] = static_cast<char>(text.size());
-  r.replace(1, text.size(), text);
-  return r;
-}
+using testkit::CountRecord;
+using testkit::EventFile;
 
 // VRN_OLD.DAT with the count text and the records, oldest first.
 inline std::string ArchiveFile(std::string_view count_text,

@@ -16,36 +16,18 @@
 #include "core/program_state.h"
 #include "core/side_records.h"
 #include "events/section_state.h"
-#include "platform/cp437.h"
-#include "platform/video.h"
+#include "testkit/screens.h"
 #include "testkit/test_pc.h"
+#include "testkit/vrn_data.h"
 #include "ui/windows.h"
 
 namespace vrn::liststest {
 
 // A copy of the screen (and of what the files held) taken while the program waited for a key.
-struct Shot {
-  platform::VideoImage bytes{};
+struct Shot : testkit::ScreenShot {
   bool park_file = false;  // VRN_TMP.DAT existed
   int depth = 0;           // pop-ups open on the window stack
   char view = 'C';         // the display flag set: 'T', 'D', 'V', or 'C' for none
-  std::uint8_t Char(int col, int row) const { return bytes[platform::CellOffset(col, row)]; }
-  std::uint8_t Attr(int col, int row) const { return bytes[platform::CellOffset(col, row) + 1]; }
-  // UTF-8, as TestPc gives it.
-  std::string Text(int col, int row, int length) const {
-    std::string s;
-    for (int c = col; c < col + length && c <= platform::kColumns; ++c) {
-      s.push_back(static_cast<char>(Char(c, row)));
-    }
-    return platform::Cp437ToUtf8(s);
-  }
-  std::string Row(int row) const { return Text(1, row, platform::kColumns); }
-  bool Shows(std::string_view utf8) const {
-    for (int r = 1; r <= platform::kRows; ++r) {
-      if (Row(r).find(utf8) != std::string::npos) return true;
-    }
-    return false;
-  }
 };
 
 inline testkit::PcOptions On(int year, int month, int day, bool monochrome = false) {
@@ -112,19 +94,14 @@ class ListsTest : public ::testing::Test {
     InitWindowStack(state.ui);
     pc.con().SetTextAttr(0x1F);
     pc.con().TextColor(15);
-    const platform::DosDate d = pc.dos().GetDate();
-    state.Date.Month = static_cast<std::uint16_t>(d.month);
-    state.Date.Day = static_cast<std::uint16_t>(d.day);
-    state.Date.Year = static_cast<std::uint16_t>(d.year);
-    state.Date.DayOfWeek = static_cast<std::uint16_t>(d.day_of_week);
-    state.Date.Packed = JoinDate(state.Date.Year, state.Date.Month, state.Date.Day);
+    testkit::SetToday(state);
     FillYearTypeTable(state.YearTypes);
     state.Categories = DefaultCategoryTable();
     state.EventTableLoaded = true;
     // No copies once the script has run out: the pause of the last exit question adds none.
     pc.machine().SetTickHandler([this] {
       if (pc.io().ScriptEmpty()) return;
-      Shot s{pc.machine().video().Snapshot()};
+      Shot s{pc.Shot()};
       s.park_file = pc.Exists("VRN_TMP.DAT");
       s.depth = state.Windows.Depth;
       s.view = state.TextView ? 'T' : state.CategoryView ? 'D' : state.ArchiveView ? 'V' : 'C';

@@ -96,16 +96,10 @@ TEST_F(SectionTest, RepetitionDisplayToggled) {
 class ProgramTest : public ::testing::Test {
  protected:
   ProgramTest() : pc(WithoutClock()) {
-    EventTable table;
-    table.Slot(++table.Count) = Event(19900110, "Sooner");
-    table.Slot(++table.Count) = Event(19900220, "Later", "HOL");
-    table.Slot(++table.Count) = Event(19900221, "Much later");
-    const std::vector<std::uint8_t> image = table.Encode();
-    pc.WriteFile("C:\\VRN\\VRN.DAT", std::string(image.begin(), image.end()));
-    const auto categories = DefaultCategoryTable().Encode();
-    pc.WriteFile("C:\\VRN\\VRN_CAT.DAT", std::string(categories.begin(), categories.end()));
-    const auto colours = DefaultColourSet().Encode();
-    pc.WriteFile("C:\\VRN\\VRN_COL.DAT", std::string(colours.begin(), colours.end()));
+    pc.WriteFile("C:\\VRN\\VRN.DAT",
+                 testkit::EventFile({Event(19900110, "Sooner"), Event(19900220, "Later", "HOL"),
+                                     Event(19900221, "Much later")}));
+    testkit::WriteSideFiles(pc, "C:\\VRN\\");
     archive = {Event(19891201, "Oldest"), Event(19891224, "Newest")};
     pc.WriteFile("C:\\VRN\\VRN_OLD.DAT", RecordFile(archive));
   }

@@ -14,49 +14,22 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/doserror.h"
+#include "testkit/host.h"
 
 namespace vrn::platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A temporary directory, removed with everything in it.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "vrn-dos-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-void WriteHost(const fs::path& p, std::string_view bytes) {
-  fs::create_directories(p.parent_path());
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string ReadHost(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testkit::ReadHost;
+using testkit::ScopedEnv;
+using testkit::TempDir;
+using testkit::WriteHost;
 
 // The names in a host directory, sorted.
 std::vector<std::string> Listing(const fs::path& dir) {
@@ -237,34 +210,6 @@ TEST(DosStart, StartsInTheWorkingDirectoryOnTheDriveThatHoldsIt) {
   EXPECT_EQ(dir.substr(dir.size() - 10), "\\elsewhere");
   EXPECT_EQ(*dos.HostPath("x.txt"), fs::weakly_canonical(tmp.path() / "elsewhere") / "X.TXT");
 }
-
-// Sets environment variables for one test and puts the old values back.
-class ScopedEnv {
- public:
-  void Set(const std::string& name, const char* value) {
-    if (saved_.find(name) == saved_.end()) {
-      const char* old = std::getenv(name.c_str());
-      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-    }
-    if (value) {
-      ::setenv(name.c_str(), value, 1);
-    } else {
-      ::unsetenv(name.c_str());
-    }
-  }
-  ~ScopedEnv() {
-    for (const auto& [name, value] : saved_) {
-      if (value) {
-        ::setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        ::unsetenv(name.c_str());
-      }
-    }
-  }
-
- private:
-  std::map<std::string, std::optional<std::string>> saved_;
-};
 
 TEST(HostDosConfig, MapsDrivesFromTheEnvironment) {
   struct Case {
@@ -767,9 +712,8 @@ namespace vrn::platform {
 namespace {
 
 TEST(ProgramFiles, OpenByPlainNameFromTheProgramDataDirectoryOnly) {
-  char pattern[] = "/tmp/vrn-progdata-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::filesystem::path root = pattern;
+  const testkit::TempDir tmp;
+  const std::filesystem::path& root = tmp.path();
   std::filesystem::create_directories(root / "share" / "sub");
   std::filesystem::create_directories(root / "C");
   std::ofstream(root / "share" / "Vrn_Hlp.Msg") << "help";
@@ -778,14 +722,15 @@ TEST(ProgramFiles, OpenByPlainNameFromTheProgramDataDirectoryOnly) {
   config.drives[2] = root / "C";
   config.start_directory = root / "C";
   config.program_data = root / "share";
-  Dos dos(config, [] { return LocalDateTime{}; }, std::make_unique<CapturePrinter>());
+  Dos dos(
+      config, [] { return LocalDateTime{}; }, std::make_unique<CapturePrinter>());
   struct Case {
     const char* name;
     bool found;
   };
-  for (const Case& c : {Case{"VRN_HLP.MSG", true}, Case{"vrn_hlp.msg", true},
-                        Case{"sub\\X.DAT", false}, Case{"..", false}, Case{"C:VRN.DAT", false},
-                        Case{"MISSING", false}, Case{"sub", false}}) {
+  for (const Case& c :
+       {Case{"VRN_HLP.MSG", true}, Case{"vrn_hlp.msg", true}, Case{"sub\\X.DAT", false},
+        Case{"..", false}, Case{"C:VRN.DAT", false}, Case{"MISSING", false}, Case{"sub", false}}) {
     Dos::OpenResult r = dos.OpenProgramFile(c.name);
     EXPECT_EQ(r.file != nullptr, c.found) << c.name;
     if (!c.found) {

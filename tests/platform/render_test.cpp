@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "testkit/terminal_output.h"
+
 namespace vrn::platform {
 namespace {
 
@@ -28,19 +30,7 @@ struct Screen {
 
 const CursorState kHidden{1, 1, false};
 
-// The text of an output without its escape sequences.
-std::string WithoutEscapes(const std::string& out) {
-  std::string text;
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    if (out[i] == '\x1b' && i + 1 < out.size() && out[i + 1] == '[') {
-      i += 2;
-      while (i < out.size() && !(out[i] >= 0x40 && out[i] <= 0x7E)) ++i;
-      continue;
-    }
-    text += out[i];
-  }
-  return text;
-}
+using testkit::WithoutEscapes;
 
 class RendererTest : public ::testing::Test {
  protected:

@@ -22,6 +22,7 @@
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "platform/printer.h"
+#include "testkit/terminal_output.h"
 
 namespace vrn::platform {
 namespace {
@@ -102,19 +103,7 @@ std::unique_ptr<Machine> TerminalMachine(Pty& pty, bool colour = true) {
                                    std::make_unique<CapturePrinter>());
 }
 
-// The text of an output without its control sequences.
-std::string WithoutEscapes(const std::string& out) {
-  std::string text;
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    if (out[i] == '\x1b' && i + 1 < out.size() && out[i + 1] == '[') {
-      i += 2;
-      while (i < out.size() && !(out[i] >= 0x40 && out[i] <= 0x7E)) ++i;
-      continue;
-    }
-    text += out[i];
-  }
-  return text;
-}
+using testkit::WithoutEscapes;
 
 // The output after the alternate screen was left, with CR LF as LF.
 std::string AfterLeaving(const std::string& out) {

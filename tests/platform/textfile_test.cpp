@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/doserror.h"
+#include "testkit/host.h"
 
 namespace vrn::platform {
 namespace {
@@ -176,9 +177,8 @@ TEST(TextWriter, TheFirstErrorSticksAndTheFileIsStillClosed) {
 }
 
 TEST(TextFiles, RoundTripThroughAReplacedDosFile) {
-  std::string pattern = (fs::temp_directory_path() / "vrn-txt-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const fs::path root = pattern;
+  const testkit::TempDir tmp;
+  const fs::path& root = tmp.path();
   DosConfig config;
   config.drives[2] = root;
   config.start_directory = root;
@@ -196,7 +196,6 @@ TEST(TextFiles, RoundTripThroughAReplacedDosFile) {
   ASSERT_EQ(r.error, doserr::kOk);
   EXPECT_EQ(ReadAll(*r.file, 128), (std::vector<std::string>{"Cd\\VRN", "PATH=C:\\DOS;C:\\VRN;"}));
   r.file->Close();
-  fs::remove_all(root);
 }
 
 }  // namespace

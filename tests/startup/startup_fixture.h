@@ -11,7 +11,9 @@
 #include "core/program_state.h"
 #include "core/side_records.h"
 #include "core/startup.h"
+#include "testkit/screens.h"
 #include "testkit/test_pc.h"
+#include "testkit/vrn_data.h"
 #include "ui/windows.h"
 
 namespace vrn::startup_test {
@@ -23,18 +25,11 @@ struct Pc {
     pc.machine().SetTickHandler([this] { Keep(); });
   }
 
-  void Keep() {
-    std::string screen = pc.Screen();
-    if (screens.empty() || screens.back() != screen) screens.push_back(std::move(screen));
-  }
+  void Keep() { testkit::KeepScreen(screens, pc.Screen()); }
 
   // True when a kept screen, or the screen as the run left it, shows the text.
   bool Seen(std::string_view text) const {
-    if (pc.Screen().find(text) != std::string::npos) return true;
-    for (const std::string& s : screens) {
-      if (s.find(text) != std::string::npos) return true;
-    }
-    return false;
+    return pc.Screen().find(text) != std::string::npos || testkit::AnyShows(screens, text);
   }
 
   // Runs VRN with the arguments after typing the keys; gives the exit code.
@@ -86,20 +81,8 @@ inline int CountOf(std::string_view image) {
                                    (static_cast<std::uint8_t>(image[1]) << 8));
 }
 
-// VRN.DAT holding the events in slots 1..n.
-inline std::string EventFile(const std::vector<EventRecord>& events) {
-  EventTable table;
-  for (const EventRecord& e : events) table.Slot(++table.Count) = e;
-  return Str(table.Encode());
-}
-
-// A 63-byte count record: the length byte, the text, zeros.
-inline std::string CountRecord(std::string_view text) {
-  std::string r(EventRecord::kSize, '\0');
-  r[0] = static_cast<char>(text.size());
-  r.replace(1, text.size(), text);
-  return r;
-}
+using testkit::CountRecord;
+using testkit::EventFile;
 
 // VRN_TMP.DAT (or VRN_OLD.DAT) with the count text and the records.
 inline std::string RecordFile(std::string_view count_text, const std::vector<EventRecord>& events) {
@@ -126,10 +109,8 @@ inline std::string CategoryFile(std::int16_t count, const std::vector<std::strin
 // current directory).
 inline void WriteDataFiles(testkit::TestPc& pc, std::string_view dir,
                            const std::vector<EventRecord>& events = {}) {
-  const std::string d(dir);
-  pc.WriteFile(d + "VRN.DAT", EventFile(events));
-  pc.WriteFile(d + "VRN_COL.DAT", kDefaultColours);
-  pc.WriteFile(d + "VRN_CAT.DAT", Str(DefaultCategoryTable().Encode()));
+  pc.WriteFile(std::string(dir) + "VRN.DAT", EventFile(events));
+  testkit::WriteSideFiles(pc, dir);
 }
 
 // A program state as start-up leaves it (colours, window stack, today's date, year types), for
@@ -139,11 +120,7 @@ inline void PrepareState(testkit::TestPc& pc, ProgramState& state) {
   state.Colours.IsColour = 1;
   InitWindowStack(state.ui);
   pc.con().SetTextAttr(0x1F);
-  const platform::DosDate d = pc.dos().GetDate();
-  state.Date =
-      DateRec{static_cast<std::uint16_t>(d.month), static_cast<std::uint16_t>(d.day),
-              static_cast<std::uint16_t>(d.year), static_cast<std::uint16_t>(d.day_of_week), 0};
-  state.Date.Packed = JoinDate(state.Date.Year, state.Date.Month, state.Date.Day);
+  testkit::SetToday(state);
   FillYearTypeTable(state.YearTypes);
   state.StartDirectory = pc.dos().CurrentDir();
 }

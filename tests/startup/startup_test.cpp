@@ -35,6 +35,16 @@ EventRecord SilentPastEvent() {
   return e;
 }
 
+// Another program's view of the test PC's drive C:, for holding the data directory.
+platform::Dos OtherProgram(const testkit::TestPc& pc) {
+  platform::DosConfig config;
+  config.drives[2] = pc.Drive('C');
+  config.start_directory = pc.Drive('C');
+  return platform::Dos(
+      config, [] { return platform::LocalDateTime{}; },
+      std::make_unique<platform::CapturePrinter>());
+}
+
 TEST(DataFiles, QuestionsComeInOrderAndStopAtTheFirstRefusal) {
   struct Case {
     const char* keys;
@@ -132,12 +142,7 @@ TEST(DataFiles, AnotherProgramHoldingTheDirectoryEndsTheRunWritingNothing) {
     Pc p;
     if (files) WriteDataFiles(p.pc, "", {SilentPastEvent()});
     const std::string before = files ? p.pc.ReadFile("VRN.DAT") : "";
-    platform::DosConfig config;
-    config.drives[2] = p.pc.Drive('C');
-    config.start_directory = p.pc.Drive('C');
-    platform::Dos other(
-        config, [] { return platform::LocalDateTime{}; },
-        std::make_unique<platform::CapturePrinter>());
+    platform::Dos other = OtherProgram(p.pc);
     platform::Dos::LockResult held = other.LockDirectory("C:\\VRN");
     ASSERT_EQ(held.error, 0);
 
@@ -159,12 +164,7 @@ TEST(DataFiles, AnotherProgramHoldingTheDirectoryEndsTheRunWritingNothing) {
 TEST(DataFiles, TheDirectoryIsHeldForTheWholeRunAndFreedAtItsEnd) {
   Pc p;
   WriteDataFiles(p.pc, "");
-  platform::DosConfig config;
-  config.drives[2] = p.pc.Drive('C');
-  config.start_directory = p.pc.Drive('C');
-  platform::Dos other(
-      config, [] { return platform::LocalDateTime{}; },
-      std::make_unique<platform::CapturePrinter>());
+  platform::Dos other = OtherProgram(p.pc);
   ProgramState state(p.pc.machine(), {"-e"});
   int during = -1;
   EXPECT_EQ(p.pc.Run([&] {

@@ -1,20 +1,14 @@
 #include "testkit/test_pc.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-
-#include "platform/cp437.h"
 
 namespace vrn::testkit {
 
 namespace fs = std::filesystem;
 
 TestPc::TestPc(PcOptions options) {
-  std::string pattern = (fs::temp_directory_path() / "vrn-test-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  root_ = pattern;
   platform::DosConfig config;
   for (char d : {'A', 'C', 'D'}) {
     const fs::path dir = root_ / std::string(1, d);
@@ -38,45 +32,30 @@ TestPc::TestPc(PcOptions options) {
   }
 }
 
-TestPc::~TestPc() {
-  machine_.reset();
-  std::error_code ec;
-  fs::remove_all(root_, ec);
-}
+TestPc::~TestPc() = default;
 
 int TestPc::Run(const std::function<void()>& body) {
   return machine_->runtime().Run(machine_->con(), body);
 }
 
+ScreenShot TestPc::Shot() const {
+  return ScreenShot{machine_->video().Snapshot()};
+}
+
 std::string TestPc::Text(int col, int row, int length) const {
-  std::string bytes;
-  for (int c = col; c < col + length && c <= platform::kColumns; ++c) {
-    bytes.push_back(static_cast<char>(Char(c, row)));
-  }
-  return platform::Cp437ToUtf8(bytes);
+  return Shot().Text(col, row, length);
 }
 
 std::string TestPc::Row(int row) const {
-  return Text(1, row, platform::kColumns);
+  return Shot().Row(row);
 }
 
 std::string TestPc::Screen() const {
-  std::string out;
-  for (int r = 1; r <= platform::kRows; ++r) {
-    std::string row = Row(r);
-    while (!row.empty() && row.back() == ' ') row.pop_back();
-    out += row;
-    if (r < platform::kRows) out += '\n';
-  }
-  return out;
+  return Shot().Screen();
 }
 
 int TestPc::Find(int row, std::string_view utf8_text) const {
-  const std::string bytes = platform::Utf8ToCp437(utf8_text);
-  std::string line;
-  for (int c = 1; c <= platform::kColumns; ++c) line.push_back(static_cast<char>(Char(c, row)));
-  const std::size_t at = line.find(bytes);
-  return at == std::string::npos ? 0 : static_cast<int>(at) + 1;
+  return Shot().Find(row, utf8_text);
 }
 
 std::vector<platform::ToneRecord> TestPc::Tones(int hz) const {

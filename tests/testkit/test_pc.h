@@ -13,6 +13,8 @@
 #include "platform/headless.h"
 #include "platform/machine.h"
 #include "platform/printer.h"
+#include "testkit/host.h"
+#include "testkit/screens.h"
 
 namespace vrn::testkit {
 
@@ -43,6 +45,8 @@ class TestPc {
   // after the exit procedures have run.
   int Run(const std::function<void()>& body);
 
+  // A copy of the screen as it is now.
+  ScreenShot Shot() const;
   // The screen as UTF-8 text: one row (80 characters), a part of a row, or all rows with trailing
   // blanks removed, joined by newlines.
   std::string Row(int row) const;
@@ -67,7 +71,9 @@ class TestPc {
   bool Exists(std::string_view dos_path) const;
 
  private:
-  std::filesystem::path root_;
+  // Declared first, so that it goes last: the machine closes its files before the drives go.
+  TempDir dir_;
+  std::filesystem::path root_ = dir_.path();
   platform::HeadlessBackend* backend_ = nullptr;
   platform::CapturePrinter* printer_ = nullptr;
   std::unique_ptr<platform::Machine> machine_;

@@ -29,7 +29,7 @@ std::string HelpFile(std::size_t size) {
 
 // The inside of the help pop-up is columns 12 to 68, rows 4 to 19.
 std::string InsideRow(const Shot& s, int row) {
-  std::string text = s.Text(12, 3 + row, 57);
+  std::string text = s.Bytes(12, 3 + row, 57);
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
 }
@@ -51,7 +51,7 @@ TEST_P(ShowHelpTest, Shows) {
   ShowHelp(ui, c.topic);
   ASSERT_EQ(shots.size(), 1u);
   const Shot& s = shots[0];
-  EXPECT_EQ(s.Text(38, 3, 6), " Help ");
+  EXPECT_EQ(s.Bytes(38, 3, 6), " Help ");
   EXPECT_EQ(s.Attr(11, 3), 0x5F);  // the help background
   for (std::size_t i = 0; i < c.rows.size(); ++i) {
     EXPECT_EQ(InsideRow(s, static_cast<int>(i) + 1), c.rows[i]) << "row " << i + 1;
@@ -59,7 +59,7 @@ TEST_P(ShowHelpTest, Shows) {
   for (int row = static_cast<int>(c.rows.size()) + 1; row <= 15; ++row) {
     EXPECT_EQ(InsideRow(s, row), "") << "row " << row;
   }
-  EXPECT_EQ(s.Text(26, 19, 31), " Press any key to continue ... ");
+  EXPECT_EQ(s.Bytes(26, 19, 31), " Press any key to continue ... ");
   EXPECT_EQ(pc.machine().video().Get(platform::CellOffset(30, 10)),
             before[platform::CellOffset(30, 10)]);  // closed again
   EXPECT_EQ(stack.Depth, 0);
@@ -147,10 +147,10 @@ TEST_F(UiTest, DamagedLineLengthIsCutToTheLine) {
   pc.Type(std::string(Look) + "x");
   ShowHelp(ui, 1);
   ASSERT_EQ(shots.size(), 1u);
-  EXPECT_EQ(shots[0].Text(12, 4, 15), " page 1 line 1X");
-  EXPECT_EQ(shots[0].Char(67, 4), 0);                     // the 55th character of the line
-  EXPECT_EQ(shots[0].Char(68, 4), ' ');                   // nothing of the next line
-  EXPECT_EQ(shots[0].Text(12, 5, 14), " page 1 line 2");  // the next line is where it belongs
+  EXPECT_EQ(shots[0].Bytes(12, 4, 15), " page 1 line 1X");
+  EXPECT_EQ(shots[0].Char(67, 4), 0);                      // the 55th character of the line
+  EXPECT_EQ(shots[0].Char(68, 4), ' ');                    // nothing of the next line
+  EXPECT_EQ(shots[0].Bytes(12, 5, 14), " page 1 line 2");  // the next line is where it belongs
 }
 
 }  // namespace

@@ -76,8 +76,8 @@ TEST_F(UiTest, FieldEchoesAtItsPositionInTheTextWindow) {
   pc.Type(std::string("ab") + Look + "<Bksp>" + Look + "<Enter>");
   InputField(ui, 3, 1, 5, 9, kPrintable);
   ASSERT_EQ(shots.size(), 2u);
-  EXPECT_EQ(shots[0].Text(12, 6, 8), "#ab   ##");  // the field is cleared to its width first
-  EXPECT_EQ(shots[1].Text(12, 6, 8), "#a    ##");
+  EXPECT_EQ(shots[0].Bytes(12, 6, 8), "#ab   ##");  // the field is cleared to its width first
+  EXPECT_EQ(shots[1].Bytes(12, 6, 8), "#a    ##");
 }
 
 struct HintCase {
@@ -94,11 +94,11 @@ TEST_P(DescriptionHintTest, HintComesAndGoesWithTheEmptyField) {
   pc.Type(std::string(Look) + "a" + Look + "<Bksp>" + Look + "<Enter>");
   EXPECT_EQ(InputField(ui, c.column, 19, 50, 6, kPrintable), "");
   ASSERT_EQ(shots.size(), 3u);
-  EXPECT_EQ(shots[0].Text(c.hint_column, 18, 26), hint);
+  EXPECT_EQ(shots[0].Bytes(c.hint_column, 18, 26), hint);
   EXPECT_EQ(shots[0].Attr(c.hint_column + 9, 18) & 0x8F, 0x8B);  // "/" blinks in light cyan
   EXPECT_EQ(shots[0].Attr(c.hint_column + 10, 18) & 0x8F, 15);
-  EXPECT_EQ(shots[1].Text(c.hint_column, 18, 26), std::string(26, ' '));
-  EXPECT_EQ(shots[2].Text(c.hint_column, 18, 26), hint);  // re-armed at the starting column
+  EXPECT_EQ(shots[1].Bytes(c.hint_column, 18, 26), std::string(26, ' '));
+  EXPECT_EQ(shots[2].Bytes(c.hint_column, 18, 26), hint);  // re-armed at the starting column
   EXPECT_EQ(pc.Text(c.hint_column, 18, 26), std::string(26, ' '));
   EXPECT_EQ(stack.LastRepetitionCode, ' ');
 }
@@ -110,9 +110,9 @@ TEST_P(DescriptionHintTest, SlashOpensTheRepetitionMenu) {
   EXPECT_EQ(InputField(ui, c.column, 19, 50, 6, kPrintable), "Lunch");
   EXPECT_EQ(stack.LastRepetitionCode, 'D');
   ASSERT_EQ(shots.size(), 2u);
-  EXPECT_NE(shots[0].Text(16, 5, 50).find(" Repetition Menu "), std::string::npos);
+  EXPECT_NE(shots[0].Bytes(16, 5, 50).find(" Repetition Menu "), std::string::npos);
   // The hint stays away: the field no longer starts at its starting column.
-  EXPECT_EQ(shots[1].Text(c.hint_column, 18, 26), std::string(26, ' '));
+  EXPECT_EQ(shots[1].Bytes(c.hint_column, 18, 26), std::string(26, ' '));
   EXPECT_EQ(pc.Text(c.column, 19, static_cast<int>(c.prefix.size()) + 5), c.prefix + "Lunch");
   EXPECT_EQ(c.column + static_cast<int>(c.prefix.size()), c.field_column);
   EXPECT_EQ(pc.Char(c.hint_column + 9, 18), ' ');
@@ -127,7 +127,7 @@ TEST_F(UiTest, RepetitionMenuLeftWithEscKeepsTheHintArmed) {
   EXPECT_EQ(InputField(ui, 20, 19, 50, 6, kPrintable), "abc");
   EXPECT_EQ(stack.LastRepetitionCode, ' ');
   ASSERT_EQ(shots.size(), 1u);
-  EXPECT_EQ(shots[0].Text(45, 18, 26), "(Enter a / for repetition)");
+  EXPECT_EQ(shots[0].Bytes(45, 18, 26), "(Enter a / for repetition)");
   EXPECT_EQ(pc.Text(20, 19, 5), "abc  ");
 }
 
@@ -150,8 +150,8 @@ TEST_F(UiTest, F1OpensTheHelpWithTheFieldsTopicAndTheFieldGoesOn) {
   pc.Type(std::string("a<F1>") + Look + "x" + "b<Enter>");
   EXPECT_EQ(InputField(ui, 5, 3, 5, 9, kPrintable), "ab");
   ASSERT_EQ(shots.size(), 1u);
-  EXPECT_EQ(shots[0].Text(38, 3, 6), " Help ");
-  EXPECT_EQ(shots[0].Text(12, 6, 41), "             Cannot find file VRN_HLP.MSG");
+  EXPECT_EQ(shots[0].Bytes(38, 3, 6), " Help ");
+  EXPECT_EQ(shots[0].Bytes(12, 6, 41), "             Cannot find file VRN_HLP.MSG");
   EXPECT_EQ(pc.Text(38, 3, 6), "      ");  // closed again
 }
 
@@ -262,9 +262,9 @@ TEST_F(UiTest, EditDescriptionHintAndRepetition) {
   EXPECT_EQ(EditDescription(ui, "Dentist", code, 20, 12), "Lunch");
   EXPECT_EQ(code, 'W');
   ASSERT_EQ(shots.size(), 3u);
-  EXPECT_EQ(shots[0].Text(45, 11, 26), "(Enter a / for repetition)");
-  EXPECT_EQ(shots[1].Text(17, 18, 45), "Esc - Deletes repetition factor   RETURN = W ");
-  EXPECT_EQ(shots[2].Text(45, 11, 26), std::string(26, ' '));
+  EXPECT_EQ(shots[0].Bytes(45, 11, 26), "(Enter a / for repetition)");
+  EXPECT_EQ(shots[1].Bytes(17, 18, 45), "Esc - Deletes repetition factor   RETURN = W ");
+  EXPECT_EQ(shots[2].Bytes(45, 11, 26), std::string(26, ' '));
   EXPECT_EQ(pc.Text(20, 12, 19), "Rep= W, Desc= Lunch");
   EXPECT_EQ(pc.Text(45, 11, 26), std::string(26, ' '));
 }

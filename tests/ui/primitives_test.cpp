@@ -31,10 +31,10 @@ TEST_P(MessageWindowTest, Geometry) {
   EXPECT_EQ(s.Char(c.right, 5), 0xB8);
   EXPECT_EQ(s.Char(c.left, 8), 0xD4);
   EXPECT_EQ(s.Char(c.right, 8), 0xBE);
-  EXPECT_EQ(s.Text(c.left + (c.right - c.left - 16) / 2 + 1, 5, 16), " Message Window ");
-  EXPECT_EQ(s.Text(c.text_column, 6, c.length), text);
+  EXPECT_EQ(s.Bytes(c.left + (c.right - c.left - 16) / 2 + 1, 5, 16), " Message Window ");
+  EXPECT_EQ(s.Bytes(c.text_column, 6, c.length), text);
   EXPECT_EQ(s.Char(c.text_column - 1, 6), ' ');
-  EXPECT_EQ(s.Text(c.press_column, 7, 31), " Press any key to continue ... ");
+  EXPECT_EQ(s.Bytes(c.press_column, 7, 31), " Press any key to continue ... ");
   EXPECT_EQ(s.Attr(c.press_column + 7, 7), 0x40 | kKeyColour);  // "any key" in the key colour
   EXPECT_EQ(s.Attr(c.press_column + 14, 7), 0x4F);
   // After the key the screen is back and the whole screen is the text window.
@@ -121,7 +121,7 @@ TEST_F(UiTest, DosErrorMessageRepairsAWindowBackgroundAbove7) {
   DosErrorMessage(ui, platform::doserr::kDriveNotReady);
   EXPECT_EQ(colours.WindowBackground, 4);
   ASSERT_EQ(shots.size(), 1u);
-  EXPECT_EQ(shots[0].Text(33, 6, 16), "Drive not ready!");
+  EXPECT_EQ(shots[0].Bytes(33, 6, 16), "Drive not ready!");
   EXPECT_EQ(shots[0].Attr(33, 6) >> 4, 4);
 }
 
@@ -419,7 +419,7 @@ TEST_F(UiTest, OpenTextFileOnThePrinter) {
   pc.Type(std::string(Look) + "x");
   EXPECT_EQ(OpenTextFile(ui, "PRN", 1), nullptr);
   ASSERT_EQ(shots.size(), 1u);
-  EXPECT_EQ(shots[0].Text(33, 6, 16), "Drive not ready!");
+  EXPECT_EQ(shots[0].Bytes(33, 6, 16), "Drive not ready!");
 }
 
 TEST_F(UiTest, OpenTextFileReportsAReadOnlyFile) {
@@ -428,7 +428,7 @@ TEST_F(UiTest, OpenTextFileReportsAReadOnlyFile) {
   pc.Type(std::string(Look) + "x");
   EXPECT_EQ(OpenTextFile(ui, "TODAY.PRT", 1), nullptr);
   ASSERT_EQ(shots.size(), 1u);
-  EXPECT_EQ(shots[0].Text(29, 6, 24), "Disk is write protected!");
+  EXPECT_EQ(shots[0].Bytes(29, 6, 24), "Disk is write protected!");
   EXPECT_EQ(pc.ReadFile("C:\\VRN\\TODAY.PRT"), "kept");
 }
 

@@ -52,9 +52,9 @@ TEST_F(UiTest, RepetitionMenuScreen) {
   const Shot& s = shots[0];
   EXPECT_EQ(s.Char(15, 5), 0xD5);
   EXPECT_EQ(s.Char(65, 19), 0xBE);
-  EXPECT_EQ(s.Text(32, 5, 17), " Repetition Menu ");
-  EXPECT_EQ(s.Text(16, 7, 49), " You have selected this event to be repetitious. ");
-  EXPECT_EQ(s.Text(16, 8, 32), " Please choose which repetition.");
+  EXPECT_EQ(s.Bytes(32, 5, 17), " Repetition Menu ");
+  EXPECT_EQ(s.Bytes(16, 7, 49), " You have selected this event to be repetitious. ");
+  EXPECT_EQ(s.Bytes(16, 8, 32), " Please choose which repetition.");
   const char* choices[] = {
       "Daily    - Occurs every day every week.",
       "5-day    - Occurs Monday - Friday every week.",
@@ -65,11 +65,11 @@ TEST_F(UiTest, RepetitionMenuScreen) {
   };
   for (int i = 0; i < 6; ++i) {
     const std::string choice = choices[i];
-    EXPECT_EQ(s.Text(18, 10 + i, static_cast<int>(choice.size())), choice);
+    EXPECT_EQ(s.Bytes(18, 10 + i, static_cast<int>(choice.size())), choice);
     EXPECT_EQ(s.Attr(18, 10 + i), 0x4B) << i;  // the letter in the key colour
     EXPECT_EQ(s.Attr(19, 10 + i), 0x4F) << i;
   }
-  EXPECT_EQ(s.Text(17, 17, 46), "Enter choice (D/5/W/B/M/A F1-Help Esc-Exits)  ");
+  EXPECT_EQ(s.Bytes(17, 17, 46), "Enter choice (D/5/W/B/M/A F1-Help Esc-Exits)  ");
   EXPECT_EQ(s.Attr(30, 17), 0x4F);  // (
   EXPECT_EQ(s.Attr(31, 17), 0x4B);  // D
   EXPECT_EQ(s.Attr(32, 17), 0x4F);  // /
@@ -77,7 +77,7 @@ TEST_F(UiTest, RepetitionMenuScreen) {
   EXPECT_EQ(s.Attr(43, 17), 0x4B);  // F of F1-Help
   EXPECT_EQ(s.Attr(44, 17), 0x4B);
   EXPECT_EQ(s.Attr(45, 17), 0x4F);
-  EXPECT_EQ(s.Text(17, 18, 40), std::string(40, ' '));
+  EXPECT_EQ(s.Bytes(17, 18, 40), std::string(40, ' '));
 }
 
 TEST_F(UiTest, RepetitionMenuForAnEventThatRepeats) {
@@ -87,8 +87,8 @@ TEST_F(UiTest, RepetitionMenuForAnEventThatRepeats) {
   RepetitionMenu(ui, code, description);
   ASSERT_EQ(shots.size(), 1u);
   const Shot& s = shots[0];
-  EXPECT_EQ(s.Text(17, 17, 46), "Enter choice (D/5/W/B/M/A F1-Help)            ");
-  EXPECT_EQ(s.Text(17, 18, 45), "Esc - Deletes repetition factor   RETURN = A ");
+  EXPECT_EQ(s.Bytes(17, 17, 46), "Enter choice (D/5/W/B/M/A F1-Help)            ");
+  EXPECT_EQ(s.Bytes(17, 18, 45), "Esc - Deletes repetition factor   RETURN = A ");
   EXPECT_EQ(s.Attr(17, 18), 0xCB);  // "Esc" blinks in the key colour
   EXPECT_EQ(s.Attr(20, 18), 0x4F);
   EXPECT_EQ(s.Attr(51, 18), 0x4B);  // RETURN

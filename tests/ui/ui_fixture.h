@@ -10,6 +10,7 @@
 
 #include "core/side_records.h"
 #include "platform/video.h"
+#include "testkit/screens.h"
 #include "testkit/test_pc.h"
 #include "ui/ui.h"
 #include "ui/window_stack.h"
@@ -17,17 +18,8 @@
 
 namespace vrn::uitest {
 
-// A copy of the screen taken while the program waited, with readers like TestPc's.
-struct Shot {
-  platform::VideoImage bytes{};
-  std::uint8_t Char(int col, int row) const { return bytes[platform::CellOffset(col, row)]; }
-  std::uint8_t Attr(int col, int row) const { return bytes[platform::CellOffset(col, row) + 1]; }
-  std::string Text(int col, int row, int length) const {
-    std::string s;
-    for (int c = col; c < col + length; ++c) s.push_back(static_cast<char>(Char(c, row)));
-    return s;
-  }
-};
+// A copy of the screen taken while the program waited.
+using Shot = testkit::ScreenShot;
 
 class UiTest : public ::testing::Test {
  protected:
@@ -37,7 +29,7 @@ class UiTest : public ::testing::Test {
     InitWindowStack(ui);
     // Every timer tick the script lets pass (see Look) keeps a copy of the screen. Only
     // scripts without delays (tones, pauses) should rely on the order of the copies.
-    pc.machine().SetTickHandler([this] { shots.push_back(Shot{pc.machine().video().Snapshot()}); });
+    pc.machine().SetTickHandler([this] { shots.push_back(pc.Shot()); });
   }
 
   // The key script item that takes a copy of the screen while the program waits for a key.

@@ -1,0 +1,50 @@
+#include "testkit/vrn_data.h"
+
+#include <cstdint>
+
+#include "core/calendar.h"
+#include "core/side_records.h"
+
+namespace vrn::testkit {
+
+void SetToday(ProgramState& state) {
+  const platform::DosDate d = state.pc.dos().GetDate();
+  state.Date.Month = static_cast<std::uint16_t>(d.month);
+  state.Date.Day = static_cast<std::uint16_t>(d.day);
+  state.Date.Year = static_cast<std::uint16_t>(d.year);
+  state.Date.DayOfWeek = static_cast<std::uint16_t>(d.day_of_week);
+  state.Date.Packed = JoinDate(state.Date.Year, state.Date.Month, state.Date.Day);
+}
+
+std::string EventFile(const std::vector<EventRecord>& events, bool repeat_display) {
+  EventTable table;
+  for (const EventRecord& e : events) table.Slot(++table.Count) = e;
+  table.RepeatDisplay = repeat_display ? 1 : 0;
+  const std::vector<std::uint8_t> image = table.Encode();
+  return std::string(image.begin(), image.end());
+}
+
+std::string CountRecord(std::string_view text) {
+  std::string r(EventRecord::kSize, '\0');
+  r[0] = static_cast<char>(text.size());
+  r.replace(1, text.size(), text);
+  return r;
+}
+
+std::string DefaultCategoryFile() {
+  const auto bytes = DefaultCategoryTable().Encode();
+  return std::string(bytes.begin(), bytes.end());
+}
+
+std::string DefaultColourFile() {
+  const auto bytes = DefaultColourSet().Encode();
+  return std::string(bytes.begin(), bytes.end());
+}
+
+void WriteSideFiles(TestPc& pc, std::string_view dir) {
+  const std::string d(dir);
+  pc.WriteFile(d + "VRN_CAT.DAT", DefaultCategoryFile());
+  pc.WriteFile(d + "VRN_COL.DAT", DefaultColourFile());
+}
+
+}  // namespace vrn::testkit

@@ -1,0 +1,33 @@
+// VRN's own data on the test PC: today's date in the program state as start-up sets it, byte
+// images of the data files built by hand, and the side files as the program creates them.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/event_table.h"
+#include "core/program_state.h"
+#include "testkit/test_pc.h"
+
+namespace vrn::testkit {
+
+// Today from the machine's date: the month, day, year and day of week of state.Date, and its
+// PackedDate.
+void SetToday(ProgramState& state);
+
+// VRN.DAT holding the events in slots 1..n (in the order given), with the repetition display
+// flag.
+std::string EventFile(const std::vector<EventRecord>& events, bool repeat_display = false);
+
+// A 63-byte count record: the length byte, the text, zeros.
+std::string CountRecord(std::string_view text);
+
+// VRN_CAT.DAT with the two standard categories and VRN_COL.DAT with the colour defaults, as the
+// program creates them; both written in a directory (a DOS path with a trailing backslash, or
+// empty for the current directory).
+std::string DefaultCategoryFile();
+std::string DefaultColourFile();
+void WriteSideFiles(TestPc& pc, std::string_view dir);
+
+}  // namespace vrn::testkit
