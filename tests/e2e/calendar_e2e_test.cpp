@@ -3,75 +3,25 @@
 // shades, colours and blinking, PgUp, F2 and the menu, the text display, the clock, and the end
 // with Esc and Y, after which the terminal is back as it was.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/event_table.h"
-#include "core/side_records.h"
+#include "testkit/host.h"
+#include "testkit/vrn_data.h"
+#include "tmux_session.h"
 
+namespace vrn::e2e {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-std::string Shell(const std::string& command) {
-  std::string out;
-  FILE* p = ::popen(command.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  ::pclose(p);
-  return out;
-}
-
-bool Have(const char* program) {
-  return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// A tmux server of its own with one 80 x 25 pane running a command in a directory.
-class Tmux {
- public:
-  Tmux(const std::string& directory, const std::string& command)
-      : socket_("vrn-e2e-calendar-" + std::to_string(::getpid())) {
-    Run("new-session -d -x 80 -y 25 -c " + Quote(directory) + " " + Quote(command));
-  }
-  ~Tmux() { Run("kill-server"); }
-
-  std::string Run(const std::string& args) {
-    return Shell("tmux -L " + socket_ + " -f /dev/null " + args + " 2>&1");
-  }
-  void Keys(const std::string& keys) { Run("send-keys -t 0 " + keys); }
-  std::string Screen() { return Run("capture-pane -p -t 0"); }
-  std::string ScreenWithColours() { return Run("capture-pane -p -e -t 0"); }
-
-  bool WaitFor(const std::string& text, std::chrono::seconds timeout = 10s) {
-    const auto until = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < until) {
-      if (Screen().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(20ms);
-    }
-    return false;
-  }
-
- private:
-  std::string socket_;
-};
+using testkit::ReadHost;
+using testkit::WriteHost;
 
 // One cell of a pane captured with its escape sequences.
 struct Cell {
@@ -136,19 +86,6 @@ class Pane {
   std::vector<std::vector<Cell>> rows_;
 };
 
-void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 vrn::EventRecord Event(vrn::PackedDate date, const char* description, char repetition = ' ') {
   vrn::EventRecord e;
   std::string text = description;
@@ -175,35 +112,24 @@ class CalendarE2e : public ::testing::Test {
   void SetUp() override {
     if (!Have("tmux")) GTEST_SKIP() << "tmux is not installed";
     if (!Have("faketime")) GTEST_SKIP() << "faketime is not installed";
-    std::string pattern = (fs::temp_directory_path() / "vrn-e2e-calendar-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    data_ = root_ / "C" / "VRN";
     fs::create_directories(data_);
   }
-  void TearDown() override {
-    std::error_code ec;
-    if (!root_.empty()) fs::remove_all(root_, ec);
-  }
 
-  fs::path root_, data_;
+  testkit::TempDir tmp_{"vrn-e2e-calendar"};
+  fs::path root_ = tmp_.path();
+  fs::path data_ = root_ / "C" / "VRN";
 };
 
 // Monday 8 January 1990, 9:30:50: two events today, one on the 15th, choir practice every
 // Wednesday from the 10th on, with the repetition display on.
 TEST_F(CalendarE2e, CalendarMenuTextDisplayClockAndExit) {
-  auto table = std::make_unique<vrn::EventTable>();
-  for (const vrn::EventRecord& e :
-       {Event(19900108, "Dentist"), Event(19900108, "Staff meeting"),
-        Event(19900110, "Choir practice", 'W'), Event(19900115, "Car service")}) {
-    table->Slot(++table->Count) = e;
-  }
-  table->RepeatDisplay = 1;
-  WriteBytes(data_ / "VRN.DAT", table->Encode());
-  const auto categories = vrn::DefaultCategoryTable().Encode();
-  WriteBytes(data_ / "VRN_CAT.DAT", {categories.begin(), categories.end()});
-  const auto colours = vrn::DefaultColourSet().Encode();
-  WriteBytes(data_ / "VRN_COL.DAT", {colours.begin(), colours.end()});
+  WriteHost(
+      data_ / "VRN.DAT",
+      testkit::EventFile({Event(19900108, "Dentist"), Event(19900108, "Staff meeting"),
+                          Event(19900110, "Choir practice", 'W'), Event(19900115, "Car service")},
+                         true));
+  WriteHost(data_ / "VRN_CAT.DAT", testkit::DefaultCategoryFile());
+  WriteHost(data_ / "VRN_COL.DAT", testkit::DefaultColourFile());
 
   // After the program: its exit code and the terminal's line discipline, which must be back.
   const std::string command =
@@ -211,7 +137,9 @@ TEST_F(CalendarE2e, CalendarMenuTextDisplayClockAndExit) {
       " FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f '@1990-01-08 09:30:50' " + Quote(VRN_PROGRAM) +
       " -e; echo \"EXIT=$?\"; stty -a | tr ' ;' '\\n\\n' | grep -E '^-?(icanon|echo|isig)$' |"
       " tr '\\n' ' '; echo; exec sleep 60";
-  Tmux tmux(data_.string(), command);
+  PaneOptions options;
+  options.directory = data_.string();
+  TmuxSession tmux("vrn-e2e-calendar", command, options);
 
   ASSERT_TRUE(tmux.WaitFor("January 1990")) << tmux.Screen();
   ASSERT_TRUE(tmux.WaitFor(" 9:30 am")) << tmux.Screen();
@@ -300,7 +228,7 @@ TEST_F(CalendarE2e, CalendarMenuTextDisplayClockAndExit) {
   EXPECT_EQ(after.find("░"), std::string::npos) << after;
 
   // The table was written back at the end, with the repetition display still on.
-  const std::string saved = ReadBytes(data_ / "VRN.DAT");
+  const std::string saved = ReadHost(data_ / "VRN.DAT");
   ASSERT_EQ(saved.size(), vrn::EventTable::kSize);
   vrn::EventTable written;
   written.DecodeFrom(std::span(reinterpret_cast<const std::uint8_t*>(saved.data()), saved.size()));
@@ -309,3 +237,4 @@ TEST_F(CalendarE2e, CalendarMenuTextDisplayClockAndExit) {
 }
 
 }  // namespace
+}  // namespace vrn::e2e

@@ -2,90 +2,24 @@
 // C: in a temporary directory) and a fixed date (faketime): the report in colour, the prompts,
 // and the report still on the terminal after the program has ended.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/event_table.h"
-#include "core/side_records.h"
+#include "testkit/host.h"
+#include "testkit/vrn_data.h"
+#include "tmux_session.h"
 
+namespace vrn::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-std::string Shell(const std::string& command) {
-  std::string out;
-  FILE* p = ::popen(command.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  ::pclose(p);
-  return out;
-}
-
-bool Have(const char* program) {
-  return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// A tmux server of its own with one 80 x 25 pane running a command in a directory.
-class Tmux {
- public:
-  Tmux(const std::string& directory, const std::string& command)
-      : socket_("vrn-e2e-reminder-" + std::to_string(::getpid())) {
-    Run("new-session -d -x 80 -y 25 -c " + Quote(directory) + " " + Quote(command));
-  }
-  ~Tmux() { Run("kill-server"); }
-
-  std::string Run(const std::string& args) {
-    return Shell("tmux -L " + socket_ + " -f /dev/null " + args + " 2>&1");
-  }
-  void Keys(const std::string& keys) { Run("send-keys -t 0 " + keys); }
-  std::string Screen() { return Run("capture-pane -p -t 0"); }
-  std::string ScreenWithColours() { return Run("capture-pane -p -e -t 0"); }
-
-  bool WaitFor(const std::string& text) {
-    const auto until = std::chrono::steady_clock::now() + 10s;
-    while (std::chrono::steady_clock::now() < until) {
-      if (Screen().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(20ms);
-    }
-    return false;
-  }
-
- private:
-  std::string socket_;
-};
-
-void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testkit::ReadHost;
+using testkit::WriteHost;
 
 vrn::EventRecord Event(vrn::PackedDate date, const char* description, int notify,
                        std::int16_t time = vrn::kNoTime) {
@@ -123,40 +57,31 @@ class ReminderE2e : public ::testing::Test {
   void SetUp() override {
     if (!Have("tmux")) GTEST_SKIP() << "tmux is not installed";
     if (!Have("faketime")) GTEST_SKIP() << "faketime is not installed";
-    std::string pattern = (fs::temp_directory_path() / "vrn-e2e-reminder-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    data_ = root_ / "C" / "VRN";
     fs::create_directories(data_);
   }
-  void TearDown() override {
-    std::error_code ec;
-    if (!root_.empty()) fs::remove_all(root_, ec);
-  }
 
-  fs::path root_, data_;
+  testkit::TempDir tmp_{"vrn-e2e-reminder"};
+  fs::path root_ = tmp_.path();
+  fs::path data_ = root_ / "C" / "VRN";
 };
 
 // Monday 8 January 1990: one event missed yesterday, two today, one tomorrow.
 TEST_F(ReminderE2e, ReportInColourStaysOnTheTerminal) {
-  auto table = std::make_unique<vrn::EventTable>();
-  for (const vrn::EventRecord& e :
-       {Event(19900107, "Old appointment", 0), Event(19900108, "9:00 AM Staff meeting", 0, 900),
-        Event(19900108, "Dentist", 0), Event(19900109, "Car service", 2)}) {
-    table->Slot(++table->Count) = e;
-  }
-  WriteBytes(data_ / "VRN.DAT", table->Encode());
-  const auto categories = vrn::DefaultCategoryTable().Encode();
-  WriteBytes(data_ / "VRN_CAT.DAT", {categories.begin(), categories.end()});
-  const auto colours = vrn::DefaultColourSet().Encode();
-  WriteBytes(data_ / "VRN_COL.DAT", {colours.begin(), colours.end()});
+  WriteHost(data_ / "VRN.DAT",
+            testkit::EventFile({Event(19900107, "Old appointment", 0),
+                                Event(19900108, "9:00 AM Staff meeting", 0, 900),
+                                Event(19900108, "Dentist", 0), Event(19900109, "Car service", 2)}));
+  WriteHost(data_ / "VRN_CAT.DAT", testkit::DefaultCategoryFile());
+  WriteHost(data_ / "VRN_COL.DAT", testkit::DefaultColourFile());
 
   const std::string command =
       "env -u NO_COLOR TERM=xterm-256color VRN_DRIVE_C=" + Quote((root_ / "C").string()) +
       " VRN_PRINTER=" + Quote((root_ / "printer.txt").string()) +
       " FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f '@1990-01-08 08:00:00' " + Quote(VRN_PROGRAM) +
       " -r; echo \"EXIT=$?\"; exec sleep 60";
-  Tmux tmux(data_.string(), command);
+  PaneOptions options;
+  options.directory = data_.string();
+  TmuxSession tmux("vrn-e2e-reminder", command, options);
 
   ASSERT_TRUE(tmux.WaitFor("any key to continue")) << tmux.Screen();
   EXPECT_NE(tmux.Screen().find(" You missed, Sun. 1-7-1990 Old appointment"), std::string::npos)
@@ -187,12 +112,12 @@ TEST_F(ReminderE2e, ReportInColourStaysOnTheTerminal) {
   EXPECT_EQ(ForegroundOf(coloured, " Today is Monday 1-8-1990"), 97) << coloured;
 
   // What the run left on disk: the agenda, the archived event and today's notices marked.
-  EXPECT_EQ(ReadBytes(data_ / "TODAY.PRT"),
+  EXPECT_EQ(ReadHost(data_ / "TODAY.PRT"),
             "Today's agenda for Monday 1-8-1990 is:\r\n\r\n 9:00 AM Staff meeting\r\n"
             " Dentist\r\n\f\r\n");
-  const std::string archive = ReadBytes(data_ / "VRN_OLD.DAT");
+  const std::string archive = ReadHost(data_ / "VRN_OLD.DAT");
   EXPECT_EQ(archive.size(), 2 * vrn::EventRecord::kSize);
-  const std::string saved = ReadBytes(data_ / "VRN.DAT");
+  const std::string saved = ReadHost(data_ / "VRN.DAT");
   ASSERT_EQ(saved.size(), vrn::EventTable::kSize);
   vrn::EventTable after;
   after.DecodeFrom(std::span(reinterpret_cast<const std::uint8_t*>(saved.data()), saved.size()));
@@ -203,3 +128,4 @@ TEST_F(ReminderE2e, ReportInColourStaysOnTheTerminal) {
 }
 
 }  // namespace
+}  // namespace vrn::e2e

@@ -2,96 +2,39 @@
 // prompts, files copied from the distribution directory into a temporary C: drive, and what the
 // programs leave on their screen still on the terminal after they end.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <sstream>
 #include <string>
-#include <thread>
 
+#include "testkit/host.h"
+#include "tmux_session.h"
+
+namespace vrn::e2e {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using testkit::ReadHost;
 
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-std::string Shell(const std::string& command) {
-  std::string out;
-  FILE* p = ::popen(command.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  ::pclose(p);
-  return out;
-}
-
-bool Have(const std::string& tool) {
-  return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// A tmux server of its own with one 100 x 30 pane running a shell command; the pane shows the
-// program's exit code after it ends and stays open.
-class Pane {
+// A pane of 100 x 30 running a shell command; the pane shows the program's exit code after it
+// ends and stays open. The waits give up after 8 seconds.
+class Pane : public TmuxSession {
  public:
-  explicit Pane(const std::string& command) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    socket_ = "vrn-small-" + std::to_string(::getpid()) + "-" + info->name();
-    Run("new-session -d -x 100 -y 30 " + Quote(command + "; echo \"EXIT=$?\"; exec sleep 60"));
-  }
-  ~Pane() { Run("kill-server"); }
-
-  std::string Run(const std::string& args) {
-    return Shell("tmux -L " + socket_ + " -f /dev/null " + args + " 2>&1");
-  }
-  void Keys(const std::string& keys) { Run("send-keys -t 0 " + keys); }
-  std::string Screen() { return Run("capture-pane -p -t 0"); }
-
-  // Polls the screen until it holds the text, for a few seconds.
-  bool WaitFor(const std::string& text) {
-    const auto until = std::chrono::steady_clock::now() + 8s;
-    while (std::chrono::steady_clock::now() < until) {
-      if (Screen().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(20ms);
-    }
-    return Screen().find(text) != std::string::npos;
-  }
-
- private:
-  std::string socket_;
+  explicit Pane(const std::string& command)
+      : TmuxSession("vrn-small", command + "; echo \"EXIT=$?\"; exec sleep 60",
+                    PaneOfSize(100, 30, 8s)) {}
 };
 
 class SmallProgramsE2e : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!Have("tmux")) GTEST_SKIP() << "tmux is not installed";
-    std::string pattern = (fs::temp_directory_path() / "vrn-small-e2e-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    drive_c_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    if (!drive_c_.empty()) fs::remove_all(drive_c_, ec);
   }
 
-  fs::path drive_c_;
+  testkit::TempDir tmp_{"vrn-small-e2e"};
+  fs::path drive_c_ = tmp_.path();
 };
 
 TEST_F(SmallProgramsE2e, SetUpCopiesTheDistributionIntoDriveC) {
@@ -118,12 +61,12 @@ TEST_F(SmallProgramsE2e, SetUpCopiesTheDistributionIntoDriveC) {
     const std::string name = entry.path().filename().string();
     const fs::path installed = drive_c_ / "VRN" / name;
     ASSERT_TRUE(fs::exists(installed)) << name;
-    EXPECT_EQ(ReadFile(installed), ReadFile(entry.path())) << name;
+    EXPECT_EQ(ReadHost(installed), ReadHost(entry.path())) << name;
     ++copied;
   }
   EXPECT_GE(copied, 4);  // at least the two adders, README.TXT and VRN.DOC
   EXPECT_FALSE(fs::exists(dist / "KO.TST"));
-  EXPECT_EQ(ReadFile(drive_c_ / "AUTOEXEC.BAT"), "Cd\\VRN\r\nVrn -r\r\nCd\\\r\nPath=C:\\VRN;\r\n");
+  EXPECT_EQ(ReadHost(drive_c_ / "AUTOEXEC.BAT"), "Cd\\VRN\r\nVrn -r\r\nCd\\\r\nPath=C:\\VRN;\r\n");
 }
 
 TEST_F(SmallProgramsE2e, HolidayAdderLeavesItsLinesOnTheTerminal) {
@@ -143,10 +86,11 @@ TEST_F(SmallProgramsE2e, HolidayAdderLeavesItsLinesOnTheTerminal) {
   ASSERT_TRUE(pane.WaitFor("EXIT=0")) << pane.Screen();
   EXPECT_NE(pane.Screen().find("Adding ... First Day of Winter"), std::string::npos)
       << pane.Screen();
-  const std::string bytes = ReadFile(dir / "VRN.DAT");
+  const std::string bytes = ReadHost(dir / "VRN.DAT");
   ASSERT_EQ(bytes.size(), 45691u);
   EXPECT_EQ(bytes[0], 1);  // one event now
   EXPECT_EQ(bytes.substr(17, 19), "First Day of Winter");
 }
 
 }  // namespace
+}  // namespace vrn::e2e

@@ -1,77 +1,24 @@
 // The platform layer in a real terminal: vrn-termcheck runs in tmux, gets real key sequences,
 // and its screen is read back with its colours.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
-#include <functional>
+#include <cstdlib>
 #include <regex>
 #include <string>
-#include <thread>
 
+#include "tmux_session.h"
+
+namespace vrn::e2e {
 namespace {
 
 using namespace std::chrono_literals;
 
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-std::string Shell(const std::string& command, int* status = nullptr) {
-  std::string out;
-  FILE* p = ::popen(command.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  const int st = ::pclose(p);
-  if (status) *status = st;
-  return out;
-}
-
-bool HaveTmux() {
-  return std::system("command -v tmux >/dev/null 2>&1") == 0;
-}
-
-// One tmux server of its own, with one 100 x 30 window running a command.
-class Tmux {
+// A pane of 100 x 30 running a command; the waits give up after 5 seconds.
+class Tmux : public TmuxSession {
  public:
-  explicit Tmux(const std::string& command) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    socket_ = "vrn-e2e-" + std::to_string(::getpid()) + "-" + info->name();
-    Run("new-session -d -x 100 -y 30 " + Quote(command));
-  }
-  ~Tmux() { Run("kill-server"); }
-
-  std::string Run(const std::string& args) {
-    return Shell("tmux -L " + socket_ + " -f /dev/null " + args + " 2>&1");
-  }
-  void Keys(const std::string& keys) { Run("send-keys -t 0 " + keys); }
-  void Text(const std::string& text) { Run("send-keys -t 0 -l " + Quote(text)); }
-  std::string Screen() { return Run("capture-pane -p -t 0"); }
-  std::string ScreenWithColours() { return Run("capture-pane -p -e -t 0"); }
-  bool AlternateScreen() { return Run("display-message -p -t 0 '#{alternate_on}'") == "1\n"; }
-
-  // Polls the screen until it holds text, up to a few seconds.
-  bool WaitFor(const std::string& text, bool colours = false) {
-    return WaitUntil(
-        [&] { return (colours ? ScreenWithColours() : Screen()).find(text) != std::string::npos; });
-  }
-  static bool WaitUntil(const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + 5s;
-    while (std::chrono::steady_clock::now() < until) {
-      if (done()) return true;
-      std::this_thread::sleep_for(20ms);
-    }
-    return done();
-  }
-
- private:
-  std::string socket_;
+  explicit Tmux(const std::string& command)
+      : TmuxSession("vrn-e2e", command, PaneOfSize(100, 30, 5s)) {}
 };
 
 // The termcheck program in the pane; after it ends the pane shows its exit code and whether the
@@ -85,7 +32,7 @@ std::string TermcheckCommand(const std::string& env = "env -u NO_COLOR") {
 class TerminalE2e : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+    if (!Have("tmux")) GTEST_SKIP() << "tmux is not installed";
   }
 };
 
@@ -142,10 +89,10 @@ TEST_F(TerminalE2e, TickCounterAdvances) {
     if (at == std::string::npos) return -1L;
     return std::strtol(s.c_str() + at + 6, nullptr, 10);
   };
-  ASSERT_TRUE(Tmux::WaitUntil([&] { return counter() > 0; }));
+  ASSERT_TRUE(tmux.WaitUntil([&] { return counter() > 0; }));
   const long first = counter();
   // About 18 ticks a second.
-  EXPECT_TRUE(Tmux::WaitUntil([&] { return counter() >= first + 9; })) << counter();
+  EXPECT_TRUE(tmux.WaitUntil([&] { return counter() >= first + 9; })) << counter();
 }
 
 TEST_F(TerminalE2e, NormalEndRestoresTheTerminalAndLeavesTheLastScreen) {
@@ -195,3 +142,4 @@ TEST_F(TerminalE2e, MonochromeWithNoColor) {
 }
 
 }  // namespace
+}  // namespace vrn::e2e

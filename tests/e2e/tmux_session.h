@@ -1,0 +1,63 @@
+// Driving a program in a real terminal for the end-to-end tests: a tmux server of its own with one
+// pane running a shell command, keys sent to it, and its screen read back (with or without its
+// colours) until it shows what a test waits for.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace vrn::e2e {
+
+// The text as one sh word, in single quotes.
+std::string Quote(const std::string& text);
+// Runs an sh command and gives what it wrote to its standard output (and its exit status in
+// *status when asked).
+std::string Shell(const std::string& command, int* status = nullptr);
+// True when the program is found on the PATH.
+bool Have(const std::string& program);
+
+struct PaneOptions {
+  int columns = 80;
+  int rows = 25;
+  std::string directory;  // where the command starts; the test's own when empty
+  // How long WaitFor and WaitUntil poll when not told otherwise.
+  std::chrono::milliseconds wait = std::chrono::seconds(10);
+};
+
+// A pane of the given size in the test's own directory, whose waits give up after wait.
+PaneOptions PaneOfSize(int columns, int rows, std::chrono::milliseconds wait);
+
+class TmuxSession {
+ public:
+  // Starts the server on a socket of its own (named after name, the process and the running
+  // test) with one pane running command. The server ends with the object.
+  TmuxSession(std::string_view name, const std::string& command, PaneOptions options = {});
+  ~TmuxSession();
+  TmuxSession(const TmuxSession&) = delete;
+  TmuxSession& operator=(const TmuxSession&) = delete;
+
+  // A tmux command on this server; gives its output (and its error messages).
+  std::string Run(const std::string& args);
+  // tmux key names ("Enter", "F2", "M-x", ...), and text typed as it is.
+  void Keys(const std::string& keys);
+  void Text(const std::string& text);
+  // The pane's screen as text, and with the escape sequences of its colours.
+  std::string Screen();
+  std::string ScreenWithColours();
+  bool AlternateScreen();
+
+  // Polls the screen every 20 ms until it holds the text; false when the time runs out first.
+  bool WaitFor(const std::string& text, bool colours = false);
+  bool WaitFor(const std::string& text, std::chrono::milliseconds timeout);
+  // The same for any condition.
+  bool WaitUntil(const std::function<bool()>& done);
+  bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
+
+ private:
+  std::string socket_;
+  PaneOptions options_;
+};
+
+}  // namespace vrn::e2e
