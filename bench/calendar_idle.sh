@@ -8,50 +8,14 @@
 #
 # Needs tmux and python3 (to write the data files).
 set -euo pipefail
-repo="$(cd "$(dirname "$0")/.." && pwd)"
-build="$(cd "${1:-$repo/build}" && pwd)"
+. "$(dirname "$0")/bench_data.sh" idle "${1:-}"
 seconds="${2:-10}"
-vrn="$build/bin/vrn"
-[ -x "$vrn" ] || { echo "no $vrn: build the target vrn first" >&2; exit 1; }
-
-work="$(mktemp -d "${VRN_BENCH_DIR:-${TMPDIR:-/tmp}}/vrn-idle-XXXXXX")"
 socket="vrn-idle-$$"
 cleanup() {
   tmux -L "$socket" kill-server 2>/dev/null || true
   rm -rf "$work"
 }
-trap cleanup EXIT
-data="$work/C/VRN"
-mkdir -p "$data"
-
-# Ten events this month (none in the past, so the start shows no notices), the two standard
-# categories and the standard colours.
-python3 - "$data" <<'PY'
-import datetime, struct, sys
-data = sys.argv[1]
-
-def pstring(text, capacity):
-    b = text.encode("ascii")
-    return bytes([len(b)]) + b + bytes(capacity - len(b))
-
-today = datetime.date.today()
-slots = []
-for i in range(10):
-    d = today + datetime.timedelta(days=i * 2)
-    slots.append(pstring(("Event %d" % i).ljust(50), 50) + pstring("MSC", 3) + b" " +
-                 struct.pack("<iBh", d.year * 10000 + d.month * 100 + d.day, 0, 9999))
-slots += [bytes(63)] * (725 - len(slots))
-with open(data + "/VRN.DAT", "wb") as f:
-    f.write(struct.pack("<hh10sh", 10, 0, bytes(10), 0) + b"".join(slots))
-image = b""
-for code, text in [("MSC", " = Miscellaneous"), ("HOL", " = Holidays")]:
-    image += pstring(code, 3) + pstring(text.ljust(27), 27)
-image += bytes(32 * 13) + struct.pack("<h", 2)
-with open(data + "/VRN_CAT.DAT", "wb") as f:
-    f.write(image)
-with open(data + "/VRN_COL.DAT", "wb") as f:
-    f.write(bytes([7, 15, 13, 1, 4, 0, 5, 1]))
-PY
+write_data_files month
 
 tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 -c "$data" \
   "echo \$\$ > '$work/pid'; exec env TERM=xterm-256color VRN_DRIVE_C='$work/C' '$vrn' -e"

@@ -7,44 +7,8 @@
 #
 # Needs hyperfine, python3 (to write the data files) and a C++ compiler.
 set -euo pipefail
-repo="$(cd "$(dirname "$0")/.." && pwd)"
-build="$(cd "${1:-$repo/build}" && pwd)"
-vrn="$build/bin/vrn"
-[ -x "$vrn" ] || { echo "no $vrn: build the target vrn first" >&2; exit 1; }
-
-work="$(mktemp -d "${VRN_BENCH_DIR:-${TMPDIR:-/tmp}}/vrn-process-XXXXXX")"
-trap 'rm -rf "$work"' EXIT
-data="$work/C/VRN"
-mkdir -p "$data"
-
-# VRN.DAT with 725 events in 2048 to 2050 (far beyond any notice period and never past),
-# VRN_CAT.DAT with the two standard categories and VRN_COL.DAT with the standard colours.
-python3 - "$data" <<'PY'
-import struct, sys
-data = sys.argv[1]
-
-def pstring(text, capacity):
-    b = text.encode("ascii")
-    return bytes([len(b)]) + b + bytes(capacity - len(b))
-
-slots = []
-for i in range(725):  # in date order, as the program keeps them
-    year, month, day = 2048 + i // 336, 1 + (i % 336) // 28, 1 + i % 28
-    slots.append(pstring("Event %d" % i, 50) + pstring("MSC", 3) + b" " +
-                 struct.pack("<iBh", year * 10000 + month * 100 + day, 3, 9999))
-with open(data + "/VRN.DAT", "wb") as f:
-    f.write(struct.pack("<hh10sh", 725, 0, bytes(10), 0) + b"".join(slots))
-
-categories = [("MSC", " = Miscellaneous"), ("HOL", " = Holidays")]
-image = b""
-for code, text in categories:
-    image += pstring(code, 3) + pstring(text.ljust(27), 27)
-image += bytes(32 * (15 - len(categories))) + struct.pack("<h", len(categories))
-with open(data + "/VRN_CAT.DAT", "wb") as f:
-    f.write(image)
-with open(data + "/VRN_COL.DAT", "wb") as f:
-    f.write(bytes([7, 15, 13, 1, 4, 0, 5, 1]))
-PY
+. "$(dirname "$0")/bench_data.sh" process "${1:-}"
+write_data_files full
 
 cat > "$work/trivial.cpp" <<'CPP'
 #include <cstdio>
