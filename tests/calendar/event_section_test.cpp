@@ -188,13 +188,18 @@ TEST(CalendarKeyTest, MenuClosedWithEscPutsTheCalendarBack) {
   EXPECT_EQ(vrn.pc.ErrorBeeps(), 0);
 }
 
-// The date changes at midnight while the calendar waits for a key.
-TEST(DateCheckTest, MidnightRenewsTheDateLineAndTheHintLine) {
+// Monday 8 January 1990 at 23:59 and the given second.
+testkit::PcOptions BeforeMidnight(int second) {
   testkit::PcOptions options = On(1990, 1, 8);
   options.now.hour = 23;
   options.now.minute = 59;
-  options.now.second = 58;
-  Vrn vrn(options);
+  options.now.second = second;
+  return options;
+}
+
+// The date changes at midnight while the calendar waits for a key.
+TEST(DateCheckTest, MidnightRenewsTheDateLineAndTheHintLine) {
+  Vrn vrn(BeforeMidnight(58));
   vrn.RunSection("");
   EXPECT_EQ(vrn.pc.Text(6, 1, 16), " January 8, 1990");
   EXPECT_EQ(vrn.pc.Find(23, "Home "), 0);
@@ -241,11 +246,7 @@ TEST(DateCheckTest, MidnightMovesTheBlinkingNumberToTheNewDay) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    testkit::PcOptions options = On(1990, 1, 8);
-    options.now.hour = 23;
-    options.now.minute = 59;
-    options.now.second = 58;
-    Vrn vrn(options);
+    Vrn vrn(BeforeMidnight(58));
     vrn.Add(c.events);
     vrn.RunSection("");
     ASSERT_TRUE(DigitsBlink(vrn, 8));
@@ -274,11 +275,7 @@ TEST(DateCheckTest, MidnightInTheMenuOrAListShowsOnTheCalendarPutBack) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    testkit::PcOptions options = On(1990, 1, 8);
-    options.now.hour = 23;
-    options.now.minute = 59;
-    options.now.second = 50;
-    Vrn vrn(options);
+    Vrn vrn(BeforeMidnight(50));
     vrn.RunSection("");
     ASSERT_EQ(vrn.pc.Text(6, 1, 16), " January 8, 1990");
     ASSERT_NE(vrn.pc.Find(23, "Add"), 0);
