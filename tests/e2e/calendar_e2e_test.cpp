@@ -133,8 +133,8 @@ TEST_F(CalendarE2e, CalendarMenuTextDisplayClockAndExit) {
 
   // After the program: its exit code and the terminal's line discipline, which must be back.
   const std::string command =
-      "env -u NO_COLOR TERM=xterm-256color VRN_DRIVE_C=" + Quote((root_ / "C").string()) +
-      " FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f '@1990-01-08 09:30:50' " + Quote(VRN_PROGRAM) +
+      "env -u NO_COLOR TERM=xterm-256color VRN_DRIVE_C=" + Quote((root_ / "C").string()) + " " +
+      AtFixedTime("1990-01-08 09:30:50") + Quote(VRN_PROGRAM) +
       " -e; echo \"EXIT=$?\"; stty -a | tr ' ;' '\\n\\n' | grep -E '^-?(icanon|echo|isig)$' |"
       " tr '\\n' ' '; echo; exec sleep 60";
   PaneOptions options;

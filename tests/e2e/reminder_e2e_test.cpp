@@ -76,8 +76,8 @@ TEST_F(ReminderE2e, ReportInColourStaysOnTheTerminal) {
 
   const std::string command =
       "env -u NO_COLOR TERM=xterm-256color VRN_DRIVE_C=" + Quote((root_ / "C").string()) +
-      " VRN_PRINTER=" + Quote((root_ / "printer.txt").string()) +
-      " FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f '@1990-01-08 08:00:00' " + Quote(VRN_PROGRAM) +
+      " VRN_PRINTER=" + Quote((root_ / "printer.txt").string()) + " " +
+      AtFixedTime("1990-01-08 08:00:00") + Quote(VRN_PROGRAM) +
       " -r; echo \"EXIT=$?\"; exec sleep 60";
   PaneOptions options;
   options.directory = data_.string();

@@ -71,18 +71,15 @@ TEST_F(SmallProgramsE2e, SetUpCopiesTheDistributionIntoDriveC) {
 
 TEST_F(SmallProgramsE2e, HolidayAdderLeavesItsLinesOnTheTerminal) {
   if (!Have("faketime")) GTEST_SKIP() << "faketime is not installed";
-  // An empty calendar; on 15 December 1990 one holiday of 1990 is still ahead. faketime must
-  // leave the monotonic clock alone: the machine's waits run on it.
+  // An empty calendar; on 15 December 1990 one holiday of 1990 is still ahead.
   const fs::path dir = drive_c_ / "VRN";
   fs::create_directories(dir);
   {
     std::ofstream out(dir / "VRN.DAT", std::ios::binary);
     out << std::string(45691, '\0');
   }
-  Pane pane("cd " + Quote(dir.string()) + " && VRN_DRIVE_C=" + Quote(drive_c_.string()) +
-            " FAKETIME_DONT_FAKE_MONOTONIC=1"
-            " faketime -f '@1990-12-15 09:00:00' " +
-            Quote(VRNDAT90_PROGRAM));
+  Pane pane("cd " + Quote(dir.string()) + " && VRN_DRIVE_C=" + Quote(drive_c_.string()) + " " +
+            AtFixedTime("1990-12-15 09:00:00") + Quote(VRNDAT90_PROGRAM));
   ASSERT_TRUE(pane.WaitFor("EXIT=0")) << pane.Screen();
   EXPECT_NE(pane.Screen().find("Adding ... First Day of Winter"), std::string::npos)
       << pane.Screen();

@@ -34,6 +34,13 @@ bool Have(const std::string& program) {
   return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+std::string AtFixedTime(const std::string& when) {
+  return "FAKETIME_DONT_FAKE_MONOTONIC=1"
+         " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\""
+         " faketime -f " +
+         Quote("@" + when) + " ";
+}
+
 PaneOptions PaneOfSize(int columns, int rows, std::chrono::milliseconds wait) {
   PaneOptions options;
   options.columns = columns;

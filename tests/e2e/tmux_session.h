@@ -18,6 +18,11 @@ std::string Shell(const std::string& command, int* status = nullptr);
 // True when the program is found on the PATH.
 bool Have(const std::string& program);
 
+// The words that run a program after them at a fixed local time ("1990-01-08 09:30:00") with
+// faketime, which must leave the monotonic clock alone: the machine's waits run on it. A program
+// built with the sanitizers is told to accept faketime's library loaded before its own run-time.
+std::string AtFixedTime(const std::string& when);
+
 struct PaneOptions {
   int columns = 80;
   int rows = 25;
