@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -488,12 +489,13 @@ void HostBackend::HandleSignal(int sig) {
       dfl.sa_handler = SIG_DFL;
       sigemptyset(&dfl.sa_mask);
       ::sigaction(SIGTSTP, &dfl, nullptr);
-      // A signal a process sends itself is delivered before kill() returns: when it returns
-      // the program has been stopped and continued, or the stop was discarded (a process
-      // group without a job-control shell above it cannot be stopped). Either way it goes on
-      // now, so the terminal is taken back at once rather than waiting for a SIGCONT that may
-      // never come.
-      ::kill(::getpid(), SIGTSTP);
+      // Sent to this very thread, the stop is acted on before pthread_kill() returns (sent to
+      // the process, another thread could take it later, after the handler is back). When it
+      // returns the program has been stopped and continued, or the stop was discarded (a
+      // process group without a job-control shell above it cannot be stopped). Either way it
+      // goes on now, so the terminal is taken back at once rather than waiting for a SIGCONT
+      // that may never come.
+      ::pthread_kill(::pthread_self(), SIGTSTP);
       Resume();
       break;
     }
