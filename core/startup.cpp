@@ -65,15 +65,12 @@ bool DateNeedsSetting(const DateRec& date) {
 
 // A date typed as "mm-dd-ccyy" (or with a two-digit year), checked; the year comes back widened.
 bool TypedDate(std::string_view text, int& month, int& day, int& year) {
-  const DateTextParts parts = SplitDateText(text);
-  const std::optional<std::int32_t> m = ReadInteger(parts.Month);
-  const std::optional<std::int32_t> d = ReadInteger(parts.Day);
-  std::optional<std::int32_t> y = ReadInteger(parts.Year);
-  if (!m || !d || !y) return false;
-  std::int32_t widened = *y;
-  if (!IsValidDate(*m, *d, widened)) return false;
-  month = *m;
-  day = *d;
+  ParsedDate date;
+  if (!ParseDate(text, date) || date.Escaped) return false;
+  std::int32_t widened = date.Year;
+  if (!IsValidDate(date.Month, date.Day, widened)) return false;
+  month = date.Month;
+  day = date.Day;
   year = widened;
   return true;
 }
