@@ -36,11 +36,21 @@ constexpr std::string_view kLeave = "\x1b[?1049l";
 // on the other side.
 class Pty {
  public:
-  explicit Pty(int cols = 80, int rows = 25) {
+  // A process that forks should start reading only after the fork (see Child).
+  explicit Pty(int cols = 80, int rows = 25, bool start_reading = true) {
     winsize ws{};
     ws.ws_col = static_cast<unsigned short>(cols);
     ws.ws_row = static_cast<unsigned short>(rows);
     if (::openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) std::abort();
+    if (start_reading) StartReading();
+  }
+  ~Pty() {
+    ::close(slave_);
+    ::close(master_);
+    if (reader_.joinable()) reader_.join();
+  }
+
+  void StartReading() {
     reader_ = std::thread([this] {
       char buf[4096];
       for (;;) {
@@ -54,11 +64,6 @@ class Pty {
         cv_.notify_all();
       }
     });
-  }
-  ~Pty() {
-    ::close(slave_);
-    ::close(master_);
-    reader_.join();
   }
 
   // A descriptor of the terminal side for a backend that closes it.
@@ -307,15 +312,24 @@ TEST(TerminalBackend, ResizeRedrawsAndTooSmallShowsTheNotice) {
 // gets a process group of its own in this session, so that it can be stopped even when the
 // group of the tests has no job-control shell above it (the kernel discards stop signals sent
 // to such a group).
-pid_t Child(Pty& pty, const std::function<void(Machine&)>& body) {
+//
+// The pty's reader thread starts only after the fork: a thread running in the parent at the fork
+// may hold a lock of the memory allocator (the sanitizers' one in particular), which the child
+// inherits held, so that its own threads would wait on it for ever.
+pid_t Child(Pty& pty, const std::function<void(Machine&)>& body, bool own_session = false) {
   const pid_t pid = ::fork();
   if (pid == 0) {
-    ::setpgid(0, 0);
+    if (own_session) {
+      ::setsid();  // without a shell above it: stop signals are discarded
+    } else {
+      ::setpgid(0, 0);
+    }
     auto machine = TerminalMachine(pty);
     body(*machine);
     machine->Shutdown();
     ::_exit(0);
   }
+  pty.StartReading();
   return pid;
 }
 
@@ -332,7 +346,7 @@ pid_t WaitChild(pid_t pid, int* status, int options) {
 }
 
 TEST(TerminalBackend, SuspendAndResume) {
-  Pty pty;
+  Pty pty(80, 25, false);
   const pid_t pid = Child(pty, [](Machine& m) {
     m.con().Write("still here");
     while (m.con().ReadKey() != 'q') {
@@ -359,17 +373,15 @@ TEST(TerminalBackend, SuspendAndResume) {
 }
 
 TEST(TerminalBackend, AStopThatIsDiscardedLeavesTheProgramRunningInRawMode) {
-  Pty pty;
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::setsid();  // a session of its own without a shell: stop signals are discarded
-    auto machine = TerminalMachine(pty);
-    machine->con().Write("still here");
-    while (machine->con().ReadKey() != 'q') {
-    }
-    machine->Shutdown();
-    ::_exit(0);
-  }
+  Pty pty(80, 25, false);
+  const pid_t pid = Child(
+      pty,
+      [](Machine& m) {
+        m.con().Write("still here");
+        while (m.con().ReadKey() != 'q') {
+        }
+      },
+      true);
   ASSERT_TRUE(pty.WaitFor("still here"));
   const std::size_t from = pty.Output().size();
   ::kill(pid, SIGTSTP);
@@ -383,7 +395,7 @@ TEST(TerminalBackend, AStopThatIsDiscardedLeavesTheProgramRunningInRawMode) {
 }
 
 TEST(TerminalBackend, CrashRestoresTheTerminal) {
-  Pty pty;
+  Pty pty(80, 25, false);
   const pid_t pid = Child(pty, [](Machine& m) {
     m.con().Write("about to fail");
     m.con().WaitForKey(1);
