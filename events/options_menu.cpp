@@ -12,6 +12,7 @@
 #include "events/text_display.h"
 #include "events/views.h"
 #include "platform/keys.h"
+#include "printing/print.h"
 #include "ui/colour_names.h"
 #include "ui/help.h"
 #include "ui/input_field.h"
@@ -58,10 +59,9 @@ char Upper(std::uint8_t c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(c);
 }
 
-// The commands of the category update menu, the colour menu and the printouts come with their
-// own parts of the program. Until they are built each of them is refused with the error beep
-// here, the one place where it plugs in; the menu's return rules apply to them as to the real
-// commands.
+// The commands of the category update menu and the colour menu come with their own parts of
+// the program. Until they are built each of them is refused with the error beep here, the one
+// place where it plugs in; the menu's return rules apply to them as to the real commands.
 void NotBuiltYet(ProgramState& state) {
   ErrorBeep(state.ui);
 }
@@ -72,8 +72,13 @@ void AdjustColours(ProgramState& state) {
   NotBuiltYet(state);
 }
 // The text of the list when a list display is active, the calendar otherwise.
-void PrintEvents(ProgramState& state, EventSectionState&) {
-  NotBuiltYet(state);
+void PrintEvents(ProgramState& state, EventSectionState& section) {
+  if (ListDisplayActive(state)) {
+    PrintText(state, section.DisplayedCategory[1]);
+  } else {
+    PrintCalendar(state, ShownMonth{section.DayCells, section.Items, section.CursorCell,
+                                    section.MonthLength});
+  }
 }
 
 void DrawMenu(ProgramState& state, const MenuContext& context, int highlight) {

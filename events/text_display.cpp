@@ -319,8 +319,7 @@ void WriteListLine(ProgramState& state, int slot, int row) {
   const int weekday = Weekday(state.YearTypes, date.Month, date.Day, date.Year);
   WriteAt(ui, kWeekdayTexts[static_cast<std::size_t>(std::clamp(weekday, 0, 6))], row, 59);
   con.GotoXY(70, row);
-  con.Write(RightAligned(date.Month, 2) + "-" + RightAligned(date.Day, 2) + "-" +
-            RightAligned(date.Year, 4));
+  con.Write(PaddedDateText(event.Date));
   PaintLastColumn(ui, row);
 }
 
