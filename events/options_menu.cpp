@@ -3,9 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/program_state.h"
 #include "core/side_records.h"
-#include "core/startup.h"
 #include "events/calendar_display.h"
 #include "events/event_section.h"
 #include "events/section_state.h"
@@ -13,6 +11,8 @@
 #include "events/views.h"
 #include "platform/keys.h"
 #include "printing/print.h"
+#include "program/confirm_exit.h"
+#include "program/program_state.h"
 #include "ui/colour_names.h"
 #include "ui/help.h"
 #include "ui/input_field.h"

@@ -8,11 +8,11 @@
 
 #include "core/calendar.h"
 #include "core/event_table.h"
-#include "core/files.h"
-#include "core/program_state.h"
 #include "core/side_records.h"
 #include "platform/dos.h"
+#include "program/program_state.h"
 #include "ui/colour_names.h"
+#include "ui/files.h"
 #include "ui/input_field.h"
 #include "ui/month_grid.h"
 #include "ui/primitives.h"

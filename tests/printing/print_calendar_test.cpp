@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "core/startup.h"
 #include "events/event_section.h"
 #include "print_fixture.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/event_file.h"
 #include "events/options_menu.h"
 #include "print_fixture.h"
+#include "program/event_file.h"
 #include "ui/windows.h"
 
 namespace vrn::printtest {
