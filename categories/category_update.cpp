@@ -351,7 +351,10 @@ CategoryUpdateResult CategoryUpdateMenu(ProgramState& state, std::string_view di
   char choice = 0;
   for (;;) {
     const std::string answer = InputField(ui, column, row, 1, kChoiceHelpTopic, Chars("AaDdEeMm"));
-    if (IsEsc(answer)) break;
+    if (IsEsc(answer)) {
+      choice = 0;
+      break;
+    }
     if (answer.size() != 1) continue;
     choice = Upper(answer[0]);
     // With a full table A is asked again without a word.
