@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/startup.h"
 #include "events/options_menu.h"
 #include "lists/lists_fixture.h"
+#include "program/park.h"
 
 namespace vrn::liststest {
 namespace {
