@@ -435,5 +435,46 @@ TEST_F(ParkedEventsTest, EventsThatCannotBeParkedAgainStayInTheTable) {
   EXPECT_TRUE(LastShot().Shows("Disk is write protected!"));
 }
 
+// From the Event section: Alt-U in the display by category, and U in the month calendar.
+class FromTheEventSectionTest : public CategoryUpdateTest {};
+
+// The displayed category is refused, and the display comes back with the same category.
+TEST_F(FromTheEventSectionTest, TheDisplayedCategoryIsRefusedAndTheViewComesBack) {
+  pc.Type(std::string("abc<Enter><Alt-U>dabc<Enter>") + Look + "x" + Look + "<Alt-C>");
+  RunMenuCommand(state, section, 'D');
+  ASSERT_GE(shots.size(), 2u);
+  EXPECT_TRUE(shots[0].Shows("You cannot delete a category that you are currently displaying."));
+  EXPECT_EQ(shots.back().view, 'D');
+  EXPECT_EQ(shots.back().Text(27, 1, 21), " Category = Alphabet ");
+  EXPECT_TRUE(shots.back().park_file);
+  EXPECT_EQ(Codes(), (std::vector<std::string>{"MSC", "HOL", "ABC", "XYZ"}));
+  EXPECT_EQ(EventCodes(), (std::vector<std::string>{"MSC", "HOL", "ABC", "MSC", "ABC"}));
+  EXPECT_FALSE(pc.Exists("VRN_TMP.DAT"));
+}
+
+// Another category deleted with its events from the display by category: gone from the table
+// when the view ends, and counted no more on their dates while it runs.
+TEST_F(FromTheEventSectionTest, ADeleteFromTheViewReachesEveryEvent) {
+  pc.Type(std::string("abc<Enter><Alt-U>dmsc<Enter>yy") + Look + "<Alt-C>");
+  RunMenuCommand(state, section, 'D');
+  ASSERT_FALSE(shots.empty());
+  EXPECT_EQ(shots.back().view, 'D');
+  EXPECT_EQ(shots.back().Text(1, 4, 14), "   1   Lesson ");
+  EXPECT_EQ(state.DayCounts.PairCount, 3);
+  EXPECT_EQ(Codes(), (std::vector<std::string>{"HOL", "ABC", "XYZ"}));
+  EXPECT_EQ(EventCodes(), (std::vector<std::string>{"HOL", "ABC", "ABC"}));
+  EXPECT_FALSE(pc.Exists("VRN_TMP.DAT"));
+}
+
+// In the month calendar the month's display items are built again without the deleted events.
+TEST_F(FromTheEventSectionTest, ADeleteFromTheCalendarRebuildsTheMonthsItems) {
+  for (std::uint8_t day = 1; day <= 31; ++day) section.DayCells[day] = {day, 5};
+  pc.Type("dmsc<Enter>yy");
+  RunMenuCommand(state, section, 'U');
+  EXPECT_TRUE(pc.io().ScriptEmpty());
+  EXPECT_EQ(section.Items.ItemCount, 3);
+  EXPECT_EQ(EventCodes(), (std::vector<std::string>{"HOL", "ABC", "ABC"}));
+}
+
 }  // namespace
 }  // namespace vrn::liststest
