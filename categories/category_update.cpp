@@ -7,6 +7,7 @@
 #include "categories/category_list.h"
 #include "core/event_table.h"
 #include "core/side_records.h"
+#include "core/store.h"
 #include "platform/console.h"
 #include "program/park.h"
 #include "program/program_state.h"
