@@ -19,9 +19,15 @@ namespace vrn {
 namespace {
 
 // Writes one whole image as a new file through a safe replace; false when it cannot be opened.
-bool WriteWholeFile(ProgramState& state, std::string_view name,
-                    std::span<const std::uint8_t> image) {
-  std::unique_ptr<platform::DosFile> file = OpenDataFile(state.ui, name, 1);
+bool WriteWholeFile(ProgramState& state, std::string_view name, std::span<const std::uint8_t> image,
+                    OpenFailure on_failure = OpenFailure::kReport) {
+  std::unique_ptr<platform::DosFile> file;
+  if (on_failure == OpenFailure::kReport) {
+    file = OpenDataFile(state.ui, name, 1);
+  } else {
+    platform::Dos::OpenResult opened = state.pc.dos().Open(name, platform::FileMode::kReplace);
+    if (opened.error == 0) file = std::move(opened.file);
+  }
   if (!file) return false;
   WriteRecord(*file, image);
   CloseFile(*file);
@@ -129,8 +135,8 @@ void LoadColours(ProgramState& state) {
       false);
 }
 
-bool SaveColours(ProgramState& state) {
-  return WriteWholeFile(state, kColourFileName, state.Colours.Encode());
+bool SaveColours(ProgramState& state, OpenFailure on_failure) {
+  return WriteWholeFile(state, kColourFileName, state.Colours.Encode(), on_failure);
 }
 
 void LoadCategories(ProgramState& state) {

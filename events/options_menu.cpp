@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "colours/colour_menu.h"
 #include "core/program_state.h"
 #include "core/side_records.h"
 #include "core/startup.h"
@@ -58,10 +59,9 @@ char Upper(std::uint8_t c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(c);
 }
 
-// The commands of the category update menu, the colour menu and the printouts come with their
-// own parts of the program. Until they are built each of them is refused with the error beep
-// here, the one place where it plugs in; the menu's return rules apply to them as to the real
-// commands.
+// The commands of the category update menu and the printouts come with their own parts of the
+// program. Until they are built each of them is refused with the error beep here, the one place
+// where it plugs in; the menu's return rules apply to them as to the real commands.
 void NotBuiltYet(ProgramState& state) {
   ErrorBeep(state.ui);
 }
@@ -69,7 +69,7 @@ void UpdateCategories(ProgramState& state, EventSectionState&) {
   NotBuiltYet(state);
 }
 void AdjustColours(ProgramState& state) {
-  NotBuiltYet(state);
+  ColourMenu(state);
 }
 // The text of the list when a list display is active, the calendar otherwise.
 void PrintEvents(ProgramState& state, EventSectionState&) {
