@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "core/program_state.h"
-#include "core/side_files.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "platform/video.h"
+#include "program/program_state.h"
+#include "program/side_files.h"
 #include "ui/colour_names.h"
 #include "ui/help.h"
 #include "ui/input_field.h"

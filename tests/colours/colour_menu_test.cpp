@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "core/side_files.h"
 #include "events/event_section.h"
 #include "events/options_menu.h"
 #include "lists/lists_fixture.h"
 #include "platform/dos.h"
+#include "program/side_files.h"
 
 namespace vrn {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/files.h"
+#include "ui/files.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,15 @@
-#include "core/side_files.h"
+#include "program/side_files.h"
 
 #include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/event_file.h"
-#include "core/files.h"
-#include "core/program_state.h"
-#include "core/startup.h"
 #include "platform/doserror.h"
 #include "platform/runtime.h"
+#include "program/event_file.h"
+#include "program/program_state.h"
+#include "ui/files.h"
 #include "ui/input_field.h"
 #include "ui/primitives.h"
 

@@ -1,4 +1,4 @@
-#include "core/archive.h"
+#include "program/archive.h"
 
 #include <algorithm>
 #include <memory>
@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "core/event_file.h"
-#include "core/files.h"
-#include "core/program_state.h"
 #include "core/side_records.h"
 #include "platform/runtime.h"
-#include "reminder/reminder.h"
+#include "program/event_file.h"
+#include "program/program_state.h"
+#include "ui/files.h"
 #include "ui/primitives.h"
 
 namespace vrn {

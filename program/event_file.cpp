@@ -1,14 +1,14 @@
-#include "core/event_file.h"
+#include "program/event_file.h"
 
 #include <string>
 #include <vector>
 
-#include "core/archive.h"
-#include "core/files.h"
 #include "core/numbers.h"
-#include "core/program_state.h"
 #include "platform/dos.h"
 #include "platform/runtime.h"
+#include "program/archive.h"
+#include "program/program_state.h"
+#include "ui/files.h"
 #include "ui/primitives.h"
 
 namespace vrn {
