@@ -15,6 +15,7 @@
 #include "events/options_menu.h"
 #include "lists/lists_fixture.h"
 #include "platform/dos.h"
+#include "program/event_file.h"
 #include "program/side_files.h"
 
 namespace vrn {
@@ -398,6 +399,8 @@ TEST_P(FromAListTest, BackToTheDisplayInTheNewBackground) {
   const ListCase& c = GetParam();
   AddCategory("HOL", "Holidays");
   SetEvents({liststest::Event(19900210, "Party", "HOL"), liststest::Event(19900211, "Dentist")});
+  ASSERT_TRUE(SaveEventTable(state));
+  pc.WriteFile("VRN_OLD.DAT", liststest::RecordFile({liststest::Event(19891224, "Old one")}));
   pc.Type(std::string(c.start) + "<Alt-A>b<Right><Enter>" + Look + "<F2>" + Look + "c");
   RunMenuCommand(state, section, 'T');
   SpecialOptionsMenu(state, section);
@@ -414,6 +417,7 @@ TEST_P(FromAListTest, BackToTheDisplayInTheNewBackground) {
   EXPECT_EQ(menu.Attr(21, 5), Attr(4, 15));
   EXPECT_EQ(state.Colours.Background, 2);
   EXPECT_FALSE(state.TextView || state.CategoryView || state.ArchiveView);
+  EXPECT_EQ(Descriptions(), (std::vector<std::string>{"Party", "Dentist"}));
   EXPECT_TRUE(pc.io().ScriptEmpty());
   EXPECT_EQ(Beeps(), 0);
 }
@@ -421,7 +425,8 @@ TEST_P(FromAListTest, BackToTheDisplayInTheNewBackground) {
 INSTANTIATE_TEST_SUITE_P(Displays, FromAListTest,
                          ::testing::Values(ListCase{"TextDisplay", 'T', "", "Dentist"},
                                            ListCase{"CategoryDisplay", 'D', "<Alt-D>hol<Enter>",
-                                                    " Category = Holidays "}),
+                                                    " Category = Holidays "},
+                                           ListCase{"PastList", 'V', "<Alt-V>", "Old one"}),
                          [](const ::testing::TestParamInfo<ListCase>& info) {
                            return std::string(info.param.name);
                          });
