@@ -1,5 +1,6 @@
 #include "colours/colour_menu.h"
 
+#include <cctype>
 #include <string>
 
 #include "platform/console.h"
@@ -199,34 +200,30 @@ void ColourMenu(ProgramState& state) {
   do {
     answer = InputField(ui, con.WhereX(), con.WhereY(), 1, kChoiceHelpTopic, Chars("BCHNSWbchnsw"));
   } while (IsFunctionKeyResult(answer));
-  const char choice = answer.empty() ? kEscChar : answer[0];
+  const char choice = answer.empty()
+                          ? kEscChar
+                          : static_cast<char>(std::toupper(static_cast<unsigned char>(answer[0])));
   if (choice != kEscChar) colours.PaintedBackground = kRepaintBackground;
   CloseWindowsDownTo(ui, 1);
 
   bool changed = false;
   switch (choice) {
     case 'B':
-    case 'b':
       changed = PickBackground(ui, state.Date, colours.Background, "Background Color");
       break;
     case 'C':
-    case 'c':
       changed = PickForeground(ui, state.Date, colours.CurrentDay, "Current Day Color");
       break;
     case 'H':
-    case 'h':
       changed = PickBackground(ui, state.Date, colours.HelpBackground, "Help Background Color");
       break;
     case 'N':
-    case 'n':
       changed = PickForeground(ui, state.Date, colours.NonscheduledDay, "Nonscheduled Day Color");
       break;
     case 'S':
-    case 's':
       changed = PickForeground(ui, state.Date, colours.ScheduledDay, "Scheduled Day Color");
       break;
     case 'W':
-    case 'w':
       changed = PickBackground(ui, state.Date, colours.WindowBackground, "Window Background Color");
       break;
     default:
