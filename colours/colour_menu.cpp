@@ -3,12 +3,13 @@
 #include <cctype>
 #include <string>
 
+#include "core/store.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "platform/video.h"
 #include "program/program_state.h"
-#include "program/side_files.h"
 #include "ui/colour_names.h"
+#include "ui/files.h"
 #include "ui/help.h"
 #include "ui/input_field.h"
 #include "ui/month_title.h"
@@ -229,8 +230,11 @@ void ColourMenu(ProgramState& state) {
     default:
       break;
   }
-  // A colour file that cannot be written is passed over: the new colours hold for this run.
-  if (changed) SaveColours(state, OpenFailure::kQuiet);
+  if (!changed) return;
+  // A colour file that cannot be created is passed over without a word: the new colours hold
+  // for this run. A disk that fails once the file is open ends the program, as with every file.
+  const StoreResult written = WriteColourFile(state.pc.dos(), colours);
+  if (written.Status != StoreStatus::kOpenFailed) ReportStoreResult(ui, written);
 }
 
 }  // namespace vrn

@@ -5,12 +5,12 @@
 
 #include <string_view>
 
+#include "core/store.h"
+
 namespace vrn {
 
 struct ProgramState;
 
-inline constexpr std::string_view kColourFileName = "VRN_COL.DAT";
-inline constexpr std::string_view kCategoryFileName = "VRN_CAT.DAT";
 // The directory the program moves to when the data files are not in the current one.
 inline constexpr std::string_view kDefaultDataDirectory = "C:\\VRN";
 
@@ -31,12 +31,9 @@ bool AskCreateMissing(ProgramState& state, std::string_view name);
 // background and the adapter flag are never taken from the file.
 void LoadColours(ProgramState& state);
 
-// What a save does when its file cannot be opened: show the DOS error window, or nothing.
-enum class OpenFailure { kReport, kQuiet };
-
 // Writes the colours as VRN_COL.DAT (through a safe replace). False when the file could not be
-// opened (the old file stays; the DOS error window has been shown unless on_failure is kQuiet).
-bool SaveColours(ProgramState& state, OpenFailure on_failure = OpenFailure::kReport);
+// opened (the DOS error window has been shown; the old file stays).
+bool SaveColours(ProgramState& state);
 
 // Reads the category table from VRN_CAT.DAT. A file that cannot be read in full or has a count
 // outside 0..15 shows "VRN_CAT.DAT is incompatible.  Program halting!" and ends the program

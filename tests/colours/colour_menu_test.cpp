@@ -16,7 +16,6 @@
 #include "lists/lists_fixture.h"
 #include "platform/dos.h"
 #include "program/event_file.h"
-#include "program/side_files.h"
 
 namespace vrn {
 namespace {
@@ -221,19 +220,6 @@ TEST_F(ColourMenuTest, UnwritableFileIsIgnoredSilently) {
   EXPECT_EQ(pc.ReadFile("VRN_COL.DAT"), FileOf(kStoredColours));
   EXPECT_TRUE(shots.empty());
   EXPECT_EQ(Beeps(), 0);
-}
-
-// The other callers of the colour file's save still see the DOS error window.
-TEST_F(ColourMenuTest, SaveColoursReportsUnlessQuiet) {
-  pc.WriteFile("VRN_COL.DAT", FileOf(kStoredColours));
-  ASSERT_EQ(pc.dos().SetAttr("VRN_COL.DAT", platform::attr::kReadOnly), 0);
-  pc.Type(std::string(Look) + "x");
-  EXPECT_FALSE(SaveColours(state));
-  ASSERT_EQ(shots.size(), 1u);
-  EXPECT_TRUE(shots[0].Shows("Disk is write protected!"));
-  EXPECT_FALSE(SaveColours(state, OpenFailure::kQuiet));
-  EXPECT_EQ(shots.size(), 1u);
-  EXPECT_EQ(pc.ReadFile("VRN_COL.DAT"), FileOf(kStoredColours));
 }
 
 // The arrow starts over the current colour, blinking; it moves by a bar and goes round at the
