@@ -17,7 +17,7 @@ struct ProgramState;
 
 // The " Color Menu " pop-up and the picker of the chosen colour, over the month the Event section
 // shows (state.Date). Any choice but Esc makes the next screen repaint in full; a changed colour
-// is saved at once, and a colour file that cannot be written is passed over without a word (the
+// is saved at once, and a colour file that cannot be created is passed over without a word (the
 // new colours stay for the run).
 void ColourMenu(ProgramState& state);
 
