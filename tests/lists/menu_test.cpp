@@ -177,8 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"HelpThenWaitsOn", "<F1>x<Esc>", "Esc", 0}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
-// The return rules after a command, with the stand-ins of the category update menu and the
-// printouts, and the colour menu left with Esc: P, A and U go back to the list display they were
+// The return rules after a command, with the category update menu and the colour menu left with
+// Esc and the stand-in of the printouts: P, A and U go back to the list display they were
 // started from, and so do Esc and E answered no. From the display by category the way back is its
 // category prompt, where Esc shows the same category again.
 struct ReturnCase {
@@ -227,10 +227,11 @@ INSTANTIATE_TEST_SUITE_P(
     Rules, MenuReturnTest,
     ::testing::Values(
         ReturnCase{"TextPrint", 'T', "p", 1}, ReturnCase{"TextColours", 'T', "a<Esc>", 0},
-        ReturnCase{"TextCategories", 'T', "u", 1}, ReturnCase{"TextEsc", 'T', "<Esc>", 0},
+        ReturnCase{"TextCategories", 'T', "u<Esc>", 0}, ReturnCase{"TextEsc", 'T', "<Esc>", 0},
         ReturnCase{"TextExitAnsweredNo", 'T', "en", 0}, ReturnCase{"CategoryPrint", 'D', "p", 1},
         ReturnCase{"CategoryColours", 'D', "a<Esc>", 0},
-        ReturnCase{"CategoryCategories", 'D', "u", 1}, ReturnCase{"CategoryEsc", 'D', "<Esc>", 0},
+        ReturnCase{"CategoryCategories", 'D', "u<Esc>", 0},
+        ReturnCase{"CategoryEsc", 'D', "<Esc>", 0},
         ReturnCase{"CategoryExitAnsweredNo", 'D', "en", 0}, ReturnCase{"PastPrint", 'V', "p", 1},
         ReturnCase{"PastColours", 'V', "a<Esc>", 0}, ReturnCase{"PastEsc", 'V', "<Esc>", 0},
         ReturnCase{"PastExitAnsweredNo", 'V', "en", 0}),
@@ -238,13 +239,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 // From the calendar the same letters end the menu: the calendar comes back.
 TEST_F(MenuScreenTest, CalendarCommandsEndTheMenu) {
-  for (const char* keys : {"a<Esc>", "u", "<Esc>", "en", "0"}) {
+  for (const char* keys : {"a<Esc>", "u<Esc>", "<Esc>", "en", "0"}) {
     pc.Type(keys);
     SpecialOptionsMenu(state, section);
     EXPECT_TRUE(pc.io().ScriptEmpty()) << keys;
     EXPECT_FALSE(section.LeaveSection) << keys;
   }
-  EXPECT_EQ(Beeps(), 1);
+  EXPECT_EQ(Beeps(), 0);
 }
 
 TEST_F(MenuScreenTest, ExitAnsweredYesLeavesTheSection) {
