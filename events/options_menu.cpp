@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "categories/category_update.h"
 #include "core/side_records.h"
 #include "events/calendar_display.h"
 #include "events/event_section.h"
@@ -58,15 +59,27 @@ char Upper(std::uint8_t c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(c);
 }
 
-// The commands of the category update menu, the colour menu and the printouts come with their
-// own parts of the program. Until they are built each of them is refused with the error beep
-// here, the one place where it plugs in; the menu's return rules apply to them as to the real
-// commands.
+// The commands of the colour menu and the printouts come with their own parts of the program.
+// Until they are built each of them is refused with the error beep here, the one place where it
+// plugs in; the menu's return rules apply to them as to the real commands.
 void NotBuiltYet(ProgramState& state) {
   ErrorBeep(state.ui);
 }
-void UpdateCategories(ProgramState& state, EventSectionState&) {
-  NotBuiltYet(state);
+// The category on display is not to be changed; what the update did to the events is shown
+// afterwards by the display that is active.
+void UpdateCategories(ProgramState& state, EventSectionState& section) {
+  const CategoryUpdateResult done =
+      CategoryUpdateMenu(state, state.CategoryView ? section.DisplayedCategory[0] : "");
+  if (done.CategoryViewEnded) {
+    state.CategoryView = false;
+    section.DisplayedCategory = {"   ", "   "};
+  }
+  if (!done.EventsRemoved) return;
+  if (ListDisplayActive(state)) {
+    section.ListNeedsDrawing = true;
+  } else {
+    ExpandMonth(state, section.DayCells, section.Items);
+  }
 }
 void AdjustColours(ProgramState& state) {
   NotBuiltYet(state);

@@ -177,10 +177,10 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"HelpThenWaitsOn", "<F1>x<Esc>", "Esc", 0}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
-// The return rules after a command, with the stand-ins of the category update menu, the colour
-// menu and the printouts: P, A and U go back to the list display they were started from, and so
-// do Esc and E answered no. From the display by category the way back is its category prompt,
-// where Esc shows the same category again.
+// The return rules after a command, with the category update menu left with Esc and the
+// stand-ins of the colour menu and the printouts: P, A and U go back to the list display they were
+// started from, and so do Esc and E answered no. From the display by category the way back is its
+// category prompt, where Esc shows the same category again.
 struct ReturnCase {
   const char* name;
   char display;      // 'T', 'D' or 'V'
@@ -227,9 +227,10 @@ INSTANTIATE_TEST_SUITE_P(
     Rules, MenuReturnTest,
     ::testing::Values(
         ReturnCase{"TextPrint", 'T', "p", 1}, ReturnCase{"TextColours", 'T', "a", 1},
-        ReturnCase{"TextCategories", 'T', "u", 1}, ReturnCase{"TextEsc", 'T', "<Esc>", 0},
+        ReturnCase{"TextCategories", 'T', "u<Esc>", 0}, ReturnCase{"TextEsc", 'T', "<Esc>", 0},
         ReturnCase{"TextExitAnsweredNo", 'T', "en", 0}, ReturnCase{"CategoryPrint", 'D', "p", 1},
-        ReturnCase{"CategoryColours", 'D', "a", 1}, ReturnCase{"CategoryCategories", 'D', "u", 1},
+        ReturnCase{"CategoryColours", 'D', "a", 1},
+        ReturnCase{"CategoryCategories", 'D', "u<Esc>", 0},
         ReturnCase{"CategoryEsc", 'D', "<Esc>", 0},
         ReturnCase{"CategoryExitAnsweredNo", 'D', "en", 0}, ReturnCase{"PastPrint", 'V', "p", 1},
         ReturnCase{"PastColours", 'V', "a", 1}, ReturnCase{"PastEsc", 'V', "<Esc>", 0},
@@ -238,13 +239,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 // From the calendar the same letters end the menu: the calendar comes back.
 TEST_F(MenuScreenTest, CalendarCommandsEndTheMenu) {
-  for (const char* keys : {"a", "u", "<Esc>", "en", "0"}) {
+  for (const char* keys : {"a", "u<Esc>", "<Esc>", "en", "0"}) {
     pc.Type(keys);
     SpecialOptionsMenu(state, section);
     EXPECT_TRUE(pc.io().ScriptEmpty()) << keys;
     EXPECT_FALSE(section.LeaveSection) << keys;
   }
-  EXPECT_EQ(Beeps(), 2);
+  EXPECT_EQ(Beeps(), 1);
 }
 
 TEST_F(MenuScreenTest, ExitAnsweredYesLeavesTheSection) {
