@@ -12,6 +12,7 @@
 #include "platform/video.h"
 #include "program/program_state.h"
 #include "ui/month_grid.h"
+#include "ui/month_title.h"
 #include "ui/primitives.h"
 #include "ui/windows.h"
 
@@ -180,10 +181,7 @@ void DrawMonthCells(ProgramState& state, EventSectionState& section) {
   const int year = state.Date.Year;
   section.MonthLength = static_cast<std::uint8_t>(DaysInMonth(month, year % 4 == 0));
 
-  const std::string_view name = MonthName(month);
-  const int x = (80 - static_cast<int>(name.size())) / 2;
-  con.SetTextAttr(Attr(colours.Background, 15));
-  WriteAt(ui, std::string(name) + " " + std::to_string(year), 1, x - 2);
+  WriteMonthTitle(ui, month, year);
   ShowDateLine(con, state.Date.Packed);
 
   section.FirstCell = FirstDayCell(state);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "categories/category_update.h"
+#include "colours/colour_menu.h"
 #include "core/side_records.h"
 #include "events/calendar_display.h"
 #include "events/event_section.h"
@@ -60,12 +61,6 @@ char Upper(std::uint8_t c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(c);
 }
 
-// The colour menu comes with its own part of the program. Until it is built it is refused with
-// the error beep here, the one place where it plugs in; the menu's return rules apply to it as to
-// the real commands.
-void NotBuiltYet(ProgramState& state) {
-  ErrorBeep(state.ui);
-}
 // The category on display is not to be changed; what the update did to the events is shown
 // afterwards by the display that is active.
 void UpdateCategories(ProgramState& state, EventSectionState& section) {
@@ -83,7 +78,7 @@ void UpdateCategories(ProgramState& state, EventSectionState& section) {
   }
 }
 void AdjustColours(ProgramState& state) {
-  NotBuiltYet(state);
+  ColourMenu(state);
 }
 // The text of the list when a list display is active, the calendar otherwise.
 void PrintEvents(ProgramState& state, EventSectionState& section) {
