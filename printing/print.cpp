@@ -67,13 +67,8 @@ std::string HeaderLines(char rule) {
          std::string(kLineEnd);
 }
 
-// Sends the text to PRN and closes it. A failure after the device opened ends the program with
-// the run-time error report, as on every other file.
 void Print(Ui& ui, const std::string& text) {
-  std::unique_ptr<platform::DosFile> printer = OpenTextFile(ui, "PRN", 1);
-  if (!printer) return;
-  WriteRecord(*printer, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-  CloseFile(*printer);
+  SendToPrinter(ui, text);
 }
 
 std::string Upper(std::string text) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/side_records.h"
+#include "core/store.h"
 #include "platform/doserror.h"
 #include "platform/keys.h"
 #include "ui/colour_names.h"
@@ -200,6 +201,18 @@ std::unique_ptr<platform::DosFile> OpenTextFile(Ui& ui, std::string_view name, i
     return nullptr;
   }
   return std::move(opened.file);
+}
+
+bool SendToPrinter(Ui& ui, std::string_view text) {
+  std::unique_ptr<platform::DosFile> printer = OpenTextFile(ui, "PRN", 1);
+  if (!printer) return false;
+  StoreResult sent = WriteAll(
+      *printer, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  const StoreResult closed = CloseStoreFile(*printer);
+  if (sent.Ok()) sent = closed;
+  if (sent.Ok()) return true;
+  DosErrorMessage(ui, sent.DosError);
+  return false;
 }
 
 bool PrinterReady(Ui& ui, bool newline) {

@@ -72,6 +72,11 @@ std::unique_ptr<platform::DosFile> OpenTextFile(Ui& ui, std::string_view name, i
 // Abort or Retry until it prints or the user gives up (false).
 bool PrinterReady(Ui& ui, bool newline);
 
+// Sends a whole printout to PRN. A printer that fails while it prints (out of paper, a spooler that
+// gives up) is reported with the DOS error window and the printout abandoned: the run goes on, so
+// nothing done in it is lost for a printout. False when nothing or not all was printed.
+bool SendToPrinter(Ui& ui, std::string_view text);
+
 void KeyBarBox(Ui& ui);
 // The colour item "A-Col " is shown on a colour screen (the adapter flag of the colours).
 void KeyBar(Ui& ui, bool calendar_shown, bool list_shown, bool category_shown, bool past_shown);

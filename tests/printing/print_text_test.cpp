@@ -206,5 +206,20 @@ INSTANTIATE_TEST_SUITE_P(
                                   true}),
     [](const ::testing::TestParamInfo<PrinterCase>& info) { return std::string(info.param.name); });
 
+// Paper that runs out while the text prints: the printout is abandoned with the DOS error window
+// and the program goes on (a printer must not cost the session's changes).
+TEST_F(PrintTest, APrinterThatFailsWhilePrintingIsReportedAndTheRunGoesOn) {
+  SetEvents(kEvents);
+  ShowList(state, false);
+  pc.printer().paper = std::string(kCheckLine).size() + 20;
+  bool reported = false;
+  pc.machine().SetTickHandler(
+      [&] { reported = reported || pc.Screen().find("Drive fault!") != std::string::npos; });
+  pc.Type("all<Enter><Wait:100><Enter>");
+  EXPECT_EQ(pc.Run([&] { PrintText(state, "   "); }), 0);
+  EXPECT_TRUE(reported);
+  EXPECT_TRUE(pc.io().ScriptEmpty());
+}
+
 }  // namespace
 }  // namespace vrn::printtest
