@@ -42,6 +42,8 @@ void FlushKeyboard(Ui& ui);
 // " Press any key to continue ... " at (column, row) of the text window, or at the cursor when
 // either is 0; waits for a key and drops it.
 void PressAnyKey(Ui& ui, int column, int row);
+// The refusal of a new event when the event table holds 725 events.
+inline constexpr std::string_view kTableFullMessage = "You cannot add any more events.";
 // One line in a " Message Window " pop-up until a key is pressed. A text too long for the
 // screen (78 characters or more) shows nothing.
 void MessageWindow(Ui& ui, std::string_view text, bool keep_window);
