@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/startup.h"
+#include "apps/spine.h"
 #include "platform/cp437.h"
 #include "platform/host.h"
 

@@ -12,7 +12,6 @@
 
 #include "core/calendar.h"
 #include "core/event_table.h"
-#include "core/program_state.h"
 #include "core/repetition.h"
 #include "events/calendar_display.h"
 #include "events/event_section.h"
@@ -21,6 +20,7 @@
 #include "platform/machine.h"
 #include "platform/printer.h"
 #include "platform/render.h"
+#include "program/program_state.h"
 #include "ui/windows.h"
 
 namespace {

@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "core/event_file.h"
 #include "core/event_table.h"
-#include "core/program_state.h"
 #include "platform/headless.h"
 #include "platform/machine.h"
 #include "platform/printer.h"
+#include "program/event_file.h"
+#include "program/program_state.h"
 #include "ui/windows.h"
 
 namespace {

@@ -2,8 +2,6 @@
 
 #include <stdexcept>
 
-#include "platform/console.h"
-
 namespace vrn {
 
 namespace {
@@ -207,7 +205,7 @@ std::string_view DayName(int dos_weekday) {
   return kNames[dos_weekday];
 }
 
-void ShowDateLine(platform::Console& con, PackedDate date) {
+std::string DateLineText(PackedDate date) {
   const DateParts d = SplitDate(date);
   std::string line = " ";
   line += MonthName(d.Month);
@@ -216,8 +214,7 @@ void ShowDateLine(platform::Console& con, PackedDate date) {
   line += ", ";
   line += std::to_string(d.Year);
   line += "       ";
-  con.GotoXY(6, 1);
-  con.Write(line);
+  return line;
 }
 
 std::string NumericDateText(int year, int month, int day) {

@@ -18,10 +18,6 @@
 #include <string_view>
 #include <utility>
 
-namespace vrn::platform {
-class Console;
-}
-
 namespace vrn {
 
 using PackedDate = std::int32_t;
@@ -110,10 +106,8 @@ std::string_view MonthName(int month);
 // "Sunday" (0) .. "Saturday" (6); empty for other values.
 std::string_view DayName(int dos_weekday);
 
-// At column 6 of row 1 of the console's current window: " March 5, 1990" and seven blanks.
-// The line shows today's date, so callers pass the PackedDate of their DateRec (its Month, Day
-// and Year may hold the date selected in the event section).
-void ShowDateLine(platform::Console& con, PackedDate date);
+// The date line of the screens' row 1: " March 5, 1990" and seven blanks.
+std::string DateLineText(PackedDate date);
 
 // The date as it is shown in messages and lists: "3-5-1990" (month-day-year, no leading zeros).
 std::string NumericDateText(PackedDate date);

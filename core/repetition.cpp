@@ -6,8 +6,6 @@
 #include "core/calendar.h"
 #include "core/event_table.h"
 #include "core/occurrence.h"
-#include "core/program_state.h"
-#include "ui/windows.h"
 
 namespace vrn {
 
@@ -71,51 +69,41 @@ void SortItemRange(const EventTable& table, MonthItems& items, int first, int la
 
 }  // namespace
 
-void ExpandMonth(ProgramState& state, const DayCellTable& day_cells, MonthItems& items) {
+void ExpandMonth(EventTable& table, const MonthShown& shown, bool repeat_display,
+                 const DayCellTable& day_cells, MonthItems& items) {
   items.ItemCount = 0;
-  if (state.RepeatDisplay) {
-    ExpandWithRepetitions(state, day_cells, items);
+  if (repeat_display) {
+    ExpandWithRepetitions(table, shown, day_cells, items);
   } else {
-    ExpandOwnEvents(state, day_cells, items);
+    ExpandOwnEvents(table, shown, day_cells, items);
   }
-  SortItems(*state.Events, items, 1, items.ItemCount);
+  SortItems(table, items, 1, items.ItemCount);
 }
 
-void ExpandWithRepetitions(ProgramState& state, const DayCellTable& day_cells, MonthItems& items) {
-  Ui& ui = state.ui;
-  platform::Console& con = ui.con();
-  // A weekly event dated long before the month is stepped a week at a time up to it: the pop-up
-  // tells the user why the month takes a moment. It stays open for the calendar to close.
-  OpenWindow(ui, 25, 8, 56, 11, state.Colours.WindowBackground, true, false, "");
-  con.TextColor(15);
-  con.Write("    Performing repetitions");
-  con.WriteLn();
-  con.Write("         Please Wait");
-  con.Window(1, 1, platform::kColumns, platform::kRows);
-
-  EventTable& table = *state.Events;
-  const int shown = MonthKey(state.Date.Year, state.Date.Month);
+void ExpandWithRepetitions(EventTable& table, const MonthShown& shown,
+                           const DayCellTable& day_cells, MonthItems& items) {
+  const int month = MonthKey(shown.Year, shown.Month);
   const int count = table.UsedSlots();
   for (int s = 1; s <= count; ++s) {
     const EventRecord& event = table.Slot(s);
     const DateParts date = SplitDate(event.Date);
     const bool expanded = IsExpanded(event.Repetition);
-    if (MonthKey(date.Year, date.Month) == shown && items.ItemCount < MonthItems::kMaxItems) {
+    if (MonthKey(date.Year, date.Month) == month && items.ItemCount < MonthItems::kMaxItems) {
       if (AddItem(table, day_cells, items, s, date.Day, false) && items.ItemCount == 1) {
         table.FirstShown = static_cast<std::int16_t>(s);
       }
-      if (expanded) AddRepetitions(state, day_cells, items, s);
+      if (expanded) AddRepetitions(table, shown, day_cells, items, s);
     } else {
-      if (expanded) AddRepetitions(state, day_cells, items, s);
+      if (expanded) AddRepetitions(table, shown, day_cells, items, s);
       // The table is sorted: the first event after the month ends the scan.
-      if (MonthKey(date.Year, date.Month) >= shown) break;
+      if (MonthKey(date.Year, date.Month) >= month) break;
     }
   }
 }
 
-void ExpandOwnEvents(ProgramState& state, const DayCellTable& day_cells, MonthItems& items) {
-  EventTable& table = *state.Events;
-  const int shown = MonthKey(state.Date.Year, state.Date.Month);
+void ExpandOwnEvents(EventTable& table, const MonthShown& shown, const DayCellTable& day_cells,
+                     MonthItems& items) {
+  const int month = MonthKey(shown.Year, shown.Month);
   const int count = table.UsedSlots();
   int low = 1;
   int high = count;
@@ -123,49 +111,48 @@ void ExpandOwnEvents(ProgramState& state, const DayCellTable& day_cells, MonthIt
   while (low <= high) {
     const int mid = (low + high) / 2;
     const int key = MonthKey(table.Slot(mid).Date);
-    if (key == shown) {
+    if (key == month) {
       found = mid;
       break;
     }
-    if (shown < key) {
+    if (month < key) {
       high = mid - 1;
     } else {
       low = mid + 1;
     }
   }
   if (found == 0) return;
-  while (found > 1 && MonthKey(table.Slot(found - 1).Date) == shown) --found;
+  while (found > 1 && MonthKey(table.Slot(found - 1).Date) == month) --found;
   for (int s = found; s <= count; ++s) {
     const PackedDate date = table.Slot(s).Date;
-    if (MonthKey(date) == shown && items.ItemCount < MonthItems::kMaxItems) {
+    if (MonthKey(date) == month && items.ItemCount < MonthItems::kMaxItems) {
       if (AddItem(table, day_cells, items, s, date % 100, false) && items.ItemCount == 1) {
         table.FirstShown = static_cast<std::int16_t>(s);
       }
-    } else if (MonthKey(date) >= shown) {
+    } else if (MonthKey(date) >= month) {
       break;
     }
   }
 }
 
-void AddRepetitions(ProgramState& state, const DayCellTable& day_cells, MonthItems& items,
-                    int slot) {
-  const EventTable& table = *state.Events;
+void AddRepetitions(const EventTable& table, const MonthShown& shown, const DayCellTable& day_cells,
+                    MonthItems& items, int slot) {
   const EventRecord& event = table.Slot(slot);
-  const int shown = MonthKey(state.Date.Year, state.Date.Month);
-  const PackedDate limit = JoinDate(state.Date.Year, state.Date.Month, 31);
-  const int last_year = SplitDate(state.Date.Packed).Year + 3;
+  const int month = MonthKey(shown.Year, shown.Month);
+  const PackedDate limit = JoinDate(shown.Year, shown.Month, 31);
+  const int last_year = SplitDate(shown.Today).Year + 3;
   // The occurrences before the month, or before the last year, are passed over in one move.
-  const PackedDate before = std::min(JoinDate(state.Date.Year, state.Date.Month, 1),
+  const PackedDate before = std::min(JoinDate(shown.Year, shown.Month, 1),
                                      JoinDate(static_cast<std::uint16_t>(last_year), 1, 1));
   PackedDate date =
-      LastOccurrenceAtOrBefore(state.YearTypes, event.Repetition, event.Date, before - 1);
+      LastOccurrenceAtOrBefore(shown.YearTypes, event.Repetition, event.Date, before - 1);
   for (;;) {
-    const PackedDate next = StepOccurrence(state.YearTypes, event.Repetition, date);
+    const PackedDate next = StepOccurrence(shown.YearTypes, event.Repetition, date);
     // Every step of a real date moves it on; a damaged stored date that would not move ends here
     // instead of stepping for ever.
     if (next <= date) break;
     date = next;
-    if (MonthKey(date) == shown && items.ItemCount < MonthItems::kMaxItems) {
+    if (MonthKey(date) == month && items.ItemCount < MonthItems::kMaxItems) {
       AddItem(table, day_cells, items, slot, date % 100, true);
     }
     if (!(date < limit && date / 10000 < last_year)) break;

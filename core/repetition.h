@@ -6,9 +6,10 @@
 #include <array>
 #include <cstdint>
 
+#include "core/calendar.h"
+
 namespace vrn {
 
-struct ProgramState;
 struct EventTable;
 
 // A day cell of the calendar: its top-left screen position.
@@ -37,21 +38,32 @@ struct MonthItems {
   const DisplayItem& Item(int i) const { return Items[static_cast<std::size_t>(i)]; }
 };
 
-// Builds the items of the month shown (the Month and Year of state.Date) and sorts them. With the
-// repetition display on it leaves the "    Performing repetitions" pop-up open on the window
-// stack for the calendar display to close.
-void ExpandMonth(ProgramState& state, const DayCellTable& day_cells, MonthItems& items);
+// What the expansion looks at besides the table: the month shown and today.
+struct MonthShown {
+  const YearTypeTable& YearTypes;
+  std::uint16_t Year = 0;
+  std::uint16_t Month = 0;
+  PackedDate Today = 0;  // occurrences are expanded up to three years after today's year
+};
 
-// The two ways of building, chosen by the repetition display flag: every event dated in the
-// month and the further occurrences of annual, monthly, biweekly and weekly events (with the pop-
-// up), or only the events dated in the month (found by a binary search of the sorted table).
-// Both append to items and leave them unsorted.
-void ExpandWithRepetitions(ProgramState& state, const DayCellTable& day_cells, MonthItems& items);
-void ExpandOwnEvents(ProgramState& state, const DayCellTable& day_cells, MonthItems& items);
+// Builds the items of the month shown and sorts them: with the repetition display on, every
+// event dated in the month and the further occurrences of annual, monthly, biweekly and weekly
+// events; otherwise only the events dated in the month. Sets FirstShown to the slot of the first
+// item dated in the month.
+void ExpandMonth(EventTable& table, const MonthShown& shown, bool repeat_display,
+                 const DayCellTable& day_cells, MonthItems& items);
+
+// The two ways of building: every event dated in the month and the further occurrences of
+// annual, monthly, biweekly and weekly events, or only the events dated in the month (found by a
+// binary search of the sorted table). Both append to items and leave them unsorted.
+void ExpandWithRepetitions(EventTable& table, const MonthShown& shown,
+                           const DayCellTable& day_cells, MonthItems& items);
+void ExpandOwnEvents(EventTable& table, const MonthShown& shown, const DayCellTable& day_cells,
+                     MonthItems& items);
 // The occurrences of slot's event in the month shown after its own date: up to the end of the
 // month, and never past its first occurrence in the year three years after today's.
-void AddRepetitions(ProgramState& state, const DayCellTable& day_cells, MonthItems& items,
-                    int slot);
+void AddRepetitions(const EventTable& table, const MonthShown& shown, const DayCellTable& day_cells,
+                    MonthItems& items, int slot);
 // Sorts items first..last by day, then time (no time after all timed ones), then the
 // description of their slots; not stable.
 void SortItems(const EventTable& table, MonthItems& items, int first, int last);

@@ -5,12 +5,12 @@
 
 #include "core/calendar.h"
 #include "core/event_table.h"
-#include "core/program_state.h"
 #include "core/repetition.h"
 #include "events/options_menu.h"
 #include "events/section_state.h"
 #include "platform/console.h"
 #include "platform/video.h"
+#include "program/program_state.h"
 #include "ui/primitives.h"
 #include "ui/windows.h"
 
@@ -207,6 +207,21 @@ void DrawGrid(ProgramState& state, EventSectionState& section) {
     video.CopyOut(0, section.GridImage);
   }
   con.TextColor(colours.NonscheduledDay);
+}
+
+void ExpandMonth(ProgramState& state, const DayCellTable& day_cells, MonthItems& items) {
+  if (state.RepeatDisplay) {
+    Ui& ui = state.ui;
+    platform::Console& con = ui.con();
+    OpenWindow(ui, 25, 8, 56, 11, state.Colours.WindowBackground, true, false, "");
+    con.TextColor(15);
+    con.Write("    Performing repetitions");
+    con.WriteLn();
+    con.Write("         Please Wait");
+    con.Window(1, 1, platform::kColumns, platform::kRows);
+  }
+  const MonthShown shown{state.YearTypes, state.Date.Year, state.Date.Month, state.Date.Packed};
+  ExpandMonth(*state.Events, shown, state.RepeatDisplay, day_cells, items);
 }
 
 void DrawMonthCells(ProgramState& state, EventSectionState& section) {

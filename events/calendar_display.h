@@ -50,6 +50,11 @@ void DrawGrid(ProgramState& state, EventSectionState& section);
 // month's display items. With the repetition display on the "Performing repetitions" pop-up
 // stays open until PaintDays closes it.
 void DrawMonthCells(ProgramState& state, EventSectionState& section);
+// Builds the display items of the month shown (the Month and Year of state.Date). With the
+// repetition display on, the "    Performing repetitions" pop-up opens first and stays on the
+// window stack until PaintDays closes it: a weekly event dated long before the month is stepped
+// up to it, and the pop-up tells the user why the month takes a moment.
+void ExpandMonth(ProgramState& state, const DayCellTable& day_cells, MonthItems& items);
 // Selects the day of the first event of the table dated in the selected month; false (nothing
 // chosen) when the month has no event of its own.
 bool FirstEventOfMonth(ProgramState& state, EventSectionState& section);

@@ -6,8 +6,6 @@
 
 #include "core/calendar.h"
 #include "core/event_table.h"
-#include "core/program_state.h"
-#include "core/startup.h"
 #include "events/calendar_display.h"
 #include "events/event_add.h"
 #include "events/event_changes.h"
@@ -16,6 +14,9 @@
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "platform/video.h"
+#include "program/clock_switch.h"
+#include "program/confirm_exit.h"
+#include "program/program_state.h"
 #include "ui/help.h"
 #include "ui/primitives.h"
 #include "ui/window_stack.h"

@@ -80,6 +80,10 @@ void RepetitionMenu(Ui& ui, char& code, std::string& description) {
   CloseWindow(ui, true);
 }
 
+void InstallRepetitionMenu(Ui& ui) {
+  ui.RepetitionMenu = &RepetitionMenu;
+}
+
 void ShowRepAndDescription(Ui& ui, char code, std::string_view text) {
   platform::Console& con = ui.con();
   if (code != ' ') {

@@ -13,6 +13,8 @@ namespace vrn {
 // chosen letter in upper case, a blank after Esc (the description text is then emptied), or
 // unchanged after Return, which only an event that already repeats accepts.
 void RepetitionMenu(Ui& ui, char& code, std::string& description);
+// Makes the description fields of the toolkit open this menu when "/" is typed first.
+void InstallRepetitionMenu(Ui& ui);
 // At the cursor: "Rep= X, Desc= " when the code is not a blank, the text, one blank, new line.
 void ShowRepAndDescription(Ui& ui, char code, std::string_view text);
 

@@ -4,12 +4,12 @@
 #include <optional>
 #include <span>
 
-#include "core/files.h"
 #include "core/side_records.h"
 #include "platform/doserror.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"
 #include "platform/textfile.h"
+#include "ui/files.h"
 #include "ui/primitives.h"
 #include "ui/ui.h"
 #include "ui/window_stack.h"

@@ -4,7 +4,8 @@
 // timeout has passed since the last of them arrived, and tells which keys they hold and how many
 // bytes it used. A sequence that has only partly arrived is left in place (needs_more), so the
 // caller keeps those bytes, waits a little (a lone Esc and the start of a sequence look alike) and
-// calls again with more bytes, or with timeout_passed once nothing more came.
+// calls again with more bytes, or with timeout_passed once nothing more came (platform/keystream.h
+// keeps that bookkeeping).
 //
 // What it understands:
 // - the cursor and editing keys and F1 to F12 as xterm and its kin, tmux and screen, rxvt and the

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/keydecode.h"
+#include "platform/keystream.h"
 #include "platform/machine.h"
 #include "platform/render.h"
 #include "platform/video.h"
@@ -529,17 +530,13 @@ void HostBackend::IoLoop() {
       duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / kTicksPerSecond));
   std::int64_t ticks = 0;
   Clock::time_point next_tick = start_ + tick_period;
-  std::vector<std::uint8_t> pending;
-  bool after_cr = false;
-  Clock::time_point last_input = start_;
+  KeyStream keys;
   bool input_open = in_fd_ >= 0;
-  std::optional<Clock::time_point> escape_deadline;
   Keyboard& keyboard = machine_->keyboard();
 
-  auto decode = [&](bool timeout_passed) {
-    const DecodeResult r = DecodeKeys(pending, timeout_passed, after_cr);
+  auto deliver = [&](const std::vector<KeyEvent>& events) {
     bool halted = false;
-    for (const KeyEvent& e : r.events) {
+    for (const KeyEvent& e : events) {
       if (e.kind == KeyEvent::Kind::kBreak) {
         keyboard.PushBreak();
         halted = true;
@@ -548,15 +545,6 @@ void HostBackend::IoLoop() {
       }
     }
     if (halted) NotifyHalt();
-    pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(r.consumed));
-    after_cr = r.ends_after_cr;
-    if (r.needs_more) {
-      if (!escape_deadline) {
-        escape_deadline = Clock::now() + std::chrono::milliseconds(kEscapeTimeoutMs);
-      }
-    } else {
-      escape_deadline.reset();
-    }
   };
 
   for (;;) {
@@ -573,12 +561,11 @@ void HostBackend::IoLoop() {
       if (waiting_.load() > 0) Render(false);
       now = Clock::now();
     }
-    if (escape_deadline && now >= *escape_deadline) {
-      escape_deadline.reset();
-      decode(true);
+    if (const auto deadline = keys.Deadline(); deadline && now >= *deadline) {
+      deliver(keys.TimeoutPassed());
     }
     Clock::time_point wake = next_tick;
-    if (escape_deadline && *escape_deadline < wake) wake = *escape_deadline;
+    if (const auto deadline = keys.Deadline(); deadline && *deadline < wake) wake = *deadline;
     const auto wait_us = duration_cast<microseconds>(wake - now).count();
     const int timeout_ms = wait_us <= 0 ? 0 : static_cast<int>((wait_us + 999) / 1000);
 
@@ -600,18 +587,12 @@ void HostBackend::IoLoop() {
       std::uint8_t buf[4096];
       const ssize_t n = (fds[1].revents & POLLNVAL) ? -1 : ::read(in_fd_, buf, sizeof buf);
       if (n > 0) {
-        // An LF belongs to the CR before it only when both came together (CR LF split between
-        // two reads); Ctrl-J typed after Enter is an Enter of its own.
-        const Clock::time_point arrived = Clock::now();
-        if (arrived - last_input > std::chrono::milliseconds(kEscapeTimeoutMs)) after_cr = false;
-        last_input = arrived;
-        pending.insert(pending.end(), buf, buf + n);
-        decode(false);
+        deliver(keys.Feed(std::span<const std::uint8_t>(buf, static_cast<std::size_t>(n)),
+                          Clock::now()));
       } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
         // The end of the input.
         input_open = false;
-        escape_deadline.reset();
-        decode(true);
+        deliver(keys.TimeoutPassed());
         if (kind_ == Kind::kScreen) {
           // The terminal has gone.
           keyboard.PushTerminate(128 + SIGHUP);

@@ -2,7 +2,7 @@
 // not a terminal (a pipe, a file, cron).
 //
 // Both run an input thread beside the program: it reads the input bytes, decodes them into PC
-// keys (platform/keydecode.h) and puts them into the Machine's keyboard, runs the timer tick
+// keys (platform/keystream.h) and puts them into the Machine's keyboard, runs the timer tick
 // 1193182 / 65536 times a second, and turns signals into what the PC would see (SIGINT is
 // Ctrl-Break; SIGTERM and SIGHUP end the run with 128 + the signal's number; SIGQUIT likewise).
 // Waiting for a key or a delay blocks; it costs no processor time. Time passes for real.
@@ -33,9 +33,6 @@ namespace vrn::platform {
 // Whether a terminal shows colours: not when NO_COLOR is set and not empty, nor when TERM is
 // unset, empty, "dumb", a VT terminal (vt100, vt220, ...) or a monochrome entry ("-m", "-mono").
 bool TerminalShowsColour(const char* term, const char* no_color);
-
-// The escape timeout: an Esc with nothing after it for this long is the Esc key.
-inline constexpr int kEscapeTimeoutMs = 30;
 
 // tty_fd is a terminal open for reading and writing; it is closed at the end when own_fd is set.
 // colour sets the BIOS video mode to 3 (colour) or 7 (monochrome) at the start.

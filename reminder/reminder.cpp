@@ -5,11 +5,11 @@
 
 #include "core/calendar.h"
 #include "core/event_table.h"
-#include "core/files.h"
 #include "core/numbers.h"
-#include "core/program_state.h"
 #include "platform/keys.h"
+#include "program/program_state.h"
 #include "ui/colour_names.h"
+#include "ui/files.h"
 #include "ui/input_field.h"
 #include "ui/primitives.h"
 
@@ -56,24 +56,6 @@ void WriteReportLine(Ui& ui, int colour, const std::string& text, int hz) {
 }
 
 }  // namespace
-
-void PageLine(Ui& ui, std::uint8_t& line_counter) {
-  ++line_counter;
-  if (line_counter < kLinesPerPage) return;
-  platform::Console& con = ui.con();
-  con.ClrEol();
-  con.Write("Press ");
-  WriteKeyHint(ui, "RETURN for more ... ", ui.KeyColour(), kWhite, 6);
-  FlushKeyboard(ui);
-  for (;;) {
-    const std::uint8_t key = con.ReadKey();
-    if (key == platform::key::kEnter) break;
-    if (key == platform::key::kExtended) con.ReadKey();  // the scan code of an extended key
-  }
-  FlushKeyboard(ui);
-  con.WriteLn();
-  line_counter = 0;
-}
 
 void RunReminderSection(ProgramState& state) {
   Ui& ui = state.ui;

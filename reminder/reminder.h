@@ -15,15 +15,10 @@ namespace vrn {
 struct ProgramState;
 
 inline constexpr std::string_view kAgendaFileName = "TODAY.PRT";
-// Lines written before the "RETURN for more ... " prompt.
-inline constexpr int kLinesPerPage = 23;
 
 // Lists today's and the coming events, marks today's notices as given (NotifyDays + 30), writes
 // TODAY.PRT when there are events today and waits for a key.
 void RunReminderSection(ProgramState& state);
-
-// Counts one written line; at 23 waits for Enter (every other key is ignored) and starts again.
-void PageLine(Ui& ui, std::uint8_t& line_counter);
 
 // Writes TODAY.PRT with the descriptions of today's events (a DOS error is reported and the
 // section goes on), then asks whether to print the agenda and prints it once the printer is

@@ -1,7 +1,5 @@
 #include "ui/clock.h"
 
-#include "core/program_state.h"
-
 namespace vrn {
 
 namespace {

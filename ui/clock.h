@@ -3,11 +3,20 @@
 // started and never asks the machine again.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "platform/video.h"
 
 namespace vrn {
 
-struct ClockState;
+// The state of the on-screen clock, touched only by the tick handler while the clock runs.
+struct ClockState {
+  std::uint8_t TickCount = 18;
+  std::uint8_t DriftCount = 0;
+  std::uint16_t Hours = 0, Minutes = 0, Seconds = 0;
+  std::string ClockText = "        ";
+};
 
 inline constexpr int kClockColumn = 66;
 inline constexpr int kClockRow = 1;

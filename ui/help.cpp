@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/files.h"
 #include "core/side_records.h"
+#include "ui/files.h"
 #include "ui/help_file.h"
 #include "ui/primitives.h"
 #include "ui/windows.h"

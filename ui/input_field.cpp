@@ -5,7 +5,6 @@
 
 #include "core/calendar.h"
 #include "core/numbers.h"
-#include "events/repetition_menu.h"
 #include "platform/keys.h"
 #include "ui/help.h"
 #include "ui/primitives.h"
@@ -102,8 +101,9 @@ std::string InputField(Ui& ui, int column, int row, int max_length, int help_top
     con.Write(result);
     const Key key = ReadFieldKey(con);
 
-    if (!key.extended && key.code == '/' && description && armed && result.empty()) {
-      RepetitionMenu(ui, code, result);
+    if (!key.extended && key.code == '/' && description && armed && result.empty() &&
+        ui.RepetitionMenu != nullptr) {
+      ui.RepetitionMenu(ui, code, result);
       if (code != ' ') {
         armed = false;
         WriteRepetitionPrefix(ui, code, start_column == 7, column, row);
@@ -174,8 +174,8 @@ std::string EditDescription(Ui& ui, std::string_view template_text, char& repeti
 
     if (!key.extended) {
       const std::uint8_t ch = key.code;
-      if (ch == '/' && armed) {
-        RepetitionMenu(ui, repetition_code, result);
+      if (ch == '/' && armed && ui.RepetitionMenu != nullptr) {
+        ui.RepetitionMenu(ui, repetition_code, result);
         if (repetition_code != ' ') WriteRepetitionPrefix(ui, repetition_code, false, column, row);
       } else if (ch >= ' ' && ch <= '~' && result.size() < max) {
         result.push_back(static_cast<char>(ch));

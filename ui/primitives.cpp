@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "core/files.h"
 #include "core/side_records.h"
 #include "platform/doserror.h"
+#include "platform/keys.h"
 #include "ui/colour_names.h"
+#include "ui/files.h"
 #include "ui/input_field.h"
 #include "ui/window_stack.h"
 #include "ui/windows.h"
@@ -89,6 +90,11 @@ void WriteKeyHintDirect(Ui& ui, std::string_view text, int key_colour, int rest_
   con.TextColor(rest_colour);
   WriteAt(ui, text.substr(keys), row, column + static_cast<int>(keys));
   con.GotoXY(column + static_cast<int>(text.size()), row);
+}
+
+void ShowDateLine(platform::Console& con, PackedDate date) {
+  con.GotoXY(6, 1);
+  con.Write(DateLineText(date));
 }
 
 void PadDescription(std::string& text) {
@@ -288,6 +294,24 @@ void ListHeader(Ui& ui, int category_index, const CategoryTable& categories) {
   con.GotoXY(1, 2);
   con.WriteLn(" #  Rep                Description of Event             Day of Week  mm-dd-ccyy");
   con.Write(std::string(80, '\xC4'));
+}
+
+void PageLine(Ui& ui, std::uint8_t& line_counter) {
+  ++line_counter;
+  if (line_counter < kLinesPerPage) return;
+  platform::Console& con = ui.con();
+  con.ClrEol();
+  con.Write("Press ");
+  WriteKeyHint(ui, "RETURN for more ... ", ui.KeyColour(), 15, 6);
+  FlushKeyboard(ui);
+  for (;;) {
+    const std::uint8_t key = con.ReadKey();
+    if (key == platform::key::kEnter) break;
+    if (key == platform::key::kExtended) con.ReadKey();  // the scan code of an extended key
+  }
+  FlushKeyboard(ui);
+  con.WriteLn();
+  line_counter = 0;
 }
 
 }  // namespace vrn

@@ -3,10 +3,13 @@
 // the printer check, and the furniture of the Event section's screens.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "core/calendar.h"
+#include "platform/console.h"
 #include "platform/dos.h"
 #include "ui/ui.h"
 
@@ -32,6 +35,11 @@ void PaintLastColumn(Ui& ui, int row);
 // At the cursor, taken as an absolute screen position; the cursor moves to just after the text.
 void WriteKeyHintDirect(Ui& ui, std::string_view text, int key_colour, int rest_colour, int n);
 
+// At column 6 of row 1 of the console's current window: " March 5, 1990" and seven blanks.
+// The line shows today's date, so callers pass the PackedDate of their DateRec (its Month, Day
+// and Year may hold the date selected in the event section).
+void ShowDateLine(platform::Console& con, PackedDate date);
+
 // Fills a description with blanks to 50 characters.
 void PadDescription(std::string& text);
 void ErrorBeep(Ui& ui);    // 775 Hz for 50 ms
@@ -44,6 +52,10 @@ void FlushKeyboard(Ui& ui);
 void PressAnyKey(Ui& ui, int column, int row);
 // The refusal of a new event when the event table holds 725 events.
 inline constexpr std::string_view kTableFullMessage = "You cannot add any more events.";
+// Lines written before the "RETURN for more ... " prompt.
+inline constexpr int kLinesPerPage = 23;
+// Counts one written line; at 23 waits for Enter (every other key is ignored) and starts again.
+void PageLine(Ui& ui, std::uint8_t& line_counter);
 // One line in a " Message Window " pop-up until a key is pressed. A text too long for the
 // screen (78 characters or more) shows nothing.
 void MessageWindow(Ui& ui, std::string_view text, bool keep_window);

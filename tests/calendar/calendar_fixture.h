@@ -14,13 +14,14 @@
 
 #include "core/calendar.h"
 #include "core/event_table.h"
-#include "core/program_state.h"
 #include "core/repetition.h"
 #include "core/side_records.h"
 #include "events/calendar_display.h"
 #include "events/event_section.h"
+#include "events/repetition_menu.h"
 #include "events/section_state.h"
 #include "platform/headless.h"
+#include "program/program_state.h"
 #include "testkit/test_pc.h"
 #include "testkit/vrn_data.h"
 #include "ui/windows.h"
@@ -58,6 +59,7 @@ struct Vrn {
     state.Colours.IsColour = mono ? 0 : 1;
     state.Colours.PaintedBackground = kRepaintBackground;  // the first month is drawn in full
     InitWindowStack(state.ui);
+    InstallRepetitionMenu(state.ui);
     testkit::SetToday(state);
     FillYearTypeTable(state.YearTypes);
     state.EventTableLoaded = true;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "apps/spine.h"
 #include "calendar_fixture.h"
-#include "core/startup.h"
 #include "ui/clock.h"
 
 namespace vrn::calendar_test {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "testkit/test_pc.h"
+#include "ui/primitives.h"
 
 namespace vrn {
 namespace {

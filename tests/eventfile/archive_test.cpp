@@ -1,4 +1,4 @@
-#include "core/archive.h"
+#include "program/archive.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/event_file.h"
 #include "platform/dos.h"
+#include "program/event_file.h"
 #include "tests/eventfile/vrn_fixture.h"
 
 namespace vrn::eventfile_test {

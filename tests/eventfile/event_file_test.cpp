@@ -1,4 +1,4 @@
-#include "core/event_file.h"
+#include "program/event_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -11,7 +11,8 @@
 
 #include "core/calendar.h"
 #include "core/event_table.h"
-#include "core/program_state.h"
+#include "events/repetition_menu.h"
+#include "program/program_state.h"
 #include "testkit/screens.h"
 #include "testkit/test_pc.h"
 #include "testkit/vrn_data.h"
@@ -24,6 +25,7 @@ struct Vrn {
     state.Colours.UseColourDefaults();
     state.Colours.IsColour = 1;
     InitWindowStack(state.ui);
+    InstallRepetitionMenu(state.ui);
     pc.con().SetTextAttr(0x1F);
     pc.con().TextColor(15);
     testkit::SetToday(state);

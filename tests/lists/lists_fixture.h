@@ -13,9 +13,10 @@
 
 #include "core/calendar.h"
 #include "core/event_table.h"
-#include "core/program_state.h"
 #include "core/side_records.h"
+#include "events/repetition_menu.h"
 #include "events/section_state.h"
+#include "program/program_state.h"
 #include "testkit/screens.h"
 #include "testkit/test_pc.h"
 #include "testkit/vrn_data.h"
@@ -92,6 +93,7 @@ class ListsTest : public ::testing::Test {
     state.Colours.IsColour = options.monochrome ? 0 : 1;
     state.Colours.PaintedBackground = state.Colours.Background;
     InitWindowStack(state.ui);
+    InstallRepetitionMenu(state.ui);
     pc.con().SetTextAttr(0x1F);
     pc.con().TextColor(15);
     testkit::SetToday(state);

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "core/event_file.h"
 #include "events/options_menu.h"
 #include "events/text_display.h"
 #include "lists_fixture.h"
+#include "program/event_file.h"
 
 namespace vrn::liststest {
 namespace {

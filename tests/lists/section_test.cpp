@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "core/event_file.h"
-#include "core/startup.h"
+#include "apps/spine.h"
 #include "events/event_section.h"
 #include "events/options_menu.h"
 #include "lists_fixture.h"
+#include "program/event_file.h"
 
 namespace vrn::liststest {
 namespace {

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <string>
 
-#include "core/event_file.h"
-#include "core/startup.h"
 #include "events/options_menu.h"
 #include "events/text_display.h"
 #include "lists_fixture.h"
+#include "program/event_file.h"
+#include "program/park.h"
 
 namespace vrn::liststest {
 namespace {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/keys.h"
+#include "platform/keystream.h"
 
 namespace vrn::platform {
 namespace {
@@ -25,28 +26,20 @@ std::vector<std::uint8_t> Bytes(std::string_view s) {
   return {s.begin(), s.end()};
 }
 
-// Feeds the chunks one read at a time as the input thread does, then lets the escape timeout
-// pass once at the end.
+// Feeds the chunks one read at a time as the input thread does, all arriving together, then lets
+// the escape timeout pass once at the end.
 Events Feed(const std::vector<std::string>& chunks) {
   Events out;
-  std::vector<std::uint8_t> pending;
-  bool after_cr = false;
-  auto run = [&](bool timeout) {
-    const DecodeResult r = DecodeKeys(pending, timeout, after_cr);
-    out.insert(out.end(), r.events.begin(), r.events.end());
-    pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(r.consumed));
-    after_cr = r.ends_after_cr;
-    if (timeout) {
-      EXPECT_FALSE(r.needs_more);
-    }
-    EXPECT_EQ(r.needs_more, !pending.empty());
+  KeyStream stream;
+  const KeyStream::Clock::time_point arrived{};
+  auto take = [&](const Events& keys) {
+    out.insert(out.end(), keys.begin(), keys.end());
+    EXPECT_EQ(stream.Deadline().has_value(), stream.Kept() > 0);
   };
-  for (const std::string& c : chunks) {
-    pending.insert(pending.end(), c.begin(), c.end());
-    run(false);
-  }
-  run(true);
-  EXPECT_TRUE(pending.empty());
+  for (const std::string& c : chunks) take(stream.Feed(Bytes(c), arrived));
+  take(stream.TimeoutPassed());
+  EXPECT_FALSE(stream.Deadline().has_value());
+  EXPECT_EQ(stream.Kept(), 0u);
   return out;
 }
 

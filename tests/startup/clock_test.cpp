@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/program_state.h"
-#include "core/startup.h"
+#include "program/clock_switch.h"
+#include "program/confirm_exit.h"
+#include "program/program_state.h"
 #include "tests/startup/startup_fixture.h"
 
 namespace vrn::startup_test {

@@ -1,11 +1,12 @@
 // VRN_TMP.DAT: events parked outside the table while a list view of the Event section is shown.
+#include "program/park.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "core/program_state.h"
-#include "core/startup.h"
+#include "program/program_state.h"
 #include "tests/startup/startup_fixture.h"
 
 namespace vrn::startup_test {

@@ -7,10 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "apps/spine.h"
 #include "core/event_table.h"
-#include "core/program_state.h"
 #include "core/side_records.h"
-#include "core/startup.h"
+#include "events/repetition_menu.h"
+#include "program/program_state.h"
 #include "testkit/screens.h"
 #include "testkit/test_pc.h"
 #include "testkit/vrn_data.h"
@@ -119,6 +120,7 @@ inline void PrepareState(testkit::TestPc& pc, ProgramState& state) {
   state.Colours = DefaultColourSet();
   state.Colours.IsColour = 1;
   InitWindowStack(state.ui);
+  InstallRepetitionMenu(state.ui);
   pc.con().SetTextAttr(0x1F);
   testkit::SetToday(state);
   FillYearTypeTable(state.YearTypes);

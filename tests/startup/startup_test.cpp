@@ -1,5 +1,3 @@
-#include "core/startup.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,11 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "core/program_state.h"
+#include "apps/spine.h"
 #include "core/side_records.h"
 #include "platform/dos.h"
 #include "platform/doserror.h"
 #include "platform/printer.h"
+#include "program/clock_switch.h"
+#include "program/program_state.h"
 #include "tests/startup/startup_fixture.h"
 
 namespace vrn::startup_test {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/event_table.h"
-#include "core/program_state.h"
+#include "program/program_state.h"
 #include "testkit/test_pc.h"
 
 namespace vrn::testkit {

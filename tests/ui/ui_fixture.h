@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/side_records.h"
+#include "events/repetition_menu.h"
 #include "platform/video.h"
 #include "testkit/screens.h"
 #include "testkit/test_pc.h"
@@ -27,6 +28,7 @@ class UiTest : public ::testing::Test {
     colours = DefaultColourSet();
     colours.IsColour = options.monochrome ? 0 : 1;
     InitWindowStack(ui);
+    InstallRepetitionMenu(ui);
     // Every timer tick the script lets pass (see Look) keeps a copy of the screen. Only
     // scripts without delays (tones, pauses) should rely on the order of the copies.
     pc.machine().SetTickHandler([this] { shots.push_back(pc.Shot()); });

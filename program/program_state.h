@@ -11,18 +11,11 @@
 #include "core/side_records.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
+#include "ui/clock.h"
 #include "ui/ui.h"
 #include "ui/window_stack.h"
 
 namespace vrn {
-
-// The state of the on-screen clock, touched only by the tick handler while the clock runs.
-struct ClockState {
-  std::uint8_t TickCount = 18;
-  std::uint8_t DriftCount = 0;
-  std::uint16_t Hours = 0, Minutes = 0, Seconds = 0;
-  std::string ClockText = "        ";
-};
 
 struct ProgramState {
   explicit ProgramState(platform::Machine& machine, std::vector<std::string> arguments = {})

@@ -1,0 +1,236 @@
+#include "apps/spine.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/calendar.h"
+#include "core/numbers.h"
+#include "core/side_records.h"
+#include "events/event_section.h"
+#include "events/repetition_menu.h"
+#include "platform/doserror.h"
+#include "platform/runtime.h"
+#include "program/archive.h"
+#include "program/clock_switch.h"
+#include "program/event_file.h"
+#include "program/park.h"
+#include "program/program_state.h"
+#include "program/side_files.h"
+#include "quickadd/command_menu.h"
+#include "quickadd/quick_add.h"
+#include "reminder/reminder.h"
+#include "ui/clock.h"
+#include "ui/files.h"
+#include "ui/input_field.h"
+#include "ui/primitives.h"
+#include "ui/windows.h"
+
+namespace vrn {
+
+namespace {
+
+bool IsEventSwitch(std::string_view argument) {
+  return argument == "-E" || argument == "-e";
+}
+bool IsReminderSwitch(std::string_view argument) {
+  return argument == "-R" || argument == "-r";
+}
+
+// After Quick Add: the section it asked for, if any.
+void RunRequestedSection(ProgramState& state) {
+  if (state.ReminderRequested) {
+    RunSection(state, 'R');
+  } else if (state.EventSectionRequested) {
+    RunSection(state, 'E');
+  }
+}
+
+void ReadDosDate(ProgramState& state) {
+  const platform::DosDate today = state.pc.dos().GetDate();
+  state.Date.Month = static_cast<std::uint16_t>(today.month);
+  state.Date.Day = static_cast<std::uint16_t>(today.day);
+  state.Date.Year = static_cast<std::uint16_t>(today.year);
+  state.Date.DayOfWeek = static_cast<std::uint16_t>(today.day_of_week);
+}
+
+// The calendar covers 1989..2050; a machine date outside the years the program can work with
+// is asked for.
+bool DateNeedsSetting(const DateRec& date) {
+  return date.Year < 1990 || date.Year > kLastYear;
+}
+
+// A date typed as "mm-dd-ccyy" (or with a two-digit year), checked; the year comes back widened.
+bool TypedDate(std::string_view text, int& month, int& day, int& year) {
+  ParsedDate date;
+  if (!ParseDate(text, date) || date.Escaped) return false;
+  std::int32_t widened = date.Year;
+  if (!IsValidDate(date.Month, date.Day, widened)) return false;
+  month = date.Month;
+  day = date.Day;
+  year = widened;
+  return true;
+}
+
+}  // namespace
+
+int RunVrn(platform::Machine& pc, std::vector<std::string> args) {
+  auto state = std::make_unique<ProgramState>(pc, std::move(args));
+  return pc.runtime().Run(pc.con(), [&state] { Main(*state); });
+}
+
+char SectionOfArguments(const std::vector<std::string>& args) {
+  const std::string_view first = args.empty() ? std::string_view() : std::string_view(args[0]);
+  if (IsEventSwitch(first)) return 'E';
+  if (IsReminderSwitch(first)) return 'R';
+  return args.size() > 2 ? 'A' : 'M';
+}
+
+void Main(ProgramState& state) {
+  StartUp(state, state.Args.empty() ? std::string_view() : std::string_view(state.Args[0]));
+  if (!state.Continue) return;
+  switch (SectionOfArguments(state.Args)) {
+    case 'E':
+      EventSection(state);
+      break;
+    case 'R':
+      RunReminderSection(state);
+      break;
+    case 'A':
+      QuickAdd(state);
+      RunRequestedSection(state);
+      break;
+    default:
+      CommandMenu(state);  // it runs the chosen section itself
+      break;
+  }
+  ShutDown(state);
+}
+
+void StartUp(ProgramState& state, std::string_view first_argument) {
+  platform::Machine& pc = state.pc;
+  platform::Console& con = pc.con();
+  pc.runtime().PushExitProc([&state] { ExitProcedure(state); });
+
+  state.ClockRunning = false;
+  state.StartDirectory = pc.dos().CurrentDir();
+  state.StartTextAttr = con.TextAttr();
+
+  state.Colours = DefaultColourSet();
+  InitWindowStack(state.ui);
+  InstallRepetitionMenu(state.ui);
+
+  state.Continue = true;
+  con.SetTextAttr(0x1F);
+  con.TextColor(15);
+
+  CheckDataFiles(state);
+  if (state.Continue) {
+    LoadColours(state);
+    state.Colours.IsColour = pc.IsMonochrome() ? 0 : 1;
+    if (pc.IsMonochrome()) state.Colours.UseMonochromeDefaults();
+    LoadCategories(state);
+    state.CategoryView = false;
+    state.ArchiveView = false;
+    state.TextView = false;
+    ReadDosDate(state);
+    if (DateNeedsSetting(state.Date)) AskForDate(state);
+  }
+  if (!state.Continue) return;
+
+  FillYearTypeTable(state.YearTypes);
+  state.Date.Packed = JoinDate(state.Date.Year, state.Date.Month, state.Date.Day);
+  if (IsEventSwitch(first_argument)) con.ClrScr();
+  state.Missed = false;
+  if (!LoadEventTable(state)) {
+    // VRN.DAT is there but could not be opened (the DOS error window has told why): the run
+    // ends here, so the table is never saved over it.
+    state.Continue = false;
+    return;
+  }
+  SortEvents(*state.Events, 1, state.Events->Count);
+  if (state.Missed) {
+    con.ClrEol();
+    PressAnyKey(state.ui, 0, 0);
+    con.WriteLn();
+  }
+}
+
+void AskForDate(ProgramState& state) {
+  Ui& ui = state.ui;
+  platform::Console& con = ui.con();
+  FlushKeyboard(ui);
+  con.WriteLn();
+  con.ClrEol();
+  con.Write("Date is not set.  Please enter date (mm-dd-ccyy, ");
+  WriteKeyHint(ui, "F1-Help ", ui.KeyColour(), 15, 2);
+  WriteKeyHint(ui, "Esc-Exits) ", ui.KeyColour(), 15, 3);
+  const int column = con.WhereX();
+  const int row = con.WhereY();
+  const CharSet allowed = Chars(" -/") | CharRange('0', '9');
+  for (;;) {
+    const std::string answer = InputField(ui, column, row, 10, -2, allowed);
+    if (answer == std::string(1, kEscChar)) {
+      con.WriteLn();
+      state.Continue = false;
+      return;
+    }
+    int month = 0, day = 0, year = 0;
+    if (IsFunctionKeyResult(answer) || !TypedDate(answer, month, day, year)) continue;
+    if (!state.pc.dos().SetDate(year, month, day)) continue;
+    break;
+  }
+  con.WriteLn();
+  ReadDosDate(state);
+}
+
+void RunSection(ProgramState& state, char letter) {
+  switch (letter) {
+    case 'R':
+    case 'r':
+      CloseAllWindows(state.ui, state.TextView || state.CategoryView || state.ArchiveView);
+      state.ui.con().ClrScr();
+      state.ui.con().GotoXY(1, 2);
+      RunReminderSection(state);
+      break;
+    case 'E':
+    case 'e':
+      EventSection(state);
+      break;
+    case 'A':
+    case 'a':
+      QuickAdd(state);
+      RunRequestedSection(state);
+      break;
+    default:
+      break;
+  }
+}
+
+void ShutDown(ProgramState& state) {
+  state.ui.con().TextColor(15);
+  SaveEventTable(state);
+  ShowCursor(state.ui);
+}
+
+void ExitProcedure(ProgramState& state) {
+  platform::Machine& pc = state.pc;
+  platform::Console& con = pc.con();
+  if (FileExists(state.ui, kParkFileName)) pc.dos().Delete(kParkFileName);
+  if (state.ClockRunning) {
+    ClockSwitch(state, "END");
+    con.Window(1, 1, platform::kColumns, platform::kRows);
+    con.SetTextAttr(state.StartTextAttr);
+    con.GotoXY(kClockColumn, kClockRow);
+    con.Write(std::string(kClockWidth, ' '));
+  }
+  if (!state.StartDirectory.empty()) pc.dos().ChDir(state.StartDirectory);
+  // Every write of the run is done: another program may have the data directory now.
+  state.DataLock.reset();
+}
+
+}  // namespace vrn

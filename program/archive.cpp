@@ -1,0 +1,108 @@
+#include "program/archive.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/occurrence.h"
+#include "core/side_records.h"
+#include "platform/runtime.h"
+#include "program/event_file.h"
+#include "program/program_state.h"
+#include "ui/files.h"
+#include "ui/primitives.h"
+
+namespace vrn {
+
+namespace {
+
+// The short weekday names of the missed lines, by Weekday (0 = Saturday).
+constexpr std::string_view kShortDayNames[] = {" Sat. ", " Sun. ", " Mon. ", " Tue. ",
+                                               " Wed. ", " Thu. ", " Fri. "};
+
+std::string MissedLineText(const YearTypeTable& year_types, const EventRecord& record) {
+  const DateParts d = SplitDate(record.Date);
+  const int weekday = Weekday(year_types, d.Month, d.Day, d.Year);
+  std::string line = " You missed,";
+  line += kShortDayNames[weekday];
+  line += NumericDateText(record.Date);
+  line += ' ';
+  line += record.Description.View();
+  return line;
+}
+
+}  // namespace
+
+void RollForward(ProgramState& state, ArchiveBuffer& buffer, int& slot) {
+  EventRecord& record = state.Events->Slot(slot);
+  const DateParts d = SplitDate(record.Date);
+  if (!DateReached(state.Date, d.Year, d.Month, d.Day + 1u)) return;  // today or later
+  if (record.NotifyDays <= 29) {
+    platform::Console& con = state.ui.con();
+    con.ClrEol();
+    con.WriteLn(MissedLineText(state.YearTypes, record));
+    ArchiveAndAdvance(state, buffer, slot);
+    state.Missed = true;
+    PageLine(state.ui, buffer.MissedLines);
+  } else {
+    record.NotifyDays = static_cast<std::uint8_t>(record.NotifyDays - kNoticeGivenMark);
+    ArchiveAndAdvance(state, buffer, slot);
+  }
+}
+
+void ArchiveAndAdvance(ProgramState& state, ArchiveBuffer& buffer, int& slot) {
+  state.ArchiveView = true;
+  buffer.Records[buffer.Count++] = state.Events->Slot(slot);
+  if (buffer.Count >= kArchiveBufferSize) AppendToArchive(state, buffer);
+  if (state.Events->Slot(slot).Repetition == RepetitionCode::kNone) {
+    DeleteEvent(*state.Events, slot);
+  } else {
+    AdvanceToToday(state, slot);
+  }
+}
+
+void AdvanceToToday(ProgramState& state, int& slot) {
+  EventRecord& record = state.Events->Slot(slot);
+  const PackedDate today = state.Date.Packed;
+  // To the first occurrence on or after today, or the first one after 2050 when today lies
+  // beyond it. An unknown code leaves the date as it is.
+  if (record.Date < today && record.Date <= kLastDate) {
+    record.Date = FirstOccurrenceAfter(state.YearTypes, record.Repetition, record.Date,
+                                       std::min(today - 1, kLastDate))
+                      .Date;
+  }
+  // The calendar ends with 2050: a file holding a later date could not be loaded again.
+  if (record.Date > kLastDate) DeleteEvent(*state.Events, slot);
+}
+
+void AppendToArchive(ProgramState& state, ArchiveBuffer& buffer) {
+  ReportStoreResult(
+      state.ui, AppendToArchiveFile(state.pc.dos(), std::span(buffer.Records).first(buffer.Count)));
+  state.ArchiveView = false;
+  buffer.Count = 0;
+}
+
+bool LoadArchiveView(ProgramState& state) {
+  if (!SaveEventTable(state)) return false;
+  std::vector<EventRecord> events;
+  const StoreResult read = ReadArchiveNewestFirst(state.pc.dos(), events);
+  if (read.Status == StoreStatus::kIncompatible) HaltIncompatible(state.ui, kArchiveFileName);
+  if (!ReportStoreResult(state.ui, read)) return false;
+  EventTable& table = *state.Events;
+  table.Count = 0;
+  for (const EventRecord& e : events) table.Slot(++table.Count) = e;
+  return true;
+}
+
+void StoreArchiveView(ProgramState& state) {
+  const EventTable& table = *state.Events;
+  ReportStoreResult(state.ui,
+                    WriteArchiveNewestFirst(
+                        state.pc.dos(),
+                        std::span(table.Slots).first(static_cast<std::size_t>(table.UsedSlots()))));
+}
+
+}  // namespace vrn

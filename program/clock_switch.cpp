@@ -1,0 +1,34 @@
+#include "program/clock_switch.h"
+
+#include <utility>
+
+#include "program/program_state.h"
+#include "ui/clock.h"
+
+namespace vrn {
+
+void ClockSwitch(ProgramState& state, std::string_view word) {
+  platform::Machine& pc = state.pc;
+  if (word == "START") {
+    if (state.ClockRunning) return;
+    const platform::DosTime now = pc.dos().GetTime();
+    StartClockState(state.Clock, now.hour, now.minute, now.second);
+    state.SavedTickHandler = pc.GetTickHandler();
+    ClockState& clock = state.Clock;
+    platform::VideoBuffer& video = pc.video();
+    pc.SetTickHandler([&clock, &video] { ClockTick(clock, video); });
+    state.ClockRunning = true;
+    return;
+  }
+  if (!state.ClockRunning) return;
+  pc.SetTickHandler(std::move(state.SavedTickHandler));
+  state.SavedTickHandler = nullptr;
+  state.ClockRunning = false;
+}
+
+bool DosVersionOk(const platform::Dos& dos) {
+  const int major = dos.VersionMajor();
+  return major > 2 || (major == 2 && dos.VersionMinor() >= 11);
+}
+
+}  // namespace vrn

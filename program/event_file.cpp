@@ -1,0 +1,47 @@
+#include "program/event_file.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/dos.h"
+#include "platform/runtime.h"
+#include "program/archive.h"
+#include "program/program_state.h"
+#include "ui/files.h"
+#include "ui/primitives.h"
+
+namespace vrn {
+
+bool LoadEventTable(ProgramState& state) {
+  EventTable& table = *state.Events;
+  const StoreResult read = ReadEventFile(state.pc.dos(), table);
+  if (read.Status == StoreStatus::kIncompatible) HaltIncompatible(state.ui, kEventFileName);
+  if (!ReportStoreResult(state.ui, read)) return false;
+
+  // Every record was checked before the first one is rolled forward, so that a file refused as
+  // incompatible has not had any of its events copied into the archive.
+  ArchiveBuffer buffer;
+  state.ArchiveView = false;
+  for (int i = 1; i <= table.Count; ++i) RollForward(state, buffer, i);
+  if (state.ArchiveView) AppendToArchive(state, buffer);
+
+  state.RepeatDisplay = table.RepeatDisplay == 1;
+  state.EventTableLoaded = true;
+  return true;
+}
+
+bool SaveEventTable(ProgramState& state) {
+  if (state.ArchiveView || !state.EventTableLoaded) return false;
+  EventTable& table = *state.Events;
+  table.RepeatDisplay = state.RepeatDisplay ? 1 : 0;
+  return ReportStoreResult(state.ui, WriteEventFile(state.pc.dos(), table));
+}
+
+void RestoreEventTable(ProgramState& state) {
+  if (!ReportStoreResult(state.ui, RestoreEventFile(state.pc.dos(), *state.Events))) {
+    MessageWindow(state.ui, "Unable to restore data!  Program halting.", false);
+    platform::Halt(0);
+  }
+}
+
+}  // namespace vrn

@@ -1,0 +1,118 @@
+#include "program/park.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/numbers.h"
+#include "core/side_records.h"
+#include "platform/runtime.h"
+#include "program/archive.h"
+#include "program/program_state.h"
+#include "ui/files.h"
+#include "ui/input_field.h"
+#include "ui/primitives.h"
+#include "ui/windows.h"
+
+namespace vrn {
+
+namespace {
+
+// The parked events cannot be trusted: the program ends without saving, so VRN.DAT keeps the
+// events as they were before the view.
+[[noreturn]] void TerminatingError(ProgramState& state) {
+  OpenWindow(state.ui, 17, 7, 63, 11, state.Colours.WindowBackground, true, true,
+             " Terminating Error ");
+  platform::Console& con = state.ui.con();
+  con.WriteLn("                 Program halted!");
+  con.Write("        Unable to restore programs data!");
+  platform::Halt(0);
+}
+
+// VRN_TMP.DAT is missing: asks for the disk that holds it. Returns when the user wants another
+// try; Esc ends the program.
+void CriticalError(ProgramState& state) {
+  Ui& ui = state.ui;
+  platform::Console& con = ui.con();
+  OpenWindow(ui, 17, 7, 63, 12, state.Colours.WindowBackground, true, true, " Critical Error ");
+  con.WriteLn("       Can't find file " + std::string(kParkFileName) + "!");
+  con.WriteLn("    Insert disk which contains the file.");
+  con.Write(" Press ");
+  WriteKeyHint(ui, "any key to continue, or ", ui.KeyColour(), 15, 7);
+  WriteKeyHint(ui, "ESC to exit.", ui.KeyColour(), 15, 3);
+  const std::string answer = InputField(ui, con.WhereX(), con.WhereY(), 1, 26, CharRange(0, 255));
+  CloseWindow(ui, true);
+  if (answer == std::string(1, kEscChar)) platform::Halt(1);
+}
+
+// Parked events that did not fit into a full table go to the archive, so the past-events view
+// shows them and they can be copied back once there is room.
+void ArchiveLeftOver(ProgramState& state, const std::vector<EventRecord>& left_over) {
+  const bool archive_view = state.ArchiveView;
+  ArchiveBuffer buffer;
+  for (const EventRecord& event : left_over) {
+    buffer.Records[buffer.Count++] = event;
+    if (buffer.Count == kArchiveBufferSize) AppendToArchive(state, buffer);
+  }
+  if (buffer.Count > 0) AppendToArchive(state, buffer);
+  state.ArchiveView = archive_view;
+  MessageWindow(
+      state.ui,
+      "The calendar is full: " + DecimalText(static_cast<std::int64_t>(left_over.size())) +
+          " events went to the past events list.",
+      true);
+}
+
+}  // namespace
+
+bool ParkOtherCategories(ProgramState& state, std::string_view code) {
+  EventTable& table = *state.Events;
+  BuildDayCounts(table, state.DayCounts);
+  std::vector<EventRecord> parked;
+  for (int i = 1; i <= table.Count; ++i) {
+    if (table.Slot(i).CategoryCode.View() != code) parked.push_back(table.Slot(i));
+  }
+  // The events leave the table only once they are safely in the file.
+  if (!ReportStoreResult(state.ui,
+                         WriteWholeFile(state.pc.dos(), kParkFileName, EncodeRecordFile(parked)))) {
+    return false;
+  }
+  for (int i = 1; i <= table.Count; ++i) {
+    if (table.Slot(i).CategoryCode.View() != code) DeleteEvent(table, i);
+  }
+  return true;
+}
+
+bool ParkEvent(ProgramState& state, const EventRecord& record) {
+  return ReportStoreResult(state.ui, AppendParkedEvent(state.pc.dos(), record));
+}
+
+void MergeParkedEvents(ProgramState& state) {
+  std::vector<EventRecord> parked;
+  for (;;) {
+    const StoreResult read = ReadRecordFile(state.pc.dos(), kParkFileName, parked);
+    if (read.Ok()) break;
+    if (read.Status == StoreStatus::kIncompatible) TerminatingError(state);
+    ReportStoreResult(state.ui, read);  // a file that exists but cannot be opened says why
+    CriticalError(state);
+  }
+
+  EventTable& table = *state.Events;
+  std::vector<EventRecord> left_over;
+  for (const EventRecord& event : parked) {
+    if (table.Count < EventTable::kMaxEvents) {
+      ++table.Count;
+      table.Slot(table.Count) = event;
+    } else {
+      left_over.push_back(event);
+    }
+  }
+  state.pc.dos().Delete(kParkFileName);
+  SortEvents(table, 1, table.Count);
+  if (!left_over.empty()) ArchiveLeftOver(state, left_over);
+}
+
+}  // namespace vrn

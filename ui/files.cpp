@@ -1,0 +1,63 @@
+#include "ui/files.h"
+
+#include <string>
+
+#include "platform/runtime.h"
+#include "ui/primitives.h"
+
+namespace vrn {
+
+namespace {
+
+// An I/O error ends the program; anything else is handed back.
+StoreResult Checked(const StoreResult& result) {
+  if (result.Status == StoreStatus::kIoError) platform::RunError(result.DosError);
+  return result;
+}
+
+}  // namespace
+
+bool FileExists(Ui& ui, std::string_view name) {
+  return FileExists(ui.pc.dos(), name);
+}
+
+std::unique_ptr<platform::DosFile> OpenDataFile(Ui& ui, std::string_view name, OpenMode mode) {
+  OpenedFile opened = OpenStoreFile(ui.pc.dos(), name, mode);
+  if (!ReportStoreResult(ui, opened.Result)) return nullptr;
+  return std::move(opened.File);
+}
+
+bool ReportStoreResult(Ui& ui, const StoreResult& result) {
+  switch (Checked(result).Status) {
+    case StoreStatus::kOk:
+      return true;
+    case StoreStatus::kOpenFailed:
+      DosErrorMessage(ui, result.DosError);
+      return false;
+    default:
+      return false;
+  }
+}
+
+void HaltIncompatible(Ui& ui, std::string_view name) {
+  MessageWindow(ui, std::string(name) + " is incompatible.  Program halting!", false);
+  platform::Halt(0);
+}
+
+bool ReadRecord(platform::DosFile& file, std::span<std::uint8_t> record) {
+  return Checked(ReadExact(file, record)).Ok();
+}
+
+void WriteRecord(platform::DosFile& file, std::span<const std::uint8_t> record) {
+  Checked(WriteAll(file, record));
+}
+
+void SeekRecord(platform::DosFile& file, std::int64_t position) {
+  Checked(SeekTo(file, position));
+}
+
+void CloseFile(platform::DosFile& file) {
+  Checked(CloseStoreFile(file));
+}
+
+}  // namespace vrn

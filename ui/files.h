@@ -1,0 +1,41 @@
+// What the user is told about the data files: a file that cannot be opened shows the DOS error
+// window, a disk that fails after the open ends the program with the run-time error report, and
+// an incompatible file that the program cannot go on without halts it with its message.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "core/store.h"
+#include "platform/dos.h"
+#include "ui/ui.h"
+
+namespace vrn {
+
+// True when the file can be opened (it is opened and closed again; any error counts as absent).
+bool FileExists(Ui& ui, std::string_view name);
+
+// Opens a file (OpenMode). A missing file to be read or updated gives nullptr and shows nothing;
+// any other failure shows the DOS error window and gives nullptr.
+std::unique_ptr<platform::DosFile> OpenDataFile(Ui& ui, std::string_view name, OpenMode mode);
+
+// True for kOk. kMissing and kIncompatible show nothing (the caller knows what they mean), an
+// open failure shows the DOS error window, and an I/O error ends the program with the run-time
+// error report (the file on disk stays as it was).
+bool ReportStoreResult(Ui& ui, const StoreResult& result);
+
+// "<name> is incompatible.  Program halting!" in a message window, then the program ends (exit
+// code 0).
+[[noreturn]] void HaltIncompatible(Ui& ui, std::string_view name);
+
+// Whole-record reads and writes on an open file; a failure after the open ends the program with
+// the run-time error report (100 for a read, 101 for a write or the close, the seek's own error).
+// ReadRecord is false when the file ends first.
+bool ReadRecord(platform::DosFile& file, std::span<std::uint8_t> record);
+void WriteRecord(platform::DosFile& file, std::span<const std::uint8_t> record);
+void SeekRecord(platform::DosFile& file, std::int64_t position);
+void CloseFile(platform::DosFile& file);
+
+}  // namespace vrn
