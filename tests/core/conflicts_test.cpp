@@ -128,6 +128,18 @@ TEST_F(ConflictScanTest, SameDayDoesNotRunForADayAYearAhead) {
   EXPECT_EQ(SameDay(19900109, slot), (std::vector<int>{1}));
 }
 
+// Quick Add passes today as the reference record, whatever the event's date.
+TEST_F(ConflictScanTest, SameDayStepsEarlierEventsToTheEventsOwnDay) {
+  Add(Event(19900110, "Weekly", 'W'));  // the 24th
+  Add(Event(19900109, "Daily", 'D'));
+  Add(Event(19900112, "Friday", '5'));  // the 24th is a Wednesday
+  Add(Event(19900120, "Saturday", '5'));
+  const int slot = AddNew(Event(19900124, "New"));
+  const DateRec today = Reference(19900108, 19900108);
+  scan_ = SameDayConflicts(*table_, year_types_, today, slot);
+  EXPECT_EQ(Slots(), (std::vector<int>{1, 2, 3, 4}));
+}
+
 TEST_F(ConflictScanTest, MoreThanSixtyFourConflictsKeepTheFirstSixtyFour) {
   for (int i = 0; i < 70; ++i) Add(Event(19900110, "Busy " + std::to_string(100 + i)));
   const int slot = AddNew(Event(19900110, "New"));
