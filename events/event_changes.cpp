@@ -269,6 +269,8 @@ void EditByNumber(ProgramState& state, EventSectionState& section, std::int16_t&
   const int slot = AskEventNumber(state, "edit", top, table.Count);
   if (ShowEventAndConfirm(state, slot, "edit")) {
     const EditResult edit = EditDialogue(state, section, 1, slot);
+    // The sort (and a parked event) may have moved slots the calendar's items still name.
+    if (edit.Accepted) state.Colours.PaintedBackground = kRepaintBackground;
     // An event that left the displayed category waits beside the other categories until the
     // view ends; should it not be parked, it stays in the list.
     if (edit.Accepted && state.CategoryView && edit.NewCategory != section.DisplayedCategory[0] &&

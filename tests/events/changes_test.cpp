@@ -98,6 +98,8 @@ TEST_P(DeleteByNumberTest, LowersTheTopIndex) {
   EXPECT_EQ(top, c.top_after);
   EXPECT_EQ(vrn.state.Events->Count, c.count_after);
   EXPECT_EQ(vrn.state.Windows.Depth, 1);  // the list's own slot
+  // A change has the calendar built again when it is shown next.
+  EXPECT_EQ(vrn.state.Colours.PaintedBackground == kRepaintBackground, c.count_after != c.count);
 }
 
 INSTANTIATE_TEST_SUITE_P(Delete, DeleteByNumberTest,
@@ -214,6 +216,7 @@ TEST(EditByNumber, CategoryViewParksAnEventThatChangesCategory) {
   vrn.Keys("2<Enter>y<Enter><Enter>hol<Enter>",
            [&] { EditByNumber(vrn.state, *vrn.section, top); });
   EXPECT_EQ(vrn.Descriptions(), (std::vector<std::string>{"First", "Third"}));
+  EXPECT_EQ(vrn.state.Colours.PaintedBackground, kRepaintBackground);
   const std::vector<EventRecord> parked = vrn.ParkedEvents();
   ASSERT_EQ(parked.size(), 1u);
   EXPECT_EQ(parked[0].CategoryCode.Text(), "HOL");

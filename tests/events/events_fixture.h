@@ -46,6 +46,8 @@ inline std::vector<EventRecord> Daily(int n) {
 struct Ops : calendar_test::Vrn {
   explicit Ops(testkit::PcOptions options = On(1990, 1, 8)) : Vrn(options) {
     state.Categories = DefaultCategoryTable();
+    // As a list display finds it once the calendar was drawn.
+    state.Colours.PaintedBackground = state.Colours.Background;
   }
 
   // Runs an operation with the keys typed ahead; when the keys run out first the screen and the
