@@ -48,16 +48,6 @@ std::string SelectedDateText(const ProgramState& state) {
   return NumericDateText(state.Date.Year, state.Date.Month, state.Date.Day);
 }
 
-// The events the table holds while the display by category shows only one category: the day-
-// count table has counted all of them.
-int EventsCounted(const DayCountTable& counts) {
-  int total = 0;
-  for (int i = 0; i < counts.PairCount && i < EventTable::kMaxEvents; ++i) {
-    total += counts.Pairs[static_cast<std::size_t>(i)].Events;
-  }
-  return total;
-}
-
 // The description step; false after Esc.
 bool AskDescription(ProgramState& state, EventRecord& event) {
   Ui& ui = state.ui;
@@ -143,6 +133,17 @@ bool AskCategory(ProgramState& state, EventSectionState& section, EventRecord& e
 
 }  // namespace
 
+int LiveEventCount(const ProgramState& state) {
+  if (!state.CategoryView) return state.Events->Count;
+  // Only one category is in the table; the day-count table has counted every event.
+  const DayCountTable& counts = state.DayCounts;
+  int total = 0;
+  for (int i = 0; i < counts.PairCount && i < EventTable::kMaxEvents; ++i) {
+    total += counts.Pairs[static_cast<std::size_t>(i)].Events;
+  }
+  return total;
+}
+
 void OpenAddWindow(ProgramState& state, const EventSectionState& section, int rows_shorter) {
   Ui& ui = state.ui;
   CloseAllWindows(ui, ListDisplayActive(state));
@@ -209,8 +210,7 @@ void AddOnSelectedDay(ProgramState& state, EventSectionState& section) {
 void AddWithDatePrompt(ProgramState& state, EventSectionState& section, std::int16_t& /*top*/) {
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
-  const int events = state.CategoryView ? EventsCounted(state.DayCounts) : state.Events->Count;
-  if (events >= EventTable::kMaxEvents) {
+  if (LiveEventCount(state) >= EventTable::kMaxEvents) {
     MessageWindow(ui, kTableFullMessage, false);
     return;
   }

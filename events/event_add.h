@@ -27,6 +27,10 @@ void AddWithDatePrompt(ProgramState& state, EventSectionState& section, std::int
 // without asking.
 bool AddEventDialogue(ProgramState& state, EventSectionState& section);
 
+// The events of the whole table: Count, or in the display by category (which leaves one
+// category in the table) the events the day-count table counted.
+int LiveEventCount(const ProgramState& state);
+
 // The add window (and, rows_shorter 3, the date window): columns 4 to 76, rows 4 to 9 while the
 // calendar's cursor cell lies below row 10, otherwise rows 13 to 18; the pop-ups open before it
 // are closed first.

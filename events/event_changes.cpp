@@ -95,16 +95,6 @@ int FindRecord(const EventTable& table, const EventRecord& record) {
   return 0;
 }
 
-// The total of the day-count table: all events, while the display by category shows one
-// category.
-int EventsCounted(const DayCountTable& counts) {
-  int total = 0;
-  for (int i = 0; i < counts.PairCount && i < EventTable::kMaxEvents; ++i) {
-    total += counts.Pairs[static_cast<std::size_t>(i)].Events;
-  }
-  return total;
-}
-
 void CountOnDate(ProgramState& state, std::string_view action, PackedDate date) {
   const DateParts d = SplitDate(date);
   AdjustDayCount(state.DayCounts, action, d.Year, d.Month, d.Day);
@@ -406,8 +396,7 @@ void CopyOrMoveByNumber(ProgramState& state, EventSectionState& section, std::st
                         std::int16_t& top) {
   Ui& ui = state.ui;
   EventTable& table = *state.Events;
-  const int events = state.CategoryView ? EventsCounted(state.DayCounts) : table.Count;
-  if (operation == "Copy" && events >= EventTable::kMaxEvents) {
+  if (operation == "Copy" && LiveEventCount(state) >= EventTable::kMaxEvents) {
     MessageWindow(ui, kTableFullMessage, false);
     return;
   }
