@@ -8,6 +8,20 @@
 
 namespace vrn {
 
+char RepetitionLetter(RepetitionCode code) {
+  switch (code) {
+    case RepetitionCode::kDaily:
+    case RepetitionCode::kFiveDay:
+    case RepetitionCode::kWeekly:
+    case RepetitionCode::kBiweekly:
+    case RepetitionCode::kMonthly:
+    case RepetitionCode::kAnnual:
+      return static_cast<char>(code);
+    default:
+      return ' ';
+  }
+}
+
 namespace {
 
 // Offsets in an event record.

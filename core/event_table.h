@@ -29,6 +29,9 @@ enum class RepetitionCode : char {
   kAnnual = 'A',
 };
 
+// The code as lists and printouts show it: one of the six codes, a blank for anything else.
+char RepetitionLetter(RepetitionCode code);
+
 inline constexpr int kMaxDescription = 50;
 inline constexpr int kMaxCategoryCode = 3;
 inline constexpr int kMaxNotifyDays = 28;

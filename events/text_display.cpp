@@ -50,11 +50,6 @@ std::string RightAligned(int value, std::size_t width) {
   return text;
 }
 
-char ShownRepetition(RepetitionCode code) {
-  const char c = static_cast<char>(code);
-  return std::string_view("D5WBMA").find(c) != std::string_view::npos && c != '\0' ? c : ' ';
-}
-
 // Today's date changes at midnight while the list waits: the date line is renewed, and with it
 // the title of the view that shares row 1 with it.
 void CheckListDate(ProgramState& state, const EventSectionState& section) {
@@ -292,7 +287,7 @@ void WriteListLine(ProgramState& state, int slot, int row) {
   con.GotoXY(1, row);
   con.Write(RightAligned(slot, 4));
   con.Write(' ');
-  con.Write(ShownRepetition(event.Repetition));
+  con.Write(RepetitionLetter(event.Repetition));
   con.Write(' ');
   // The description, padded, also covers column 58, so that no part of an earlier line stays.
   std::string description = event.Description.Text();
@@ -302,8 +297,7 @@ void WriteListLine(ProgramState& state, int slot, int row) {
   const int weekday = Weekday(state.YearTypes, date.Month, date.Day, date.Year);
   WriteAt(ui, kWeekdayTexts[static_cast<std::size_t>(std::clamp(weekday, 0, 6))], row, 59);
   con.GotoXY(70, row);
-  con.Write(RightAligned(date.Month, 2) + "-" + RightAligned(date.Day, 2) + "-" +
-            RightAligned(date.Year, 4));
+  con.Write(PaddedDateText(event.Date));
   PaintLastColumn(ui, row);
 }
 
