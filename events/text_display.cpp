@@ -7,6 +7,8 @@
 
 #include "categories/category_list.h"
 #include "core/calendar.h"
+#include "events/event_add.h"
+#include "events/event_changes.h"
 #include "events/options_menu.h"
 #include "events/section_state.h"
 #include "events/views.h"
@@ -46,25 +48,6 @@ std::string RightAligned(int value, std::size_t width) {
   std::string text = std::to_string(value);
   if (text.size() < width) text.insert(0, width - text.size(), ' ');
   return text;
-}
-
-// The operations behind the letter keys come with the adding, editing, deleting, copying and
-// moving of events. Until they are built each of them is refused with the error beep here, the
-// one place where it plugs in.
-void NotBuiltYet(ProgramState& state) {
-  ErrorBeep(state.ui);
-}
-void AddWithDatePrompt(ProgramState& state, EventSectionState&, std::int16_t&) {
-  NotBuiltYet(state);
-}
-void DeleteByNumber(ProgramState& state, EventSectionState&, std::int16_t&) {
-  NotBuiltYet(state);
-}
-void EditByNumber(ProgramState& state, EventSectionState&, std::int16_t&) {
-  NotBuiltYet(state);
-}
-void CopyOrMoveByNumber(ProgramState& state, EventSectionState&, std::string_view, std::int16_t&) {
-  NotBuiltYet(state);
 }
 
 // Today's date changes at midnight while the list waits: the date line is renewed, and with it

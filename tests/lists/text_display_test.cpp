@@ -191,17 +191,18 @@ struct LetterCase {
 };
 class LetterKeyTest : public ListsTest, public ::testing::WithParamInterface<LetterCase> {};
 
-// The operations behind the letters are stand-ins that beep once; a refused letter beeps and the
-// list waits on (F2 ends it here).
+// A refused letter beeps and the list waits on (F2 ends it here); an accepted one runs its
+// operation, which Esc leaves at its first question (or the key that closes its message).
 TEST_P(LetterKeyTest, RefusedOrRun) {
   const LetterCase& c = GetParam();
   SetEvents(Numbered(c.count));
   state.TextView = !c.past;
   state.ArchiveView = c.past;
-  pc.Type(std::string(c.key) + "<F2>");
+  pc.Type(std::string(c.key) + (c.refused ? "<F2>" : "<Esc>"));
   std::int16_t top = 1;
   EXPECT_EQ(ListKeys(state, section, top), c.refused ? kListLeave : kListStay);
-  EXPECT_EQ(Beeps(), 1);
+  EXPECT_EQ(Beeps(), c.refused ? 1 : 0);
+  EXPECT_EQ(state.Events->Count, c.count);
 }
 
 INSTANTIATE_TEST_SUITE_P(
