@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/side_records.h"
+#include "testkit/harness.h"
 #include "testkit/screens.h"
 #include "testkit/test_pc.h"
 #include "ui/input_field.h"
@@ -17,9 +18,7 @@ namespace {
 class CategoryListTest : public ::testing::Test {
  protected:
   CategoryListTest() {
-    colours = DefaultColourSet();
-    colours.IsColour = 1;
-    InitWindowStack(ui);
+    testkit::PrepareUi(ui, {.repetition_menu = false});
     pc.con().SetTextAttr(0x1F);
     pc.machine().SetTickHandler([this] { shots.push_back(pc.Shot()); });
   }

@@ -13,6 +13,7 @@
 #include "core/event_table.h"
 #include "events/repetition_menu.h"
 #include "program/program_state.h"
+#include "testkit/harness.h"
 #include "testkit/screens.h"
 #include "testkit/test_pc.h"
 #include "testkit/vrn_data.h"
@@ -20,16 +21,8 @@
 
 namespace vrn::eventfile_test {
 
-struct Vrn {
-  explicit Vrn(testkit::PcOptions options = {}) : pc(options), state(pc.machine()) {
-    state.Colours.UseColourDefaults();
-    state.Colours.IsColour = 1;
-    InitWindowStack(state.ui);
-    InstallRepetitionMenu(state.ui);
-    pc.con().SetTextAttr(0x1F);
-    pc.con().TextColor(15);
-    testkit::SetToday(state);
-    FillYearTypeTable(state.YearTypes);
+struct Vrn : testkit::VrnPc {
+  explicit Vrn(testkit::PcOptions options = {}) : VrnPc(options) {
     // Pop-ups close before the program ends: the screen is kept at every timer tick, so a
     // message that was shown while the program waited (a "<Wait:ms>" before the key) is seen.
     pc.machine().SetTickHandler([this] {
@@ -41,16 +34,12 @@ struct Vrn {
   // True when a screen kept at a tick showed the text.
   bool Seen(std::string_view text) const { return testkit::AnyShows(screens, text); }
 
-  testkit::TestPc pc;
-  ProgramState state;
   std::vector<std::string> screens;
   std::function<void()> OnTick;  // runs at every tick after the screen was kept
 };
 
 inline testkit::PcOptions On(int year, int month, int day) {
-  testkit::PcOptions options;
-  options.now = {year, month, day, 7, 0, 0, 0};
-  return options;
+  return testkit::On(year, month, day, 7, 0);
 }
 
 inline EventRecord Event(PackedDate date, std::string_view description, char repetition = ' ',

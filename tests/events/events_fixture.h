@@ -43,12 +43,11 @@ inline std::vector<EventRecord> Daily(int n) {
   return events;
 }
 
+// As a list display finds it once the calendar was drawn, with the two standard categories.
 struct Ops : calendar_test::Vrn {
-  explicit Ops(testkit::PcOptions options = On(1990, 1, 8)) : Vrn(options) {
-    state.Categories = DefaultCategoryTable();
-    // As a list display finds it once the calendar was drawn.
-    state.Colours.PaintedBackground = state.Colours.Background;
-  }
+  explicit Ops(testkit::PcOptions options = On(1990, 1, 8))
+      : Vrn(options,
+            {.painted = testkit::Painted::kBackground, .categories = true, .table_loaded = true}) {}
 
   // Runs an operation with the keys typed ahead; when the keys run out first the screen and the
   // state stay as they were while the program waited.

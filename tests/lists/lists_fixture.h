@@ -17,6 +17,7 @@
 #include "events/repetition_menu.h"
 #include "events/section_state.h"
 #include "program/program_state.h"
+#include "testkit/harness.h"
 #include "testkit/screens.h"
 #include "testkit/test_pc.h"
 #include "testkit/vrn_data.h"
@@ -32,16 +33,15 @@ struct Shot : testkit::ScreenShot {
 };
 
 inline testkit::PcOptions On(int year, int month, int day, bool monochrome = false) {
-  testkit::PcOptions options;
-  options.now = {year, month, day, 9, 30, 0, 0};
+  testkit::PcOptions options = testkit::On(year, month, day);
   options.monochrome = monochrome;
   return options;
 }
 
 // One second before midnight of 8 January 1990.
 inline testkit::PcOptions BeforeMidnight() {
-  testkit::PcOptions options;
-  options.now = {1990, 1, 8, 23, 59, 59, 0};
+  testkit::PcOptions options = testkit::On(1990, 1, 8, 23, 59);
+  options.now.second = 59;
   return options;
 }
 
@@ -81,25 +81,14 @@ inline std::string RecordFile(const std::vector<EventRecord>& events) {
   return out;
 }
 
-class ListsTest : public ::testing::Test {
+// As a list display finds it once the calendar was drawn, with the two standard categories and
+// the table counting as read.
+class ListsTest : public ::testing::Test, public testkit::VrnPc {
  protected:
   explicit ListsTest(testkit::PcOptions options = On(1990, 1, 8))
-      : pc(options), state(pc.machine()) {
-    if (options.monochrome) {
-      state.Colours.UseMonochromeDefaults();
-    } else {
-      state.Colours.UseColourDefaults();
-    }
-    state.Colours.IsColour = options.monochrome ? 0 : 1;
-    state.Colours.PaintedBackground = state.Colours.Background;
-    InitWindowStack(state.ui);
-    InstallRepetitionMenu(state.ui);
-    pc.con().SetTextAttr(0x1F);
-    pc.con().TextColor(15);
-    testkit::SetToday(state);
-    FillYearTypeTable(state.YearTypes);
-    state.Categories = DefaultCategoryTable();
-    state.EventTableLoaded = true;
+      : VrnPc(
+            options,
+            {.painted = testkit::Painted::kBackground, .categories = true, .table_loaded = true}) {
     // No copies once the script has run out: the pause of the last exit question adds none.
     pc.machine().SetTickHandler([this] {
       if (pc.io().ScriptEmpty()) return;
@@ -168,8 +157,6 @@ class ListsTest : public ::testing::Test {
     return shots.back();
   }
 
-  testkit::TestPc pc;
-  ProgramState state;
   EventSectionState section;
   std::vector<Shot> shots;
 };

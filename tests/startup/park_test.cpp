@@ -13,7 +13,7 @@ namespace vrn::startup_test {
 namespace {
 
 struct Parking {
-  Parking() : state(p.pc.machine()) { PrepareState(p.pc, state); }
+  Parking() : state(p.pc.machine()) { testkit::PrepareState(state); }
 
   void Fill(const std::vector<EventRecord>& events) {
     EventTable& table = *state.Events;

@@ -12,6 +12,7 @@
 #include "core/side_records.h"
 #include "events/repetition_menu.h"
 #include "program/program_state.h"
+#include "testkit/harness.h"
 #include "testkit/screens.h"
 #include "testkit/test_pc.h"
 #include "testkit/vrn_data.h"
@@ -44,8 +45,7 @@ struct Pc {
 };
 
 inline testkit::PcOptions On(int year, int month, int day, std::string start_dir = "C:\\VRN") {
-  testkit::PcOptions options;
-  options.now = {year, month, day, 9, 30, 0, 0};
+  testkit::PcOptions options = testkit::On(year, month, day);
   options.start_dir = std::move(start_dir);
   return options;
 }
@@ -114,17 +114,10 @@ inline void WriteDataFiles(testkit::TestPc& pc, std::string_view dir,
   testkit::WriteSideFiles(pc, dir);
 }
 
-// A program state as start-up leaves it (colours, window stack, today's date, year types), for
+// (Kept for older tests: testkit::PrepareState.) A program state as start-up leaves it, for
 // the operations that a section calls.
-inline void PrepareState(testkit::TestPc& pc, ProgramState& state) {
-  state.Colours = DefaultColourSet();
-  state.Colours.IsColour = 1;
-  InitWindowStack(state.ui);
-  InstallRepetitionMenu(state.ui);
-  pc.con().SetTextAttr(0x1F);
-  testkit::SetToday(state);
-  FillYearTypeTable(state.YearTypes);
-  state.StartDirectory = pc.dos().CurrentDir();
+inline void PrepareState(testkit::TestPc& /*pc*/, ProgramState& state) {
+  testkit::PrepareState(state);
 }
 
 inline std::vector<std::string> Descriptions(const EventTable& table) {
