@@ -22,6 +22,7 @@
 #include "events/section_state.h"
 #include "platform/headless.h"
 #include "program/program_state.h"
+#include "testkit/event_builder.h"
 #include "testkit/harness.h"
 #include "testkit/test_pc.h"
 #include "testkit/vrn_data.h"
@@ -35,17 +36,12 @@ inline testkit::PcOptions On(int year, int month, int day, bool monochrome = fal
   return options;
 }
 
+using testkit::EventOn;
+
+// The older builder, kept for tests not yet on EventOn.
 inline EventRecord Event(PackedDate date, std::string_view description, char repetition = ' ',
                          std::int16_t time = kNoTime) {
-  EventRecord e;
-  std::string text(description);
-  text.resize(kMaxDescription, ' ');
-  e.Description.Assign(text);
-  e.CategoryCode.Assign("MSC");
-  e.Repetition = static_cast<RepetitionCode>(repetition);
-  e.Date = date;
-  e.Time = time;
-  return e;
+  return EventOn(date, description).Repeats(repetition).At(time);
 }
 
 // The first month is drawn in full; the table counts as read.

@@ -37,9 +37,9 @@ class CategoryUpdateTest : public ListsTest {
   CategoryUpdateTest() {
     AddCategory("ABC", "Alphabet");
     AddCategory("XYZ", "Last letters");
-    SetEvents({Event(19900110, "Dentist", "MSC"), Event(19900111, "Party", "HOL"),
-               Event(19900112, "Lesson", "ABC"), Event(19900113, "Lunch", "MSC"),
-               Event(19900114, "Spelling", "ABC")});
+    SetEvents({EventOn(19900110, "Dentist"), EventOn(19900111, "Party").Category("HOL"),
+               EventOn(19900112, "Lesson").Category("ABC"), EventOn(19900113, "Lunch"),
+               EventOn(19900114, "Spelling").Category("ABC")});
   }
 
   CategoryUpdateResult Update(const std::string& keys, std::string_view displayed = "") {
@@ -384,9 +384,9 @@ TEST_F(CategoryUpdateTest, AFailedWriteOfTheFileChangesNothing) {
 class ParkedEventsTest : public CategoryUpdateTest {
  protected:
   ParkedEventsTest() {
-    SetEvents({Event(19900110, "Dentist", "MSC"), Event(19900110, "Party", "HOL"),
-               Event(19900112, "Lesson", "ABC"), Event(19900113, "Lunch", "MSC"),
-               Event(19900110, "Spelling", "ABC")});
+    SetEvents({EventOn(19900110, "Dentist"), EventOn(19900110, "Party").Category("HOL"),
+               EventOn(19900112, "Lesson").Category("ABC"), EventOn(19900113, "Lunch"),
+               EventOn(19900110, "Spelling").Category("ABC")});
     EXPECT_TRUE(ParkOtherCategories(state, "HOL"));
     state.CategoryView = true;
   }

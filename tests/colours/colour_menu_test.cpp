@@ -341,7 +341,7 @@ class FromTheCalendarTest : public ColourMenuTest,
                             public ::testing::WithParamInterface<CalendarCase> {};
 
 TEST_P(FromTheCalendarTest, MonthInTheNewBackground) {
-  SetEvents({liststest::Event(19900110, "Dentist")});
+  SetEvents({testkit::EventOn(19900110, "Dentist")});
   pc.Type(std::string(GetParam().command) + "b<Right><Enter>" + Look + "<F2>" + Look +
           "<Esc><Esc>y");
   StartEventSection(state, section);
@@ -384,9 +384,10 @@ class FromAListTest : public ColourMenuTest, public ::testing::WithParamInterfac
 TEST_P(FromAListTest, BackToTheDisplayInTheNewBackground) {
   const ListCase& c = GetParam();
   AddCategory("HOL", "Holidays");
-  SetEvents({liststest::Event(19900210, "Party", "HOL"), liststest::Event(19900211, "Dentist")});
+  SetEvents(
+      {testkit::EventOn(19900210, "Party").Category("HOL"), testkit::EventOn(19900211, "Dentist")});
   ASSERT_TRUE(SaveEventTable(state));
-  pc.WriteFile("VRN_OLD.DAT", liststest::RecordFile({liststest::Event(19891224, "Old one")}));
+  pc.WriteFile("VRN_OLD.DAT", liststest::RecordFile({testkit::EventOn(19891224, "Old one")}));
   pc.Type(std::string(c.start) + "<Alt-A>b<Right><Enter>" + Look + "<F2>" + Look + "c");
   RunMenuCommand(state, section, 'T');
   SpecialOptionsMenu(state, section);

@@ -24,7 +24,7 @@ std::vector<EventRecord> Numbered(std::string_view prefix, int n, PackedDate dat
                                   int notify = kNoticeGivenMark) {
   std::vector<EventRecord> out;
   for (int i = 1; i <= n; ++i) {
-    out.push_back(Event(date, std::string(prefix) + std::to_string(i), ' ', notify));
+    out.push_back(EventOn(date, std::string(prefix) + std::to_string(i)).Notice(notify).Unpadded());
   }
   return out;
 }
@@ -57,8 +57,9 @@ TEST(RollForward, PastEventIsArchivedWithAMissedLineUnlessItsNoticeWasGiven) {
        {Case{3, true, 3}, Case{29, true, 29}, Case{30, false, 0}, Case{58, false, 28}}) {
     SCOPED_TRACE(c.notify);
     Vrn vrn;
-    const EventRecord dentist = Event(19900107, "Dentist", ' ', c.notify);
-    Load(vrn, {dentist, Event(19900108, "Today"), Event(19900109, "Tomorrow")});
+    const EventRecord dentist = EventOn(19900107, "Dentist").Notice(c.notify).Unpadded();
+    Load(vrn, {dentist, EventOn(19900108, "Today").Unpadded(),
+               EventOn(19900109, "Tomorrow").Unpadded()});
     EXPECT_EQ(Trimmed(vrn.pc.Row(1)), c.missed ? " You missed, Sun. 1-7-1990 Dentist" : "");
     if (c.missed) {
       EXPECT_EQ(vrn.pc.Attr(2, 1), 0x1F);  // the current colour, white on blue
@@ -99,7 +100,7 @@ TEST(RollForward, RepeatingEventIsArchivedOnceAndLandsOnOrAfterToday) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Vrn vrn(c.today);
-    const EventRecord event = Event(c.date, "Repeats", c.code, 2);
+    const EventRecord event = EventOn(c.date, "Repeats").Repeats(c.code).Notice(2).Unpadded();
     Load(vrn, {event});
     const Archive archive = ReadArchive(vrn.pc);
     EXPECT_EQ(archive.count_record, CountRecord("1"));
@@ -188,7 +189,7 @@ TEST(RollForward, DamagedArchiveCountRecord) {
     SCOPED_TRACE(c.name);
     Vrn vrn;
     vrn.pc.WriteFile("VRN_OLD.DAT", c.file);
-    Load(vrn, {Event(19900105, "Past")});
+    Load(vrn, {EventOn(19900105, "Past").Unpadded()});
     const Archive archive = ReadArchive(vrn.pc);
     std::vector<std::string> expected = c.kept;
     expected.push_back("Past");
@@ -224,10 +225,10 @@ class ArchiveView : public testing::Test {
  protected:
   // The live table holds "Live" and, added in memory since the load, "Added".
   void SetUp() override {
-    vrn_.pc.WriteFile("VRN.DAT", EventFile({Event(19900110, "Live")}));
+    vrn_.pc.WriteFile("VRN.DAT", EventFile({EventOn(19900110, "Live").Unpadded()}));
     ASSERT_EQ(vrn_.pc.Run([&] { ASSERT_TRUE(LoadEventTable(vrn_.state)); }), 0);
     EventTable& table = *vrn_.state.Events;
-    table.Slot(++table.Count) = Event(19900111, "Added");
+    table.Slot(++table.Count) = EventOn(19900111, "Added").Unpadded();
   }
 
   Vrn vrn_;
@@ -238,8 +239,8 @@ TEST_F(ArchiveView, LoadShowsTheNewestFirstAfterSavingTheLiveTable) {
   ASSERT_EQ(vrn_.pc.Run([&] { ASSERT_TRUE(LoadArchiveView(vrn_.state)); }), 0);
   EXPECT_EQ(Descriptions(*vrn_.state.Events),
             (std::vector<std::string>{"Old 3", "Old 2", "Old 1"}));
-  EXPECT_EQ(vrn_.pc.ReadFile("VRN.DAT"),
-            EventFile({Event(19900110, "Live"), Event(19900111, "Added")}));
+  EXPECT_EQ(vrn_.pc.ReadFile("VRN.DAT"), EventFile({EventOn(19900110, "Live").Unpadded(),
+                                                    EventOn(19900111, "Added").Unpadded()}));
 }
 
 TEST_F(ArchiveView, StoreWritesTheViewBackOldestFirst) {
@@ -291,7 +292,7 @@ TEST_F(ArchiveView, ArchiveThatCannotBeShownHalts) {
 
 TEST_F(ArchiveView, DoesNotOpenWhenTheLiveTableCannotBeSaved) {
   const std::string on_disk = vrn_.pc.ReadFile("VRN.DAT");
-  vrn_.pc.WriteFile("VRN_OLD.DAT", ArchiveFile("1", {Event(19891201, "Old")}));
+  vrn_.pc.WriteFile("VRN_OLD.DAT", ArchiveFile("1", {EventOn(19891201, "Old").Unpadded()}));
   ASSERT_EQ(vrn_.pc.dos().SetAttr("VRN.DAT", platform::attr::kReadOnly), 0);
   vrn_.pc.Type("<Wait:100><Enter>");
   ASSERT_EQ(vrn_.pc.Run([&] { EXPECT_FALSE(LoadArchiveView(vrn_.state)); }), 0);

@@ -13,6 +13,7 @@
 #include "core/event_table.h"
 #include "events/repetition_menu.h"
 #include "program/program_state.h"
+#include "testkit/event_builder.h"
 #include "testkit/harness.h"
 #include "testkit/screens.h"
 #include "testkit/test_pc.h"
@@ -42,16 +43,12 @@ inline testkit::PcOptions On(int year, int month, int day) {
   return testkit::On(year, month, day, 7, 0);
 }
 
+using testkit::EventOn;
+
+// The older builder, kept for tests not yet on EventOn.
 inline EventRecord Event(PackedDate date, std::string_view description, char repetition = ' ',
                          int notify = 0, std::int16_t time = kNoTime) {
-  EventRecord e;
-  e.Description.Assign(description);
-  e.CategoryCode.Assign("MSC");
-  e.Repetition = static_cast<RepetitionCode>(repetition);
-  e.Date = date;
-  e.NotifyDays = static_cast<std::uint8_t>(notify);
-  e.Time = time;
-  return e;
+  return EventOn(date, description).Repeats(repetition).Notice(notify).At(time).Unpadded();
 }
 
 inline std::string Bytes(const std::vector<std::uint8_t>& v) {

@@ -15,19 +15,19 @@ namespace vrn::events_test {
 
 using calendar_test::On;
 
+using testkit::EventOn;
+
+// The older builder, kept for tests not yet on EventOn.
 inline EventRecord Event(PackedDate date, std::string_view description, char repetition = ' ',
                          int notify = 0, std::string_view category = "MSC") {
-  EventRecord e = calendar_test::Event(date, description, repetition);
-  e.NotifyDays = static_cast<std::uint8_t>(notify);
-  e.CategoryCode.Assign(category);
-  return e;
+  return EventOn(date, description).Repeats(repetition).Notice(notify).Category(category);
 }
 
 // n events on one date, "Entry 10", "Entry 11", ... (so that they sort as they are numbered).
 inline std::vector<EventRecord> Entries(PackedDate date, int n, std::string_view category = "MSC") {
   std::vector<EventRecord> events;
   for (int i = 0; i < n; ++i) {
-    events.push_back(Event(date, "Entry " + std::to_string(10 + i), ' ', 0, category));
+    events.push_back(EventOn(date, "Entry " + std::to_string(10 + i)).Category(category));
   }
   return events;
 }
@@ -37,7 +37,7 @@ inline std::vector<EventRecord> Daily(int n) {
   std::vector<EventRecord> events;
   PackedDate date = 19900201;
   for (int i = 1; i <= n; ++i) {
-    events.push_back(Event(date, "Event " + std::to_string(i)));
+    events.push_back(EventOn(date, "Event " + std::to_string(i)));
     date = StepDaily(date);
   }
   return events;

@@ -17,6 +17,7 @@
 #include "events/repetition_menu.h"
 #include "events/section_state.h"
 #include "program/program_state.h"
+#include "testkit/event_builder.h"
 #include "testkit/harness.h"
 #include "testkit/screens.h"
 #include "testkit/test_pc.h"
@@ -45,18 +46,12 @@ inline testkit::PcOptions BeforeMidnight() {
   return options;
 }
 
+using testkit::EventOn;
+
+// The older builder, kept for tests not yet on EventOn.
 inline EventRecord Event(PackedDate date, std::string_view description,
                          std::string_view category = "MSC", char repetition = ' ') {
-  EventRecord e;
-  std::string text(description);
-  text.resize(50, ' ');
-  e.Description.Assign(text);
-  e.CategoryCode.Assign(category);
-  e.Repetition = static_cast<RepetitionCode>(repetition);
-  e.Date = date;
-  e.NotifyDays = 0;
-  e.Time = kNoTime;
-  return e;
+  return EventOn(date, description).Category(category).Repeats(repetition);
 }
 
 // n events on consecutive days from 1 February 1990, described "Event 1" .. "Event n".
@@ -65,7 +60,7 @@ inline std::vector<EventRecord> Numbered(int n, std::string_view category = "MSC
   for (int i = 1; i <= n; ++i) {
     PackedDate date = 19900201;
     for (int k = 1; k < i; ++k) date = StepDaily(date);
-    events.push_back(Event(date, "Event " + std::to_string(i), category));
+    events.push_back(EventOn(date, "Event " + std::to_string(i)).Category(category));
   }
   return events;
 }

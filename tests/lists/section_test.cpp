@@ -26,8 +26,8 @@ class SectionTest : public ListsTest {
  protected:
   SectionTest() : ListsTest(WithoutClock()) {
     AddCategory("HOL", "Holidays");
-    SetEvents({Event(19900110, "Sooner"), Event(19900220, "Later", "HOL"),
-               Event(19900221, "Much later")});
+    SetEvents({EventOn(19900110, "Sooner"), EventOn(19900220, "Later").Category("HOL"),
+               EventOn(19900221, "Much later")});
   }
   // Runs the section from its start until the exit is confirmed.
   void RunSection(std::string_view keys) {
@@ -99,11 +99,11 @@ TEST_F(SectionTest, RepetitionDisplayToggled) {
 class ProgramTest : public ::testing::Test {
  protected:
   ProgramTest() : pc(WithoutClock()) {
-    pc.WriteFile("C:\\VRN\\VRN.DAT",
-                 testkit::EventFile({Event(19900110, "Sooner"), Event(19900220, "Later", "HOL"),
-                                     Event(19900221, "Much later")}));
+    pc.WriteFile("C:\\VRN\\VRN.DAT", testkit::EventFile({EventOn(19900110, "Sooner"),
+                                                         EventOn(19900220, "Later").Category("HOL"),
+                                                         EventOn(19900221, "Much later")}));
     testkit::WriteSideFiles(pc, "C:\\VRN\\");
-    archive = {Event(19891201, "Oldest"), Event(19891224, "Newest")};
+    archive = {EventOn(19891201, "Oldest"), EventOn(19891224, "Newest")};
     pc.WriteFile("C:\\VRN\\VRN_OLD.DAT", RecordFile(archive));
   }
   std::vector<std::string> SavedDescriptions() const {

@@ -101,9 +101,9 @@ TEST_F(ListsTest, OneLineScrollMovesTheRowsAndWritesOneLine) {
 
 TEST_F(ListsTest, ListLineLayout) {
   std::vector<EventRecord> events = {
-      Event(19900105, "Meet Bob", "MSC", 'W'),
-      Event(19900321, std::string(50, 'x'), "MSC", 'Q'),  // an unknown code shows as a blank
-      Event(20501231, "Last day", "MSC", '5')};
+      EventOn(19900105, "Meet Bob").Repeats('W'),
+      EventOn(19900321, std::string(50, 'x')).Repeats('Q'),  // an unknown code shows as a blank
+      EventOn(20501231, "Last day").Repeats('5')};
   SetEvents(events);
   // Whatever stood in the list rows before is covered.
   for (int c = 1; c <= 80; ++c) pc.machine().video().PutChar(c, 4, '#');

@@ -19,9 +19,9 @@ class CategoryViewTest : public ListsTest {
   CategoryViewTest() {
     AddCategory("HOL", "Holidays");
     AddCategory("  H", "Home");
-    SetEvents({Event(19900210, "Party", "HOL"), Event(19900211, "Dentist", "MSC"),
-               Event(19900212, "Carnival", "HOL"), Event(19900213, "Paint fence", "  H"),
-               Event(19900214, "Taxes", "MSC")});
+    SetEvents({EventOn(19900210, "Party").Category("HOL"), EventOn(19900211, "Dentist"),
+               EventOn(19900212, "Carnival").Category("HOL"),
+               EventOn(19900213, "Paint fence").Category("  H"), EventOn(19900214, "Taxes")});
     before = Descriptions();
   }
   std::vector<std::string> before;
@@ -150,7 +150,7 @@ class MidnightViewTest : public ListsTest {
  protected:
   MidnightViewTest() : ListsTest(BeforeMidnight()) {
     AddCategory("HOL", "Holidays");
-    SetEvents({Event(19900210, "Party", "HOL")});
+    SetEvents({EventOn(19900210, "Party").Category("HOL")});
   }
 };
 
@@ -163,7 +163,7 @@ TEST_F(MidnightViewTest, CategoryTitleStaysWhenTheDateChanges) {
 }
 
 TEST_F(MidnightViewTest, PastTitleStaysWhenTheDateChanges) {
-  pc.WriteFile("VRN_OLD.DAT", RecordFile({Event(19891224, "Old one")}));
+  pc.WriteFile("VRN_OLD.DAT", RecordFile({EventOn(19891224, "Old one")}));
   pc.Type(std::string("<Wait:2500>") + Look + "<Alt-C>");
   char letter = 'V';
   ShowPastView(state, section, letter);
@@ -175,8 +175,9 @@ TEST_F(MidnightViewTest, PastTitleStaysWhenTheDateChanges) {
 class PastViewTest : public ListsTest {
  protected:
   PastViewTest() {
-    SetEvents({Event(19900210, "Live one"), Event(19900301, "Live two")});
-    archive = {Event(19891201, "Oldest"), Event(19891224, "Middle"), Event(19900105, "Newest")};
+    SetEvents({EventOn(19900210, "Live one"), EventOn(19900301, "Live two")});
+    archive = {EventOn(19891201, "Oldest"), EventOn(19891224, "Middle"),
+               EventOn(19900105, "Newest")};
     pc.WriteFile("VRN_OLD.DAT", RecordFile(archive));
   }
   std::vector<EventRecord> archive;
@@ -221,7 +222,7 @@ TEST_F(PastViewTest, ParkedEventsJoinTheLiveTable) {
   ShowPastView(state, section, letter);
   EXPECT_EQ(letter, 'T');
   ASSERT_TRUE(state.ArchiveView);
-  EXPECT_TRUE(ParkEvent(state, Event(19900601, "Copied")));
+  EXPECT_TRUE(ParkEvent(state, EventOn(19900601, "Copied")));
   RunMenuCommand(state, section, letter);
   SpecialOptionsMenu(state, section);
   EXPECT_EQ(Descriptions(), (std::vector<std::string>{"Live one", "Live two", "Copied"}));

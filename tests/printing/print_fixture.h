@@ -13,8 +13,9 @@
 
 namespace vrn::printtest {
 
-using liststest::Event;
+using liststest::Event;  // the older builder, for tests not yet on EventOn
 using liststest::On;
+using testkit::EventOn;
 
 // What every printout starts with: the empty line of the printer check.
 inline constexpr std::string_view kCheckLine = "\r\n";

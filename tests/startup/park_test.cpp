@@ -36,10 +36,10 @@ std::string Trimmed(std::string row) {
   return row;
 }
 
-const EventRecord kA = Event(19900110, "A dentist", "MSC");
-const EventRecord kB = Event(19900111, "B holiday", "HOL");
-const EventRecord kC = Event(19900112, "C lunch", "MSC");
-const EventRecord kD = Event(19900112, "D holiday", "HOL", 900);
+const EventRecord kA = EventOn(19900110, "A dentist").Unpadded();
+const EventRecord kB = EventOn(19900111, "B holiday").Category("HOL").Unpadded();
+const EventRecord kC = EventOn(19900112, "C lunch").Unpadded();
+const EventRecord kD = EventOn(19900112, "D holiday").Category("HOL").At(900).Unpadded();
 
 TEST(ParkEvent, CreatesTheFileWhenMissingAndAppendsBehindTheParkedOnes) {
   Parking t;
@@ -148,11 +148,11 @@ TEST(MergeParkedEvents, StopsAt725EventsAndArchivesTheRest) {
   Parking t;
   std::vector<EventRecord> full;
   for (int i = 0; i < 724; ++i)
-    full.push_back(Event(19900201, "Event " + std::to_string(1000 + i)));
+    full.push_back(EventOn(19900201, "Event " + std::to_string(1000 + i)).Unpadded());
   t.Fill(full);
-  const EventRecord x = Event(19900115, "X");
-  const EventRecord y = Event(19900116, "Y");
-  const EventRecord z = Event(19900117, "Z");
+  const EventRecord x = EventOn(19900115, "X").Unpadded();
+  const EventRecord y = EventOn(19900116, "Y").Unpadded();
+  const EventRecord z = EventOn(19900117, "Z").Unpadded();
   t.p.pc.WriteFile("VRN_TMP.DAT", RecordFile("3", {x, y, z}));
   t.p.pc.Type("<Wait:100><Enter>");
   EXPECT_EQ(t.p.pc.Run([&] { MergeParkedEvents(t.state); }), 0);

@@ -12,6 +12,7 @@
 #include "core/side_records.h"
 #include "events/repetition_menu.h"
 #include "program/program_state.h"
+#include "testkit/event_builder.h"
 #include "testkit/harness.h"
 #include "testkit/screens.h"
 #include "testkit/test_pc.h"
@@ -50,15 +51,12 @@ inline testkit::PcOptions On(int year, int month, int day, std::string start_dir
   return options;
 }
 
+using testkit::EventOn;
+
+// The older builder, kept for tests not yet on EventOn.
 inline EventRecord Event(PackedDate date, std::string_view description,
                          std::string_view category = "MSC", std::int16_t time = kNoTime) {
-  EventRecord e;
-  e.Description.Assign(description);
-  e.CategoryCode.Assign(category);
-  e.Repetition = RepetitionCode::kNone;
-  e.Date = date;
-  e.Time = time;
-  return e;
+  return EventOn(date, description).Category(category).At(time).Unpadded();
 }
 
 template <typename Bytes>

@@ -30,7 +30,7 @@ std::string Question(std::string_view name) {
 // Today (the test PC's date) is Monday 8 January 1990. A past event whose notice was given is
 // rolled into the archive without a line: VRN_OLD.DAT then shows that VRN.DAT was loaded.
 EventRecord SilentPastEvent() {
-  EventRecord e = Event(19900105, "Past");
+  EventRecord e = EventOn(19900105, "Past").Unpadded();
   e.NotifyDays = 30;
   return e;
 }
@@ -351,7 +351,7 @@ TEST(Dispatch, TheFirstArgumentAndTheNumberOfArgumentsChooseTheSection) {
 
 TEST(Dispatch, ReminderWithFurtherArgumentsRunsTheReminderAndSaves) {
   Pc p;
-  WriteDataFiles(p.pc, "", {Event(19900108, "Staff meeting")});
+  WriteDataFiles(p.pc, "", {EventOn(19900108, "Staff meeting").Unpadded()});
   EXPECT_EQ(p.Vrn({"-r", "12-25-1990", "HOL", "10"}, "n<Enter>"), 0);
   EXPECT_TRUE(p.Seen(" Today is Monday 1-8-1990"));
   EXPECT_TRUE(p.Seen(" Today is Staff meeting"));
@@ -363,7 +363,7 @@ TEST(Dispatch, ReminderWithFurtherArgumentsRunsTheReminderAndSaves) {
 
 TEST(Dispatch, MissedEventsAreFollowedByThePressAnyKeyPrompt) {
   Pc p;
-  WriteDataFiles(p.pc, "", {Event(19900105, "Dentist")});
+  WriteDataFiles(p.pc, "", {EventOn(19900105, "Dentist").Unpadded()});
   EXPECT_EQ(p.Vrn({"-r"}, "<Enter><Enter>"), 0);
   EXPECT_EQ(Trimmed(p.pc.Row(1)), " You missed, Fri. 1-5-1990 Dentist");
   EXPECT_EQ(Trimmed(p.pc.Row(2)), " Press any key to continue ...");
@@ -390,7 +390,8 @@ TEST(ExitProcedure, RunsAfterEveryEnd) {
     Pc p(c.options);
     WriteDataFiles(p.pc, "C:\\VRN\\");
     p.pc.WriteFile("C:\\VRN\\VRN_CAT.DAT", c.categories);
-    p.pc.WriteFile("C:\\VRN\\VRN_TMP.DAT", RecordFile("1", {Event(19900110, "Parked")}));
+    p.pc.WriteFile("C:\\VRN\\VRN_TMP.DAT",
+                   RecordFile("1", {EventOn(19900110, "Parked").Unpadded()}));
     EXPECT_EQ(p.Vrn({"-r"}, c.keys), c.code);
     EXPECT_FALSE(p.pc.Exists("C:\\VRN\\VRN_TMP.DAT"));
     EXPECT_EQ(p.pc.dos().CurrentDir(), "D:\\");
