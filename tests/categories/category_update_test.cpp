@@ -390,7 +390,9 @@ class ParkedEventsTest : public CategoryUpdateTest {
     EXPECT_TRUE(ParkOtherCategories(state, "HOL"));
     state.CategoryView = true;
   }
-  std::vector<std::string> ParkedCodes() const { return EventCodes(ReadRecordFile("VRN_TMP.DAT")); }
+  std::vector<std::string> ParkedCodes() const {
+    return EventCodes(testkit::ReadRecordFile(pc, "VRN_TMP.DAT").events);
+  }
   // The view ends: the parked events come back.
   std::vector<std::string> CodesAfterTheView() {
     MergeParkedEvents(state);

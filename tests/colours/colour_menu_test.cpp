@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/store.h"
 #include "events/event_section.h"
 #include "events/options_menu.h"
 #include "lists/lists_fixture.h"
@@ -387,7 +388,8 @@ TEST_P(FromAListTest, BackToTheDisplayInTheNewBackground) {
   SetEvents(
       {testkit::EventOn(19900210, "Party").Category("HOL"), testkit::EventOn(19900211, "Dentist")});
   ASSERT_TRUE(SaveEventTable(state));
-  pc.WriteFile("VRN_OLD.DAT", liststest::RecordFile({testkit::EventOn(19891224, "Old one")}));
+  pc.WriteFile("VRN_OLD.DAT",
+               EncodeRecordFile(std::vector<EventRecord>{testkit::EventOn(19891224, "Old one")}));
   pc.Type(std::string(c.start) + "<Alt-A>b<Right><Enter>" + Look + "<F2>" + Look + "c");
   RunMenuCommand(state, section, 'T');
   SpecialOptionsMenu(state, section);

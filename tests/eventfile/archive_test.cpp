@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/store.h"
 #include "platform/dos.h"
 #include "program/event_file.h"
 #include "tests/eventfile/vrn_fixture.h"
@@ -102,7 +103,7 @@ TEST(RollForward, RepeatingEventIsArchivedOnceAndLandsOnOrAfterToday) {
     Vrn vrn(c.today);
     const EventRecord event = EventOn(c.date, "Repeats").Repeats(c.code).Notice(2).Unpadded();
     Load(vrn, {event});
-    const Archive archive = ReadArchive(vrn.pc);
+    const testkit::RecordFileContents archive = ReadRecordFile(vrn.pc, "VRN_OLD.DAT");
     EXPECT_EQ(archive.count_record, CountRecord("1"));
     ASSERT_EQ(archive.events.size(), 1u);
     EXPECT_EQ(archive.events[0], event);  // with its old date
@@ -121,7 +122,7 @@ TEST(RollForward, TheBufferGoesToTheArchiveWhenItHoldsSixtyFour) {
   vrn.pc.WriteFile("VRN.DAT", EventFile(Numbered("Past ", 65, 19900101)));
   ASSERT_EQ(vrn.pc.Run([&] {
     ASSERT_TRUE(LoadEventTable(vrn.state));  // rolls all 65 forward
-    EXPECT_EQ(ReadArchive(vrn.pc).events.size(), 65u);
+    EXPECT_EQ(ReadRecordFile(vrn.pc, "VRN_OLD.DAT").events.size(), 65u);
 
     // The same walk by hand shows when the buffer is written.
     vrn.pc.dos().Delete("VRN_OLD.DAT");
@@ -135,7 +136,7 @@ TEST(RollForward, TheBufferGoesToTheArchiveWhenItHoldsSixtyFour) {
         EXPECT_FALSE(vrn.pc.Exists("VRN_OLD.DAT"));
       }
       if (n == 64) {
-        EXPECT_EQ(ReadArchive(vrn.pc).events.size(), 64u);
+        EXPECT_EQ(ReadRecordFile(vrn.pc, "VRN_OLD.DAT").events.size(), 64u);
         EXPECT_FALSE(vrn.state.ArchiveView);
         EXPECT_EQ(buffer.Count, 0);
       }
@@ -145,16 +146,16 @@ TEST(RollForward, TheBufferGoesToTheArchiveWhenItHoldsSixtyFour) {
     AppendToArchive(vrn.state, buffer);
   }),
             0);
-  const Archive archive = ReadArchive(vrn.pc);
+  const testkit::RecordFileContents archive = ReadRecordFile(vrn.pc, "VRN_OLD.DAT");
   EXPECT_EQ(archive.count_record, CountRecord("65"));
   EXPECT_EQ(Descriptions(archive.events), Names("Again ", 1, 65));
 }
 
 TEST(RollForward, LoadAppendsBehindTheArchiveInSlotOrder) {
   Vrn vrn;
-  vrn.pc.WriteFile("VRN_OLD.DAT", ArchiveFile("2", Numbered("Old ", 2, 19891201)));
+  vrn.pc.WriteFile("VRN_OLD.DAT", EncodeRecordFile(Numbered("Old ", 2, 19891201)));
   Load(vrn, Numbered("Past ", 65, 19900102));
-  const Archive archive = ReadArchive(vrn.pc);
+  const testkit::RecordFileContents archive = ReadRecordFile(vrn.pc, "VRN_OLD.DAT");
   EXPECT_EQ(archive.count_record, CountRecord("67"));
   EXPECT_EQ(Descriptions(archive.events), Concat(Names("Old ", 1, 2), Names("Past ", 1, 65)));
   EXPECT_EQ(vrn.state.Events->Count, 0);
@@ -162,9 +163,9 @@ TEST(RollForward, LoadAppendsBehindTheArchiveInSlotOrder) {
 
 TEST(RollForward, TheArchiveKeepsTheNewest725) {
   Vrn vrn;
-  vrn.pc.WriteFile("VRN_OLD.DAT", ArchiveFile("720", Numbered("Old ", 720, 19891201)));
+  vrn.pc.WriteFile("VRN_OLD.DAT", EncodeRecordFile(Numbered("Old ", 720, 19891201)));
   Load(vrn, Numbered("New ", 10, 19900102));
-  const Archive archive = ReadArchive(vrn.pc);
+  const testkit::RecordFileContents archive = ReadRecordFile(vrn.pc, "VRN_OLD.DAT");
   EXPECT_EQ(archive.count_record, CountRecord("725"));
   EXPECT_EQ(Descriptions(archive.events), Concat(Names("Old ", 6, 720), Names("New ", 1, 10)));
 }
@@ -177,20 +178,20 @@ TEST(RollForward, DamagedArchiveCountRecord) {
     std::vector<std::string> kept;  // of the old records
   };
   const std::vector<Case> cases = {
-      {"not a number", ArchiveFile("abc", old), {}},
-      {"empty text", ArchiveFile("", old), {}},
-      {"negative", ArchiveFile("-3", old), {}},
+      {"not a number", RecordFileWithCount("abc", old), {}},
+      {"empty text", RecordFileWithCount("", old), {}},
+      {"negative", RecordFileWithCount("-3", old), {}},
       {"record 0 cut short", std::string(10, '\x01'), {}},
       {"empty file", "", {}},
-      {"more than the file holds", ArchiveFile("5", old), {"Old 1", "Old 2"}},
-      {"sound", ArchiveFile("2", old), {"Old 1", "Old 2"}},
+      {"more than the file holds", RecordFileWithCount("5", old), {"Old 1", "Old 2"}},
+      {"sound", RecordFileWithCount("2", old), {"Old 1", "Old 2"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Vrn vrn;
     vrn.pc.WriteFile("VRN_OLD.DAT", c.file);
     Load(vrn, {EventOn(19900105, "Past").Unpadded()});
-    const Archive archive = ReadArchive(vrn.pc);
+    const testkit::RecordFileContents archive = ReadRecordFile(vrn.pc, "VRN_OLD.DAT");
     std::vector<std::string> expected = c.kept;
     expected.push_back("Past");
     EXPECT_EQ(archive.count_record, CountRecord(std::to_string(expected.size())));
@@ -235,7 +236,7 @@ class ArchiveView : public testing::Test {
 };
 
 TEST_F(ArchiveView, LoadShowsTheNewestFirstAfterSavingTheLiveTable) {
-  vrn_.pc.WriteFile("VRN_OLD.DAT", ArchiveFile("3", Numbered("Old ", 3, 19891201)));
+  vrn_.pc.WriteFile("VRN_OLD.DAT", EncodeRecordFile(Numbered("Old ", 3, 19891201)));
   ASSERT_EQ(vrn_.pc.Run([&] { ASSERT_TRUE(LoadArchiveView(vrn_.state)); }), 0);
   EXPECT_EQ(Descriptions(*vrn_.state.Events),
             (std::vector<std::string>{"Old 3", "Old 2", "Old 1"}));
@@ -244,7 +245,7 @@ TEST_F(ArchiveView, LoadShowsTheNewestFirstAfterSavingTheLiveTable) {
 }
 
 TEST_F(ArchiveView, StoreWritesTheViewBackOldestFirst) {
-  vrn_.pc.WriteFile("VRN_OLD.DAT", ArchiveFile("3", Numbered("Old ", 3, 19891201)));
+  vrn_.pc.WriteFile("VRN_OLD.DAT", EncodeRecordFile(Numbered("Old ", 3, 19891201)));
   ASSERT_EQ(vrn_.pc.Run([&] {
     ASSERT_TRUE(LoadArchiveView(vrn_.state));
     vrn_.state.ArchiveView = true;
@@ -253,7 +254,8 @@ TEST_F(ArchiveView, StoreWritesTheViewBackOldestFirst) {
     StoreArchiveView(vrn_.state);
   }),
             0);
-  EXPECT_EQ(vrn_.pc.ReadFile("VRN_OLD.DAT"), ArchiveFile("2", Numbered("Old ", 2, 19891201)));
+  EXPECT_EQ(vrn_.pc.ReadFile("VRN_OLD.DAT"),
+            RecordFileWithCount("2", Numbered("Old ", 2, 19891201)));
 }
 
 TEST_F(ArchiveView, ArchiveThatCannotBeShownHalts) {
@@ -265,13 +267,14 @@ TEST_F(ArchiveView, ArchiveThatCannotBeShownHalts) {
     bool opens;
   };
   const std::vector<Case> cases = {
-      {"726 records", ArchiveFile("726", Numbered("Old ", 726, 19891201)), false},
-      {"negative count", ArchiveFile("-1", {}), false},
-      {"count not a number", ArchiveFile("x", {}), false},
+      {"726 records", RecordFileWithCount("726", Numbered("Old ", 726, 19891201)), false},
+      {"negative count", RecordFileWithCount("-1", {}), false},
+      {"count not a number", RecordFileWithCount("x", {}), false},
       {"count record cut short", std::string(20, '\0'), false},
-      {"fewer records than counted", ArchiveFile("3", Numbered("Old ", 2, 19891201)), false},
-      {"invalid record", ArchiveFile("2", bad), false},
-      {"725 records", ArchiveFile("725", Numbered("Old ", 725, 19891201)), true},
+      {"fewer records than counted", RecordFileWithCount("3", Numbered("Old ", 2, 19891201)),
+       false},
+      {"invalid record", RecordFileWithCount("2", bad), false},
+      {"725 records", RecordFileWithCount("725", Numbered("Old ", 725, 19891201)), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -292,7 +295,9 @@ TEST_F(ArchiveView, ArchiveThatCannotBeShownHalts) {
 
 TEST_F(ArchiveView, DoesNotOpenWhenTheLiveTableCannotBeSaved) {
   const std::string on_disk = vrn_.pc.ReadFile("VRN.DAT");
-  vrn_.pc.WriteFile("VRN_OLD.DAT", ArchiveFile("1", {EventOn(19891201, "Old").Unpadded()}));
+  vrn_.pc.WriteFile(
+      "VRN_OLD.DAT",
+      EncodeRecordFile(std::vector<EventRecord>{EventOn(19891201, "Old").Unpadded()}));
   ASSERT_EQ(vrn_.pc.dos().SetAttr("VRN.DAT", platform::attr::kReadOnly), 0);
   vrn_.pc.Type("<Wait:100><Enter>");
   ASSERT_EQ(vrn_.pc.Run([&] { EXPECT_FALSE(LoadArchiveView(vrn_.state)); }), 0);

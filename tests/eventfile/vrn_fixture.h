@@ -58,33 +58,18 @@ inline std::string Bytes(const std::vector<std::uint8_t>& v) {
 using testkit::CountRecord;
 using testkit::EventFile;
 
-// VRN_OLD.DAT with the count text and the records, oldest first.
+using testkit::ReadRecordFile;
+using testkit::RecordFileWithCount;
+
+// The older builder and reader of VRN_OLD.DAT, kept for tests not yet on RecordFileWithCount and
+// ReadRecordFile.
 inline std::string ArchiveFile(std::string_view count_text,
                                const std::vector<EventRecord>& events) {
-  std::string out = CountRecord(count_text);
-  for (const EventRecord& e : events) {
-    const auto bytes = e.Encode();
-    out.append(bytes.begin(), bytes.end());
-  }
-  return out;
+  return RecordFileWithCount(count_text, events);
 }
-
-struct Archive {
-  std::string count_record;
-  std::vector<EventRecord> events;
-};
-
-// VRN_OLD.DAT split into its count record and its events.
+using Archive = testkit::RecordFileContents;
 inline Archive ReadArchive(const testkit::TestPc& pc) {
-  const std::string bytes = pc.ReadFile("VRN_OLD.DAT");
-  Archive a;
-  a.count_record = bytes.substr(0, EventRecord::kSize);
-  for (std::size_t at = EventRecord::kSize; at + EventRecord::kSize <= bytes.size();
-       at += EventRecord::kSize) {
-    const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data() + at);
-    a.events.push_back(EventRecord::Decode(std::span(p, EventRecord::kSize)));
-  }
-  return a;
+  return ReadRecordFile(pc, "VRN_OLD.DAT");
 }
 
 inline std::vector<std::string> Descriptions(const std::vector<EventRecord>& events) {

@@ -220,7 +220,7 @@ TEST(EditByNumber, CategoryViewParksAnEventThatChangesCategory) {
            [&] { EditByNumber(vrn.state, *vrn.section, top); });
   EXPECT_EQ(vrn.Descriptions(), (std::vector<std::string>{"First", "Third"}));
   EXPECT_EQ(vrn.state.Colours.PaintedBackground, kRepaintBackground);
-  const std::vector<EventRecord> parked = vrn.ParkedEvents();
+  const std::vector<EventRecord> parked = testkit::ReadRecordFile(vrn.pc, "VRN_TMP.DAT").events;
   ASSERT_EQ(parked.size(), 1u);
   EXPECT_EQ(parked[0].CategoryCode.Text(), "HOL");
   EXPECT_EQ(parked[0].Date, 19900121);
@@ -380,7 +380,7 @@ TEST(CopyOrMoveByNumber, PastListCopyWaitsInTheParkFile) {
   vrn.Keys("1<Enter>y1-20-1990<Enter>",
            [&] { CopyOrMoveByNumber(vrn.state, *vrn.section, "Copy", top); });
   EXPECT_EQ(*vrn.state.Events, before);
-  const std::vector<EventRecord> parked = vrn.ParkedEvents();
+  const std::vector<EventRecord> parked = testkit::ReadRecordFile(vrn.pc, "VRN_TMP.DAT").events;
   ASSERT_EQ(parked.size(), 1u);
   EXPECT_EQ(parked[0].Date, 19900120);
   EXPECT_EQ(parked[0].NotifyDays, 4);

@@ -86,15 +86,9 @@ struct Ops : calendar_test::Vrn {
     return state.Events->Slot(slot > 0 ? slot : 1);
   }
 
+  // The older reader, kept for tests not yet on testkit::ReadRecordFile.
   std::vector<EventRecord> ParkedEvents() const {
-    const std::string bytes = pc.ReadFile("VRN_TMP.DAT");
-    std::vector<EventRecord> out;
-    for (std::size_t at = EventRecord::kSize; at + EventRecord::kSize <= bytes.size();
-         at += EventRecord::kSize) {
-      const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data() + at);
-      out.push_back(EventRecord::Decode(std::span(p, EventRecord::kSize)));
-    }
-    return out;
+    return testkit::ReadRecordFile(pc, "VRN_TMP.DAT").events;
   }
 
   // The display by category of code: the day counts of the whole table, then only that

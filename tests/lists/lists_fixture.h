@@ -14,6 +14,7 @@
 #include "core/calendar.h"
 #include "core/event_table.h"
 #include "core/side_records.h"
+#include "core/store.h"
 #include "events/repetition_menu.h"
 #include "events/section_state.h"
 #include "program/program_state.h"
@@ -65,15 +66,9 @@ inline std::vector<EventRecord> Numbered(int n, std::string_view category = "MSC
   return events;
 }
 
-// A file of 63-byte records: the count record, then the events (VRN_OLD.DAT, VRN_TMP.DAT).
+// The older builder of a file of 63-byte records, kept for tests not yet on EncodeRecordFile.
 inline std::string RecordFile(const std::vector<EventRecord>& events) {
-  const auto count = MakeCountRecord(static_cast<std::int32_t>(events.size()));
-  std::string out(count.begin(), count.end());
-  for (const EventRecord& e : events) {
-    const auto bytes = e.Encode();
-    out.append(bytes.begin(), bytes.end());
-  }
-  return out;
+  return testkit::Str(EncodeRecordFile(events));
 }
 
 // As a list display finds it once the calendar was drawn, with the two standard categories and
@@ -126,15 +121,9 @@ class ListsTest : public ::testing::Test, public testkit::VrnPc {
     return out;
   }
 
+  // The older reader, kept for tests not yet on testkit::ReadRecordFile.
   std::vector<EventRecord> ReadRecordFile(std::string_view name) const {
-    const std::string bytes = pc.ReadFile(name);
-    std::vector<EventRecord> out;
-    for (std::size_t at = EventRecord::kSize; at + EventRecord::kSize <= bytes.size();
-         at += EventRecord::kSize) {
-      const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data() + at);
-      out.push_back(EventRecord::Decode(std::span(p, EventRecord::kSize)));
-    }
-    return out;
+    return testkit::ReadRecordFile(pc, name).events;
   }
   static std::vector<std::string> Descriptions(const std::vector<EventRecord>& events) {
     std::vector<std::string> out;

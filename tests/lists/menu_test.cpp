@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/store.h"
 #include "events/options_menu.h"
 #include "events/text_display.h"
 #include "lists_fixture.h"
@@ -194,7 +195,8 @@ TEST_P(MenuReturnTest, BackToTheDisplay) {
   AddCategory("HOL", "Holidays");
   SetEvents({EventOn(19900210, "Party").Category("HOL"), EventOn(19900211, "Dentist")});
   ASSERT_TRUE(SaveEventTable(state));
-  pc.WriteFile("VRN_OLD.DAT", RecordFile({EventOn(19891224, "Old one")}));
+  pc.WriteFile("VRN_OLD.DAT",
+               EncodeRecordFile(std::vector<EventRecord>{EventOn(19891224, "Old one")}));
   std::string keys;
   if (c.display == 'D') keys += "hol<Enter>";
   keys += "<F2>";

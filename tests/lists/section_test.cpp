@@ -5,6 +5,7 @@
 #include <string>
 
 #include "apps/spine.h"
+#include "core/store.h"
 #include "events/event_section.h"
 #include "events/options_menu.h"
 #include "lists_fixture.h"
@@ -104,7 +105,7 @@ class ProgramTest : public ::testing::Test {
                                                          EventOn(19900221, "Much later")}));
     testkit::WriteSideFiles(pc, "C:\\VRN\\");
     archive = {EventOn(19891201, "Oldest"), EventOn(19891224, "Newest")};
-    pc.WriteFile("C:\\VRN\\VRN_OLD.DAT", RecordFile(archive));
+    pc.WriteFile("C:\\VRN\\VRN_OLD.DAT", EncodeRecordFile(archive));
   }
   std::vector<std::string> SavedDescriptions() const {
     const std::string saved = pc.ReadFile("C:\\VRN\\VRN.DAT");
@@ -133,7 +134,7 @@ TEST_F(ProgramTest, ExitFromThePastViewSavesTheLiveTableAndKeepsTheArchive) {
   pc.Type("<F2>v<Esc>y");
   EXPECT_EQ(RunVrn(pc.machine(), {"-e"}), 0);
   EXPECT_EQ(SavedDescriptions(), (std::vector<std::string>{"Sooner", "Later", "Much later"}));
-  EXPECT_EQ(pc.ReadFile("C:\\VRN\\VRN_OLD.DAT"), RecordFile(archive));
+  EXPECT_EQ(pc.ReadFile("C:\\VRN\\VRN_OLD.DAT"), testkit::Str(EncodeRecordFile(archive)));
 }
 
 }  // namespace

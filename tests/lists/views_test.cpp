@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/store.h"
 #include "events/options_menu.h"
 #include "events/text_display.h"
 #include "lists_fixture.h"
@@ -163,7 +164,8 @@ TEST_F(MidnightViewTest, CategoryTitleStaysWhenTheDateChanges) {
 }
 
 TEST_F(MidnightViewTest, PastTitleStaysWhenTheDateChanges) {
-  pc.WriteFile("VRN_OLD.DAT", RecordFile({EventOn(19891224, "Old one")}));
+  pc.WriteFile("VRN_OLD.DAT",
+               EncodeRecordFile(std::vector<EventRecord>{EventOn(19891224, "Old one")}));
   pc.Type(std::string("<Wait:2500>") + Look + "<Alt-C>");
   char letter = 'V';
   ShowPastView(state, section, letter);
@@ -178,7 +180,7 @@ class PastViewTest : public ListsTest {
     SetEvents({EventOn(19900210, "Live one"), EventOn(19900301, "Live two")});
     archive = {EventOn(19891201, "Oldest"), EventOn(19891224, "Middle"),
                EventOn(19900105, "Newest")};
-    pc.WriteFile("VRN_OLD.DAT", RecordFile(archive));
+    pc.WriteFile("VRN_OLD.DAT", EncodeRecordFile(archive));
   }
   std::vector<EventRecord> archive;
 };
@@ -204,7 +206,7 @@ TEST_F(PastViewTest, SwapsTheArchiveInAndBack) {
 
   EXPECT_FALSE(state.ArchiveView);
   EXPECT_EQ(Descriptions(), (std::vector<std::string>{"Live one", "Live two"}));
-  EXPECT_EQ(ReadRecordFile("VRN_OLD.DAT"), archive);
+  EXPECT_EQ(testkit::ReadRecordFile(pc, "VRN_OLD.DAT").events, archive);
   EXPECT_EQ(pc.ReadFile("VRN_OLD.DAT").substr(0, 2), std::string("\x01"
                                                                  "3",
                                                                  2));
@@ -227,7 +229,7 @@ TEST_F(PastViewTest, ParkedEventsJoinTheLiveTable) {
   SpecialOptionsMenu(state, section);
   EXPECT_EQ(Descriptions(), (std::vector<std::string>{"Live one", "Live two", "Copied"}));
   EXPECT_FALSE(pc.Exists("VRN_TMP.DAT"));
-  EXPECT_EQ(ReadRecordFile("VRN_OLD.DAT"), archive);
+  EXPECT_EQ(testkit::ReadRecordFile(pc, "VRN_OLD.DAT").events, archive);
 }
 
 // What the view removed from the archive table (the delete of the list) is gone from
@@ -243,7 +245,8 @@ TEST_F(PastViewTest, ArchiveIsWrittenBackAsTheViewLeftIt) {
   RunMenuCommand(state, section, letter);
   EXPECT_FALSE(state.ArchiveView);
   EXPECT_EQ(Descriptions(), (std::vector<std::string>{"Live one", "Live two"}));
-  EXPECT_EQ(ReadRecordFile("VRN_OLD.DAT"), (std::vector<EventRecord>{archive[0], archive[2]}));
+  EXPECT_EQ(testkit::ReadRecordFile(pc, "VRN_OLD.DAT").events,
+            (std::vector<EventRecord>{archive[0], archive[2]}));
 }
 
 TEST_F(PastViewTest, ExitFromTheViewLeavesIt) {
@@ -252,7 +255,7 @@ TEST_F(PastViewTest, ExitFromTheViewLeavesIt) {
   EXPECT_TRUE(section.LeaveSection);
   EXPECT_FALSE(state.ArchiveView);
   EXPECT_EQ(Descriptions(), (std::vector<std::string>{"Live one", "Live two"}));
-  EXPECT_EQ(ReadRecordFile("VRN_OLD.DAT"), archive);
+  EXPECT_EQ(testkit::ReadRecordFile(pc, "VRN_OLD.DAT").events, archive);
 }
 
 TEST_F(ListsTest, NoPastEvents) {

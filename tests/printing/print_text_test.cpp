@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/store.h"
 #include "events/options_menu.h"
 #include "print_fixture.h"
 #include "program/event_file.h"
@@ -140,8 +141,8 @@ TEST_P(PrintFromViewTest, PrintsWhatTheDisplayShows) {
   AddCategory("HOL", "Holidays");
   SetEvents(kEvents);
   ASSERT_TRUE(SaveEventTable(state));
-  pc.WriteFile("VRN_OLD.DAT", liststest::RecordFile(
-                                  {EventOn(19891201, "Older one"), EventOn(19891224, "Old one")}));
+  pc.WriteFile("VRN_OLD.DAT", EncodeRecordFile(std::vector<EventRecord>{
+                                  EventOn(19891201, "Older one"), EventOn(19891224, "Old one")}));
   pc.Type(c.keys);
   RunMenuCommand(state, section, c.view);
   if (ListDisplayActive(state)) SpecialOptionsMenu(state, section);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/store.h"
 #include "program/program_state.h"
 #include "tests/startup/startup_fixture.h"
 
@@ -44,18 +45,18 @@ const EventRecord kD = EventOn(19900112, "D holiday").Category("HOL").At(900).Un
 TEST(ParkEvent, CreatesTheFileWhenMissingAndAppendsBehindTheParkedOnes) {
   Parking t;
   EXPECT_EQ(t.p.pc.Run([&] { EXPECT_TRUE(ParkEvent(t.state, kA)); }), 0);
-  EXPECT_EQ(t.p.pc.ReadFile("VRN_TMP.DAT"), RecordFile("1", {kA}));
+  EXPECT_EQ(t.p.pc.ReadFile("VRN_TMP.DAT"), RecordFileWithCount("1", {kA}));
   EXPECT_EQ(t.p.pc.Run([&] { EXPECT_TRUE(ParkEvent(t.state, kB)); }), 0);
-  EXPECT_EQ(t.p.pc.ReadFile("VRN_TMP.DAT"), RecordFile("2", {kA, kB}));
+  EXPECT_EQ(t.p.pc.ReadFile("VRN_TMP.DAT"), RecordFileWithCount("2", {kA, kB}));
 }
 
 TEST(ParkEvent, ADamagedCountNeverLetsTheEventOverwriteAParkedOne) {
   for (const char* count : {"x", "", "-3", "9"}) {
     SCOPED_TRACE(count);
     Parking t;
-    t.p.pc.WriteFile("VRN_TMP.DAT", RecordFile(count, {kA, kB}));
+    t.p.pc.WriteFile("VRN_TMP.DAT", RecordFileWithCount(count, {kA, kB}));
     EXPECT_EQ(t.p.pc.Run([&] { EXPECT_TRUE(ParkEvent(t.state, kC)); }), 0);
-    EXPECT_EQ(t.p.pc.ReadFile("VRN_TMP.DAT"), RecordFile("3", {kA, kB, kC}));
+    EXPECT_EQ(t.p.pc.ReadFile("VRN_TMP.DAT"), RecordFileWithCount("3", {kA, kB, kC}));
   }
 }
 
@@ -68,7 +69,7 @@ TEST(ParkOtherCategories, KeepsOneCategoryAndParksTheRestThenTheMergeBringsThemB
 
   EXPECT_EQ(t.p.pc.Run([&] { EXPECT_TRUE(ParkOtherCategories(t.state, "HOL")); }), 0);
   EXPECT_EQ(Descriptions(*t.state.Events), (std::vector<std::string>{"B holiday", "D holiday"}));
-  EXPECT_EQ(t.p.pc.ReadFile("VRN_TMP.DAT"), RecordFile("2", {kA, kC}));
+  EXPECT_EQ(t.p.pc.ReadFile("VRN_TMP.DAT"), RecordFileWithCount("2", {kA, kC}));
   // The day counts were taken from the whole table.
   ASSERT_EQ(t.state.DayCounts.PairCount, 3);
   EXPECT_EQ(t.state.DayCounts.Pairs[2].Date, 19900112);
@@ -82,7 +83,7 @@ TEST(ParkOtherCategories, KeepsOneCategoryAndParksTheRestThenTheMergeBringsThemB
 TEST(MergeParkedEvents, CountZeroDeletesTheFileAndLeavesTheTableSorted) {
   Parking t;
   t.Fill({kC, kA});
-  t.p.pc.WriteFile("VRN_TMP.DAT", RecordFile("0", {}));
+  t.p.pc.WriteFile("VRN_TMP.DAT", EncodeRecordFile({}));
   EXPECT_EQ(t.p.pc.Run([&] { MergeParkedEvents(t.state); }), 0);
   EXPECT_EQ(Descriptions(*t.state.Events), (std::vector<std::string>{"A dentist", "C lunch"}));
   EXPECT_FALSE(t.p.pc.Exists("VRN_TMP.DAT"));
@@ -96,12 +97,12 @@ TEST(MergeParkedEvents, ADamagedFileEndsTheProgramWithTheTerminatingError) {
     std::string file;
   };
   const std::vector<Case> cases = {
-      {"count not a number", RecordFile("abc", {kA})},
-      {"empty count", RecordFile("", {kA})},
-      {"negative count", RecordFile("-1", {kA})},
-      {"fewer records than counted", RecordFile("2", {kA})},
+      {"count not a number", RecordFileWithCount("abc", {kA})},
+      {"empty count", RecordFileWithCount("", {kA})},
+      {"negative count", RecordFileWithCount("-1", {kA})},
+      {"fewer records than counted", RecordFileWithCount("2", {kA})},
       {"short count record", CountRecord("1").substr(0, 10)},
-      {"invalid event", RecordFile("2", {kA, invalid})},
+      {"invalid event", RecordFileWithCount("2", {kA, invalid})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -131,7 +132,7 @@ TEST(MergeParkedEvents, AMissingFileIsAskedForUntilItIsThereOrEscEnds) {
   bool written = false;
   t.p.pc.machine().SetTickHandler([&] {
     t.p.Keep();
-    if (!written) t.p.pc.WriteFile("VRN_TMP.DAT", RecordFile("1", {kA}));
+    if (!written) t.p.pc.WriteFile("VRN_TMP.DAT", EncodeRecordFile(std::vector<EventRecord>{kA}));
     written = true;
   });
   t.p.pc.Type("<Wait:100>x");
@@ -153,13 +154,13 @@ TEST(MergeParkedEvents, StopsAt725EventsAndArchivesTheRest) {
   const EventRecord x = EventOn(19900115, "X").Unpadded();
   const EventRecord y = EventOn(19900116, "Y").Unpadded();
   const EventRecord z = EventOn(19900117, "Z").Unpadded();
-  t.p.pc.WriteFile("VRN_TMP.DAT", RecordFile("3", {x, y, z}));
+  t.p.pc.WriteFile("VRN_TMP.DAT", EncodeRecordFile(std::vector<EventRecord>{x, y, z}));
   t.p.pc.Type("<Wait:100><Enter>");
   EXPECT_EQ(t.p.pc.Run([&] { MergeParkedEvents(t.state); }), 0);
   EXPECT_EQ(t.state.Events->Count, 725);
   EXPECT_EQ(t.state.Events->Slot(1).Description.Text(), "X");
   EXPECT_EQ(t.state.Events->Slot(2).Description.Text(), "Event 1000");
-  EXPECT_EQ(t.p.pc.ReadFile("VRN_OLD.DAT"), RecordFile("2", {y, z}));
+  EXPECT_EQ(t.p.pc.ReadFile("VRN_OLD.DAT"), RecordFileWithCount("2", {y, z}));
   EXPECT_TRUE(t.p.Seen("The calendar is full: 2 events went to the past events list."));
   EXPECT_FALSE(t.p.pc.Exists("VRN_TMP.DAT"));
 }

@@ -59,10 +59,7 @@ inline EventRecord Event(PackedDate date, std::string_view description,
   return EventOn(date, description).Category(category).At(time).Unpadded();
 }
 
-template <typename Bytes>
-std::string Str(const Bytes& bytes) {
-  return std::string(bytes.begin(), bytes.end());
-}
+using testkit::Str;
 
 // Where two byte images first differ, or -1 when they are the same (a readable failure for
 // images of 45,691 bytes).
@@ -83,11 +80,12 @@ inline int CountOf(std::string_view image) {
 using testkit::CountRecord;
 using testkit::EventFile;
 
-// VRN_TMP.DAT (or VRN_OLD.DAT) with the count text and the records.
+using testkit::RecordFileWithCount;
+
+// The older builder of VRN_TMP.DAT (or VRN_OLD.DAT), kept for tests not yet on
+// RecordFileWithCount.
 inline std::string RecordFile(std::string_view count_text, const std::vector<EventRecord>& events) {
-  std::string out = CountRecord(count_text);
-  for (const EventRecord& e : events) out += Str(e.Encode());
-  return out;
+  return RecordFileWithCount(count_text, events);
 }
 
 // The colour file as created: the colour defaults, painted background and adapter flag 0.

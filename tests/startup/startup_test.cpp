@@ -8,6 +8,7 @@
 
 #include "apps/spine.h"
 #include "core/side_records.h"
+#include "core/store.h"
 #include "platform/dos.h"
 #include "platform/doserror.h"
 #include "platform/printer.h"
@@ -390,8 +391,9 @@ TEST(ExitProcedure, RunsAfterEveryEnd) {
     Pc p(c.options);
     WriteDataFiles(p.pc, "C:\\VRN\\");
     p.pc.WriteFile("C:\\VRN\\VRN_CAT.DAT", c.categories);
-    p.pc.WriteFile("C:\\VRN\\VRN_TMP.DAT",
-                   RecordFile("1", {EventOn(19900110, "Parked").Unpadded()}));
+    p.pc.WriteFile(
+        "C:\\VRN\\VRN_TMP.DAT",
+        EncodeRecordFile(std::vector<EventRecord>{EventOn(19900110, "Parked").Unpadded()}));
     EXPECT_EQ(p.Vrn({"-r"}, c.keys), c.code);
     EXPECT_FALSE(p.pc.Exists("C:\\VRN\\VRN_TMP.DAT"));
     EXPECT_EQ(p.pc.dos().CurrentDir(), "D:\\");
