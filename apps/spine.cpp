@@ -83,28 +83,28 @@ int RunVrn(platform::Machine& pc, std::vector<std::string> args) {
   return pc.runtime().Run(pc.con(), [&state] { Main(*state); });
 }
 
-char SectionOfArguments(const std::vector<std::string>& args) {
+Section SectionOfArguments(const std::vector<std::string>& args) {
   const std::string_view first = args.empty() ? std::string_view() : std::string_view(args[0]);
-  if (IsEventSwitch(first)) return 'E';
-  if (IsReminderSwitch(first)) return 'R';
-  return args.size() > 2 ? 'A' : 'M';
+  if (IsEventSwitch(first)) return Section::kEvents;
+  if (IsReminderSwitch(first)) return Section::kReminder;
+  return args.size() > 2 ? Section::kQuickAdd : Section::kCommandMenu;
 }
 
 void Main(ProgramState& state) {
   StartUp(state, state.Args.empty() ? std::string_view() : std::string_view(state.Args[0]));
   if (!state.Continue) return;
   switch (SectionOfArguments(state.Args)) {
-    case 'E':
+    case Section::kEvents:
       EventSection(state);
       break;
-    case 'R':
+    case Section::kReminder:
       RunReminderSection(state);
       break;
-    case 'A':
+    case Section::kQuickAdd:
       QuickAdd(state);
       RunRequestedSection(state);
       break;
-    default:
+    case Section::kCommandMenu:
       RunSection(state, CommandMenu(state.ui, state.Date));
       break;
   }
@@ -222,7 +222,7 @@ void ExitProcedure(ProgramState& state) {
   platform::Console& con = pc.con();
   if (FileExists(state.ui, kParkFileName)) pc.dos().Delete(kParkFileName);
   if (state.ClockRunning) {
-    ClockSwitch(state, "END");
+    ClockSwitch(state, ClockCommand::kEnd);
     con.Window(1, 1, platform::kColumns, platform::kRows);
     con.SetTextAttr(state.StartTextAttr);
     con.GotoXY(kClockColumn, kClockRow);

@@ -18,10 +18,11 @@ struct ProgramState;
 // a run-time error).
 int RunVrn(platform::Machine& pc, std::vector<std::string> args);
 
-// The section the arguments choose: 'E' for "-E" or "-e" first, 'R' for "-R" or "-r" first (any
-// further arguments are ignored), otherwise 'A' (Quick Add) for three or more arguments and 'M'
-// (the command menu) for fewer.
-char SectionOfArguments(const std::vector<std::string>& args);
+enum class Section { kEvents, kReminder, kQuickAdd, kCommandMenu };
+// The section the arguments choose: the Event section for "-E" or "-e" first, the Reminder
+// section for "-R" or "-r" first (any further arguments are ignored), otherwise Quick Add for
+// three or more arguments and the command menu for fewer.
+Section SectionOfArguments(const std::vector<std::string>& args);
 
 // Start-up, dispatch on the first argument ("-E"/"-e" the Event section, "-R"/"-r" the Reminder
 // section, otherwise three or more arguments Quick Add and fewer the command menu), shutdown.

@@ -73,8 +73,10 @@ ConflictDates ConflictDatesFor(PackedDate event_date, const DateRec& reference) 
   ConflictDates dates;
   dates.Event = event_date;
   dates.Horizon = reference.Packed + 10000;
-  dates.DayBefore = static_cast<PackedDate>(reference.Year) * 10000 +
-                    static_cast<PackedDate>(reference.Month) * 100 + reference.Day - 1;
+  // Earlier events are stepped to their first occurrence on or after the event's own day, which
+  // need not be the reference day (Quick Add passes today, a date typed in the event section may
+  // differ from the selected day).
+  dates.DayBefore = event_date - 1;
   // Today's year and month two on (December reaches February); the day is only compared.
   const DateParts h = SplitDate(dates.Horizon);
   int year = h.Year - 1;

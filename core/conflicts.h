@@ -36,12 +36,13 @@ struct ConflictScan {
   bool Interrupted = false;  // the stop request (Esc) ended the scan
 };
 
-// The dates one check compares against, from the new event's date and the reference record
-// (Month/Day/Year: the day the event is placed on; Packed: today).
+// The dates one check compares against, from the new event's date and today (the Packed date of
+// the reference record). Earlier events are stepped from the event's own day, also where the
+// reference record's day differs from it (Quick Add passes today).
 struct ConflictDates {
   PackedDate Event = 0;      // the new event's date
   PackedDate Horizon = 0;    // one year after today
-  PackedDate DayBefore = 0;  // the day before the reference day; its day may be 0
+  PackedDate DayBefore = 0;  // the day before the new event's day; its day may be 0
   PackedDate Limit = 0;      // today two months on, the end of the future scan; its day may be
                              // past the month's end
 };

@@ -8,6 +8,20 @@
 
 namespace vrn {
 
+char RepetitionLetter(RepetitionCode code) {
+  switch (code) {
+    case RepetitionCode::kDaily:
+    case RepetitionCode::kFiveDay:
+    case RepetitionCode::kWeekly:
+    case RepetitionCode::kBiweekly:
+    case RepetitionCode::kMonthly:
+    case RepetitionCode::kAnnual:
+      return static_cast<char>(code);
+    default:
+      return ' ';
+  }
+}
+
 namespace {
 
 // Offsets in an event record.
@@ -23,10 +37,6 @@ constexpr std::size_t kCountAt = 0;
 constexpr std::size_t kFirstShownAt = 2;
 constexpr std::size_t kReservedAt = 4;
 constexpr std::size_t kRepeatDisplayAt = 14;
-
-void CheckSize(std::size_t actual, std::size_t expected, const char* what) {
-  if (actual != expected) throw std::invalid_argument(std::string(what) + ": wrong image size");
-}
 
 void SortRange(std::array<EventRecord, EventTable::kMaxEvents>& slots, int first, int last) {
   int i = first;
@@ -48,7 +58,7 @@ void SortRange(std::array<EventRecord, EventTable::kMaxEvents>& slots, int first
 }  // namespace
 
 void EventRecord::EncodeTo(std::span<std::uint8_t> out) const {
-  CheckSize(out.size(), kSize, "EventRecord");
+  CheckImageSize(out.size(), kSize, "EventRecord");
   Description.EncodeTo(out.subspan(kDescriptionAt, PString<50>::kSize));
   CategoryCode.EncodeTo(out.subspan(kCategoryAt, PString<3>::kSize));
   out[kRepetitionAt] = static_cast<std::uint8_t>(static_cast<char>(Repetition));
@@ -58,25 +68,13 @@ void EventRecord::EncodeTo(std::span<std::uint8_t> out) const {
 }
 
 void EventRecord::DecodeFrom(std::span<const std::uint8_t> in) {
-  CheckSize(in.size(), kSize, "EventRecord");
+  CheckImageSize(in.size(), kSize, "EventRecord");
   Description.DecodeFrom(in.subspan(kDescriptionAt, PString<50>::kSize));
   CategoryCode.DecodeFrom(in.subspan(kCategoryAt, PString<3>::kSize));
   Repetition = static_cast<RepetitionCode>(static_cast<char>(in[kRepetitionAt]));
   Date = GetLeInt32(in, kDateAt);
   NotifyDays = in[kNotifyAt];
   Time = GetLeInt16(in, kTimeAt);
-}
-
-std::array<std::uint8_t, EventRecord::kSize> EventRecord::Encode() const {
-  std::array<std::uint8_t, kSize> bytes{};
-  EncodeTo(bytes);
-  return bytes;
-}
-
-EventRecord EventRecord::Decode(std::span<const std::uint8_t> in) {
-  EventRecord record;
-  record.DecodeFrom(in);
-  return record;
 }
 
 bool EventIsInvalid(const EventRecord& record) {
@@ -102,7 +100,7 @@ int EventTable::UsedSlots() const {
 }
 
 void EventTable::EncodeTo(std::span<std::uint8_t> out) const {
-  CheckSize(out.size(), kSize, "EventTable");
+  CheckImageSize(out.size(), kSize, "EventTable");
   PutLe16(out, kCountAt, static_cast<std::uint16_t>(Count));
   PutLe16(out, kFirstShownAt, static_cast<std::uint16_t>(FirstShown));
   std::copy(Reserved.begin(), Reserved.end(), out.begin() + kReservedAt);
@@ -113,7 +111,7 @@ void EventTable::EncodeTo(std::span<std::uint8_t> out) const {
 }
 
 void EventTable::DecodeFrom(std::span<const std::uint8_t> in) {
-  CheckSize(in.size(), kSize, "EventTable");
+  CheckImageSize(in.size(), kSize, "EventTable");
   Count = GetLeInt16(in, kCountAt);
   FirstShown = GetLeInt16(in, kFirstShownAt);
   std::copy_n(in.begin() + kReservedAt, kReservedSize, Reserved.begin());
@@ -121,12 +119,6 @@ void EventTable::DecodeFrom(std::span<const std::uint8_t> in) {
   for (int i = 0; i < kMaxEvents; ++i) {
     Slots[i].DecodeFrom(in.subspan(kHeaderSize + i * EventRecord::kSize, EventRecord::kSize));
   }
-}
-
-std::vector<std::uint8_t> EventTable::Encode() const {
-  std::vector<std::uint8_t> bytes(kSize);
-  EncodeTo(bytes);
-  return bytes;
 }
 
 bool SortsBefore(const EventRecord& a, const EventRecord& b) {

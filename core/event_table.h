@@ -14,6 +14,7 @@
 
 #include "core/calendar.h"
 #include "core/pstring.h"
+#include "core/record_codec.h"
 
 namespace vrn {
 
@@ -28,6 +29,9 @@ enum class RepetitionCode : char {
   kAnnual = 'A',
 };
 
+// The code as lists and printouts show it: one of the six codes, a blank for anything else.
+char RepetitionLetter(RepetitionCode code);
+
 inline constexpr int kMaxDescription = 50;
 inline constexpr int kMaxCategoryCode = 3;
 inline constexpr int kMaxNotifyDays = 28;
@@ -35,7 +39,7 @@ inline constexpr int kMaxNotifyDays = 28;
 inline constexpr int kNoticeGivenMark = 30;
 inline constexpr std::int16_t kNoTime = 9999;
 
-struct EventRecord {
+struct EventRecord : RecordCodec<EventRecord> {
   static constexpr std::size_t kSize = 63;
 
   PString<50> Description;  // offset 0
@@ -47,8 +51,6 @@ struct EventRecord {
 
   void EncodeTo(std::span<std::uint8_t> out) const;  // exactly kSize bytes
   void DecodeFrom(std::span<const std::uint8_t> in);
-  std::array<std::uint8_t, kSize> Encode() const;
-  static EventRecord Decode(std::span<const std::uint8_t> in);
 
   bool operator==(const EventRecord&) const = default;
 };
@@ -58,7 +60,7 @@ struct EventRecord {
 // code of 1..3 characters, NotifyDays at most 58, and a time 0..2359 or 9999.
 bool EventIsInvalid(const EventRecord& record);
 
-struct EventTable {
+struct EventTable : RecordCodec<EventTable> {
   static constexpr int kMaxEvents = 725;
   static constexpr std::size_t kHeaderSize = 16;
   static constexpr std::size_t kReservedSize = 10;
@@ -78,7 +80,6 @@ struct EventTable {
 
   void EncodeTo(std::span<std::uint8_t> out) const;  // exactly kSize bytes
   void DecodeFrom(std::span<const std::uint8_t> in);
-  std::vector<std::uint8_t> Encode() const;
 
   bool operator==(const EventTable&) const = default;
 };

@@ -10,9 +10,10 @@ namespace {
 // Plain steps between two asks of the stop request.
 constexpr long kStepsBetweenStopRequests = 1024;
 
-// The Monday-to-Friday jump counts on the weekdays of the year table, which follow the day count
-// of every fourth year a leap year only up to 2099 (the table takes each 1 January from the
-// real calendar, in which 2100 is no leap year). Beyond it the steps are taken one by one.
+// The Monday-to-Friday and monthly jumps count on the weekdays of the year table, which follow
+// the day count of every fourth year a leap year only up to 2099 (the table takes each 1 January
+// from the real calendar, in which 2100 is no leap year). Beyond it the steps are taken one by
+// one.
 constexpr PackedDate kLastJumpDate = 20991231;
 
 constexpr int kSaturday = 0;
@@ -84,6 +85,10 @@ PackedDate NthWeekdayOfMonth(const YearTypeTable& year_types, int year, int mont
 // a date it cannot jump from (past the years it counts in) is given back as it is.
 PackedDate Jump(const YearTypeTable& year_types, RepetitionCode code, PackedDate date,
                 PackedDate bound) {
+  if (code == RepetitionCode::kFiveDay || code == RepetitionCode::kMonthly) {
+    if (date > kLastJumpDate) return date;
+    bound = std::min(bound, kLastJumpDate);
+  }
   const DateParts from = SplitDate(date);
   switch (code) {
     case RepetitionCode::kAnnual:
@@ -99,7 +104,7 @@ PackedDate Jump(const YearTypeTable& year_types, RepetitionCode code, PackedDate
     }
     case RepetitionCode::kFiveDay: {
       // After its own date the event falls on every Monday to Friday.
-      DateParts last = LastRealDateAtOrBefore(std::min(bound, kLastJumpDate));
+      DateParts last = LastRealDateAtOrBefore(bound);
       if (Join(last) <= date) return date;
       const int weekday = Weekday(year_types, last.Month, last.Day, last.Year);
       if (weekday == kSaturday || weekday == kSunday) {

@@ -11,10 +11,6 @@ namespace vrn {
 
 namespace {
 
-void CheckSize(std::size_t actual, std::size_t expected, const char* what) {
-  if (actual != expected) throw std::invalid_argument(std::string(what) + ": wrong image size");
-}
-
 CategoryRecord MakeCategory(std::string_view code, std::string_view text) {
   CategoryRecord record;
   record.CategoryCode.Assign(code);
@@ -43,7 +39,7 @@ void ColourSet::UseMonochromeDefaults() {
 }
 
 void ColourSet::EncodeTo(std::span<std::uint8_t> out) const {
-  CheckSize(out.size(), kSize, "ColourSet");
+  CheckImageSize(out.size(), kSize, "ColourSet");
   out[0] = NonscheduledDay;
   out[1] = CurrentDay;
   out[2] = ScheduledDay;
@@ -55,7 +51,7 @@ void ColourSet::EncodeTo(std::span<std::uint8_t> out) const {
 }
 
 void ColourSet::DecodeFrom(std::span<const std::uint8_t> in) {
-  CheckSize(in.size(), kSize, "ColourSet");
+  CheckImageSize(in.size(), kSize, "ColourSet");
   NonscheduledDay = in[0];
   CurrentDay = in[1];
   ScheduledDay = in[2];
@@ -64,18 +60,6 @@ void ColourSet::DecodeFrom(std::span<const std::uint8_t> in) {
   PaintedBackground = in[5];
   HelpBackground = in[6];
   IsColour = in[7];
-}
-
-std::array<std::uint8_t, ColourSet::kSize> ColourSet::Encode() const {
-  std::array<std::uint8_t, kSize> bytes{};
-  EncodeTo(bytes);
-  return bytes;
-}
-
-ColourSet ColourSet::Decode(std::span<const std::uint8_t> in) {
-  ColourSet colours;
-  colours.DecodeFrom(in);
-  return colours;
 }
 
 ColourSet DefaultColourSet() {
@@ -90,13 +74,13 @@ bool ColourSetIsValid(const ColourSet& colours) {
 }
 
 void CategoryRecord::EncodeTo(std::span<std::uint8_t> out) const {
-  CheckSize(out.size(), kSize, "CategoryRecord");
+  CheckImageSize(out.size(), kSize, "CategoryRecord");
   CategoryCode.EncodeTo(out.subspan(0, PString<3>::kSize));
   CategoryText.EncodeTo(out.subspan(PString<3>::kSize, PString<27>::kSize));
 }
 
 void CategoryRecord::DecodeFrom(std::span<const std::uint8_t> in) {
-  CheckSize(in.size(), kSize, "CategoryRecord");
+  CheckImageSize(in.size(), kSize, "CategoryRecord");
   CategoryCode.DecodeFrom(in.subspan(0, PString<3>::kSize));
   CategoryText.DecodeFrom(in.subspan(PString<3>::kSize, PString<27>::kSize));
 }
@@ -112,7 +96,7 @@ const CategoryRecord& CategoryTable::Slot(int index) const {
 }
 
 void CategoryTable::EncodeTo(std::span<std::uint8_t> out) const {
-  CheckSize(out.size(), kSize, "CategoryTable");
+  CheckImageSize(out.size(), kSize, "CategoryTable");
   for (int i = 0; i < kMaxCategories; ++i) {
     Slots[i].EncodeTo(out.subspan(i * CategoryRecord::kSize, CategoryRecord::kSize));
   }
@@ -120,23 +104,11 @@ void CategoryTable::EncodeTo(std::span<std::uint8_t> out) const {
 }
 
 void CategoryTable::DecodeFrom(std::span<const std::uint8_t> in) {
-  CheckSize(in.size(), kSize, "CategoryTable");
+  CheckImageSize(in.size(), kSize, "CategoryTable");
   for (int i = 0; i < kMaxCategories; ++i) {
     Slots[i].DecodeFrom(in.subspan(i * CategoryRecord::kSize, CategoryRecord::kSize));
   }
   Count = GetLeInt16(in, kCountOffset);
-}
-
-std::array<std::uint8_t, CategoryTable::kSize> CategoryTable::Encode() const {
-  std::array<std::uint8_t, kSize> bytes{};
-  EncodeTo(bytes);
-  return bytes;
-}
-
-CategoryTable CategoryTable::Decode(std::span<const std::uint8_t> in) {
-  CategoryTable table;
-  table.DecodeFrom(in);
-  return table;
 }
 
 CategoryTable DefaultCategoryTable() {

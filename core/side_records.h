@@ -12,13 +12,14 @@
 
 #include "core/event_table.h"
 #include "core/pstring.h"
+#include "core/record_codec.h"
 
 namespace vrn {
 
 // The painted-background value that makes the next screen repaint.
 inline constexpr std::uint8_t kRepaintBackground = 99;
 
-struct ColourSet {
+struct ColourSet : RecordCodec<ColourSet> {
   static constexpr std::size_t kSize = 8;
 
   std::uint8_t NonscheduledDay = 0;    // text colour of days without events, 0..15
@@ -36,8 +37,6 @@ struct ColourSet {
 
   void EncodeTo(std::span<std::uint8_t> out) const;  // exactly kSize bytes
   void DecodeFrom(std::span<const std::uint8_t> in);
-  std::array<std::uint8_t, kSize> Encode() const;
-  static ColourSet Decode(std::span<const std::uint8_t> in);
 
   bool operator==(const ColourSet&) const = default;
 };
@@ -49,7 +48,7 @@ ColourSet DefaultColourSet();
 // and the adapter flag are not looked at.
 bool ColourSetIsValid(const ColourSet& colours);
 
-struct CategoryRecord {
+struct CategoryRecord : RecordCodec<CategoryRecord> {
   static constexpr std::size_t kSize = 32;
 
   PString<3> CategoryCode;   // upper case, right-aligned in three characters
@@ -61,7 +60,7 @@ struct CategoryRecord {
   bool operator==(const CategoryRecord&) const = default;
 };
 
-struct CategoryTable {
+struct CategoryTable : RecordCodec<CategoryTable> {
   static constexpr int kMaxCategories = 15;
   static constexpr std::size_t kCountOffset = kMaxCategories * CategoryRecord::kSize;  // 480
   static constexpr std::size_t kSize = kCountOffset + 2;                               // 482
@@ -75,8 +74,6 @@ struct CategoryTable {
 
   void EncodeTo(std::span<std::uint8_t> out) const;  // exactly kSize bytes
   void DecodeFrom(std::span<const std::uint8_t> in);
-  std::array<std::uint8_t, kSize> Encode() const;
-  static CategoryTable Decode(std::span<const std::uint8_t> in);
 
   bool operator==(const CategoryTable&) const = default;
 };

@@ -220,7 +220,7 @@ void EventSection(ProgramState& state) {
 void StartEventSection(ProgramState& state, EventSectionState& section) {
   platform::Console& con = state.ui.con();
   // The clock runs on the timer tick from here on; the exit procedure stops it.
-  if (DosVersionOk(state.pc.dos())) ClockSwitch(state, "START");
+  if (DosVersionOk(state.pc.dos())) ClockSwitch(state, ClockCommand::kStart);
   section.SavedTextMode = con.LastMode();
   con.TextMode(state.Colours.IsColour ? 3 : 7);
   HideCursor(state.ui);

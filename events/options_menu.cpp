@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "categories/category_update.h"
+#include "colours/colour_menu.h"
 #include "core/side_records.h"
 #include "events/calendar_display.h"
 #include "events/event_section.h"
@@ -10,6 +12,7 @@
 #include "events/text_display.h"
 #include "events/views.h"
 #include "platform/keys.h"
+#include "printing/print.h"
 #include "program/confirm_exit.h"
 #include "program/program_state.h"
 #include "ui/colour_names.h"
@@ -58,22 +61,33 @@ char Upper(std::uint8_t c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(c);
 }
 
-// The commands of the category update menu, the colour menu and the printouts come with their
-// own parts of the program. Until they are built each of them is refused with the error beep
-// here, the one place where it plugs in; the menu's return rules apply to them as to the real
-// commands.
-void NotBuiltYet(ProgramState& state) {
-  ErrorBeep(state.ui);
-}
-void UpdateCategories(ProgramState& state, EventSectionState&) {
-  NotBuiltYet(state);
+// The category on display is not to be changed; what the update did to the events is shown
+// afterwards by the display that is active.
+void UpdateCategories(ProgramState& state, EventSectionState& section) {
+  const CategoryUpdateResult done =
+      CategoryUpdateMenu(state, state.CategoryView ? section.DisplayedCategory[0] : "");
+  if (done.CategoryViewEnded) {
+    state.CategoryView = false;
+    section.DisplayedCategory = {"   ", "   "};
+  }
+  if (!done.EventsRemoved) return;
+  if (ListDisplayActive(state)) {
+    section.ListNeedsDrawing = true;
+  } else {
+    ExpandMonth(state, section.DayCells, section.Items);
+  }
 }
 void AdjustColours(ProgramState& state) {
-  NotBuiltYet(state);
+  ColourMenu(state);
 }
 // The text of the list when a list display is active, the calendar otherwise.
-void PrintEvents(ProgramState& state, EventSectionState&) {
-  NotBuiltYet(state);
+void PrintEvents(ProgramState& state, EventSectionState& section) {
+  if (ListDisplayActive(state)) {
+    PrintText(state, section.DisplayedCategory[1]);
+  } else {
+    PrintCalendar(state, ShownMonth{section.DayCells, section.Items, section.CursorCell,
+                                    section.MonthLength});
+  }
 }
 
 void DrawMenu(ProgramState& state, const MenuContext& context, int highlight) {

@@ -48,11 +48,6 @@ std::string RightAligned(int value, std::size_t width) {
   return text;
 }
 
-char ShownRepetition(RepetitionCode code) {
-  const char c = static_cast<char>(code);
-  return std::string_view("D5WBMA").find(c) != std::string_view::npos && c != '\0' ? c : ' ';
-}
-
 // The operations behind the letter keys come with the adding, editing, deleting, copying and
 // moving of events. Until they are built each of them is refused with the error beep here, the
 // one place where it plugs in.
@@ -309,7 +304,7 @@ void WriteListLine(ProgramState& state, int slot, int row) {
   con.GotoXY(1, row);
   con.Write(RightAligned(slot, 4));
   con.Write(' ');
-  con.Write(ShownRepetition(event.Repetition));
+  con.Write(RepetitionLetter(event.Repetition));
   con.Write(' ');
   // The description, padded, also covers column 58, so that no part of an earlier line stays.
   std::string description = event.Description.Text();
@@ -319,8 +314,7 @@ void WriteListLine(ProgramState& state, int slot, int row) {
   const int weekday = Weekday(state.YearTypes, date.Month, date.Day, date.Year);
   WriteAt(ui, kWeekdayTexts[static_cast<std::size_t>(std::clamp(weekday, 0, 6))], row, 59);
   con.GotoXY(70, row);
-  con.Write(RightAligned(date.Month, 2) + "-" + RightAligned(date.Day, 2) + "-" +
-            RightAligned(date.Year, 4));
+  con.Write(PaddedDateText(event.Date));
   PaintLastColumn(ui, row);
 }
 

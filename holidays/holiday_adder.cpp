@@ -4,15 +4,13 @@
 #include <vector>
 
 #include "core/calendar.h"
+#include "core/store.h"
 #include "platform/doserror.h"
 #include "platform/runtime.h"
 
 namespace vrn {
 
 namespace {
-
-// The adders name the event file in mixed case; DOS names match without regard to case.
-constexpr std::string_view kFileName = "Vrn.Dat";
 
 constexpr std::string_view kInUse = "VRN.DAT is in use by another program.  Program halting!";
 constexpr std::string_view kMissing = "Cannot find file VRN.DAT to add the events to.";
@@ -27,18 +25,6 @@ void PrintRowLine(platform::Console& con, std::string_view text, std::string_vie
   con.Write(text);
   con.WriteLn(description);
   con.Delay(kHolidayLinePauseMs);
-}
-
-// Reads the whole table image. False when the file ends first or a read fails.
-bool ReadImage(platform::DosFile& file, std::vector<std::uint8_t>& image) {
-  std::size_t have = 0;
-  while (have < image.size()) {
-    std::size_t got = 0;
-    const int err = file.Read(std::span(image).subspan(have), &got);
-    if (err != platform::doserr::kOk || got == 0) return false;
-    have += got;
-  }
-  return true;
 }
 
 bool AlreadyPresent(const EventTable& table, std::string_view description) {
@@ -73,33 +59,15 @@ int RunHolidayAdder(platform::Machine& pc, const HolidayTable& holidays) {
     return 0;
   }
 
-  if (!dos.Open(kFileName, platform::FileMode::kRead).file) {
+  auto table = std::make_unique<EventTable>();
+  const StoreResult read = ReadEventFile(dos, *table);
+  if (read.Status == StoreStatus::kMissing || read.Status == StoreStatus::kOpenFailed) {
     con.WriteLn(kMissing);
     return 0;
   }
-
-  auto table = std::make_unique<EventTable>();
-  {
-    platform::Dos::OpenResult in = dos.Open(kFileName, platform::FileMode::kRead);
-    if (!in.file) platform::RunError(in.error);
-    std::vector<std::uint8_t> image(EventTable::kSize);
-    const bool complete = ReadImage(*in.file, image);
-    in.file->Close();
-    if (!complete) {
-      con.WriteLn(kIncompatible);
-      return 0;
-    }
-    table->DecodeFrom(image);
-  }
-  if (table->Count < 0 || table->Count > EventTable::kMaxEvents) {
+  if (!read.Ok()) {
     con.WriteLn(kIncompatible);
     return 0;
-  }
-  for (int i = 1; i <= table->Count; ++i) {
-    if (EventIsInvalid(table->Slot(i))) {
-      con.WriteLn(kIncompatible);
-      return 0;
-    }
   }
 
   const platform::DosDate today = dos.GetDate();
@@ -142,15 +110,9 @@ int RunHolidayAdder(platform::Machine& pc, const HolidayTable& holidays) {
   }
 
   // The new file only takes the old one's place once it is completely on disk.
-  platform::Dos::OpenResult out = dos.Open(kFileName, platform::FileMode::kReplace);
-  if (!out.file) platform::RunError(out.error);
-  const std::vector<std::uint8_t> image = table->Encode();
-  std::size_t put = 0;
-  int err = out.file->Write(image, &put);
-  if (err == platform::doserr::kOk && put != image.size()) err = platform::doserr::kDiskWriteError;
-  if (err != platform::doserr::kOk) platform::RunError(err);
-  err = out.file->Close();
-  if (err != platform::doserr::kOk) platform::RunError(err);
+  if (const StoreResult written = WriteEventFile(dos, *table); !written.Ok()) {
+    platform::RunError(written.DosError);
+  }
   return 0;
 }
 

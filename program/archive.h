@@ -10,16 +10,14 @@
 #include <string_view>
 
 #include "core/event_table.h"
+#include "core/store.h"
 
 namespace vrn {
 
 struct ProgramState;
 
-inline constexpr std::string_view kArchiveFileName = "VRN_OLD.DAT";
 // Archived events wait in memory until this many have gathered.
 inline constexpr int kArchiveBufferSize = 64;
-// The archive keeps the newest this many events.
-inline constexpr int kMaxArchivedEvents = EventTable::kMaxEvents;
 
 // What the start-up load collects while it rolls past events forward.
 struct ArchiveBuffer {

@@ -7,9 +7,9 @@
 
 namespace vrn {
 
-void ClockSwitch(ProgramState& state, std::string_view word) {
+void ClockSwitch(ProgramState& state, ClockCommand command) {
   platform::Machine& pc = state.pc;
-  if (word == "START") {
+  if (command == ClockCommand::kStart) {
     if (state.ClockRunning) return;
     const platform::DosTime now = pc.dos().GetTime();
     StartClockState(state.Clock, now.hour, now.minute, now.second);

@@ -3,13 +3,11 @@
 // normal end, and read again when the past-events view gives the table back.
 #pragma once
 
-#include <string_view>
+#include "core/store.h"
 
 namespace vrn {
 
 struct ProgramState;
-
-inline constexpr std::string_view kEventFileName = "VRN.DAT";
 
 // Reads VRN.DAT into the table, checks every record and rolls past events forward into the
 // archive (RollForward), then takes the repetition display flag from the file. The caller sorts.

@@ -21,18 +21,6 @@ namespace vrn {
 
 namespace {
 
-constexpr std::size_t kRecordSize = EventRecord::kSize;
-
-std::vector<std::uint8_t> ParkImage(const std::vector<EventRecord>& records) {
-  std::vector<std::uint8_t> image((records.size() + 1) * kRecordSize);
-  const auto count = MakeCountRecord(static_cast<std::int32_t>(records.size()));
-  std::copy(count.begin(), count.end(), image.begin());
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    records[i].EncodeTo(std::span(image).subspan((i + 1) * kRecordSize, kRecordSize));
-  }
-  return image;
-}
-
 // The parked events cannot be trusted: the program ends without saving, so VRN.DAT keeps the
 // events as they were before the view.
 [[noreturn]] void TerminatingError(ProgramState& state) {
@@ -60,27 +48,6 @@ void CriticalError(ProgramState& state) {
   if (answer == std::string(1, kEscChar)) platform::Halt(1);
 }
 
-// Reads the parked events of an open VRN_TMP.DAT; nothing when the file is damaged.
-std::optional<std::vector<EventRecord>> ReadParked(platform::DosFile& file) {
-  std::array<std::uint8_t, kRecordSize> record{};
-  if (!ReadRecord(file, record)) return std::nullopt;
-  const std::optional<std::int32_t> count = ParseCountRecord(record);
-  if (!count || *count < 0) return std::nullopt;
-  // The count cannot promise more records than the file holds.
-  const std::int64_t present = file.Size() / static_cast<std::int64_t>(kRecordSize) - 1;
-  if (*count > present) return std::nullopt;
-  std::vector<EventRecord> parked;
-  parked.reserve(static_cast<std::size_t>(*count));
-  for (std::int32_t i = 0; i < *count; ++i) {
-    if (!ReadRecord(file, record)) return std::nullopt;
-    EventRecord event = EventRecord::Decode(record);
-    // An invalid event would make VRN.DAT unloadable once saved.
-    if (EventIsInvalid(event)) return std::nullopt;
-    parked.push_back(event);
-  }
-  return parked;
-}
-
 // Parked events that did not fit into a full table go to the archive, so the past-events view
 // shows them and they can be copied back once there is room.
 void ArchiveLeftOver(ProgramState& state, const std::vector<EventRecord>& left_over) {
@@ -104,61 +71,33 @@ void ArchiveLeftOver(ProgramState& state, const std::vector<EventRecord>& left_o
 bool ParkOtherCategories(ProgramState& state, std::string_view code) {
   EventTable& table = *state.Events;
   BuildDayCounts(table, state.DayCounts);
-  std::unique_ptr<platform::DosFile> file = OpenDataFile(state.ui, kParkFileName, 1);
-  if (!file) return false;
   std::vector<EventRecord> parked;
   for (int i = 1; i <= table.Count; ++i) {
-    if (table.Slot(i).CategoryCode.View() != code) {
-      parked.push_back(table.Slot(i));
-      DeleteEvent(table, i);
-    }
+    if (table.Slot(i).CategoryCode.View() != code) parked.push_back(table.Slot(i));
   }
-  WriteRecord(*file, ParkImage(parked));
-  CloseFile(*file);
+  // The events leave the table only once they are safely in the file.
+  if (!ReportStoreResult(state.ui,
+                         WriteWholeFile(state.pc.dos(), kParkFileName, EncodeRecordFile(parked)))) {
+    return false;
+  }
+  for (int i = 1; i <= table.Count; ++i) {
+    if (table.Slot(i).CategoryCode.View() != code) DeleteEvent(table, i);
+  }
   return true;
 }
 
 bool ParkEvent(ProgramState& state, const EventRecord& record) {
-  if (!FileExists(state.ui, kParkFileName)) {
-    std::unique_ptr<platform::DosFile> file = OpenDataFile(state.ui, kParkFileName, 1);
-    if (!file) return false;
-    WriteRecord(*file, ParkImage({record}));
-    CloseFile(*file);
-    return true;
-  }
-  std::unique_ptr<platform::DosFile> file = OpenDataFile(state.ui, kParkFileName, 2);
-  if (!file) return false;
-  const std::int64_t present = file->Size() / static_cast<std::int64_t>(kRecordSize) - 1;
-  std::array<std::uint8_t, kRecordSize> count_record{};
-  std::optional<std::int32_t> count;
-  if (ReadRecord(*file, count_record)) count = ParseCountRecord(count_record);
-  // A damaged count must not make the new event overwrite one parked before it: the records
-  // the file holds are counted instead.
-  std::int64_t n =
-      count && *count >= 0 && *count <= present ? *count : std::max<std::int64_t>(0, present);
-  // The event goes in first and the count after it, so a count on disk never names a record
-  // that is not there.
-  SeekRecord(*file, (n + 1) * static_cast<std::int64_t>(kRecordSize));
-  WriteRecord(*file, record.Encode());
-  SeekRecord(*file, 0);
-  WriteRecord(*file, MakeCountRecord(static_cast<std::int32_t>(n + 1)));
-  CloseFile(*file);
-  return true;
+  return ReportStoreResult(state.ui, AppendParkedEvent(state.pc.dos(), record));
 }
 
 void MergeParkedEvents(ProgramState& state) {
   std::vector<EventRecord> parked;
   for (;;) {
-    std::unique_ptr<platform::DosFile> file = OpenDataFile(state.ui, kParkFileName, 0);
-    if (!file) {
-      CriticalError(state);
-      continue;
-    }
-    std::optional<std::vector<EventRecord>> read = ReadParked(*file);
-    CloseFile(*file);
-    if (!read) TerminatingError(state);
-    parked = std::move(*read);
-    break;
+    const StoreResult read = ReadRecordFile(state.pc.dos(), kParkFileName, parked);
+    if (read.Ok()) break;
+    if (read.Status == StoreStatus::kIncompatible) TerminatingError(state);
+    ReportStoreResult(state.ui, read);  // a file that exists but cannot be opened says why
+    CriticalError(state);
   }
 
   EventTable& table = *state.Events;

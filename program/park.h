@@ -1,17 +1,15 @@
 // The scratch file VRN_TMP.DAT, which parks events outside the table while a list view of the
-// Event section is shown. It is a file of 63-byte records: record 0 holds the number n of parked
-// events as decimal text (a length byte and the digits, the rest zero), records 1..n the events.
+// Event section is shown.
 #pragma once
 
 #include <string_view>
 
 #include "core/event_table.h"
+#include "core/store.h"
 
 namespace vrn {
 
 struct ProgramState;
-
-inline constexpr std::string_view kParkFileName = "VRN_TMP.DAT";
 
 // Moves every event of another category than code from the table into a new VRN_TMP.DAT, after
 // building the day-count table from the full table. The table keeps the events of that

@@ -17,14 +17,11 @@ namespace vrn {
 
 namespace {
 
-// Writes one whole image as a new file through a safe replace; false when it cannot be opened.
-bool WriteWholeFile(ProgramState& state, std::string_view name,
-                    std::span<const std::uint8_t> image) {
-  std::unique_ptr<platform::DosFile> file = OpenDataFile(state.ui, name, 1);
-  if (!file) return false;
-  WriteRecord(*file, image);
-  CloseFile(*file);
-  return true;
+// Writes one whole image as a new file through a safe replace; false when it cannot be opened
+// (the DOS error window has been shown).
+bool WriteReported(ProgramState& state, std::string_view name,
+                   std::span<const std::uint8_t> image) {
+  return ReportStoreResult(state.ui, WriteWholeFile(state.pc.dos(), name, image));
 }
 
 // A new VRN.DAT: an empty calendar with the repetition display off.
@@ -33,7 +30,7 @@ bool CreateEventFile(ProgramState& state) {
   table.Count = 0;
   table.Reserved.fill(0);
   table.RepeatDisplay = 0;
-  return WriteWholeFile(state, kEventFileName, table.Encode());
+  return WriteReported(state, kEventFileName, table.Encode());
 }
 
 bool CreateColourFile(ProgramState& state) {
@@ -104,13 +101,9 @@ bool AskCreateMissing(ProgramState& state, std::string_view name) {
 }
 
 void LoadColours(ProgramState& state) {
-  std::unique_ptr<platform::DosFile> file = OpenDataFile(state.ui, kColourFileName, 0);
-  if (!file) return;
-  std::array<std::uint8_t, ColourSet::kSize> image{};
-  const bool complete = ReadRecord(*file, image);
-  CloseFile(*file);
-  const ColourSet loaded = ColourSet::Decode(image);
-  if (complete && ColourSetIsValid(loaded)) {
+  ColourSet loaded;
+  const StoreResult read = ReadColourFile(state.pc.dos(), loaded);
+  if (read.Ok()) {
     ColourSet& colours = state.Colours;
     colours.NonscheduledDay = loaded.NonscheduledDay;
     colours.CurrentDay = loaded.CurrentDay;
@@ -118,6 +111,10 @@ void LoadColours(ProgramState& state) {
     colours.Background = loaded.Background;
     colours.WindowBackground = loaded.WindowBackground;
     colours.HelpBackground = loaded.HelpBackground;
+    return;
+  }
+  if (read.Status != StoreStatus::kIncompatible) {
+    ReportStoreResult(state.ui, read);  // a missing file keeps the colours as they are
     return;
   }
   state.Colours.UseColourDefaults();
@@ -129,27 +126,19 @@ void LoadColours(ProgramState& state) {
 }
 
 bool SaveColours(ProgramState& state) {
-  return WriteWholeFile(state, kColourFileName, state.Colours.Encode());
+  return WriteReported(state, kColourFileName, state.Colours.Encode());
 }
 
 void LoadCategories(ProgramState& state) {
-  std::array<std::uint8_t, CategoryTable::kSize> image{};
-  bool complete = false;
-  if (std::unique_ptr<platform::DosFile> file = OpenDataFile(state.ui, kCategoryFileName, 0)) {
-    complete = ReadRecord(*file, image);
-    CloseFile(*file);
+  // The program cannot go on without its categories: a file that cannot be read counts as
+  // incompatible.
+  if (!ReportStoreResult(state.ui, ReadCategoryFile(state.pc.dos(), state.Categories))) {
+    HaltIncompatible(state.ui, kCategoryFileName);
   }
-  const CategoryTable loaded = CategoryTable::Decode(image);
-  if (!complete || loaded.Count < 0 || loaded.Count > CategoryTable::kMaxCategories) {
-    MessageWindow(state.ui, std::string(kCategoryFileName) + " is incompatible.  Program halting!",
-                  false);
-    platform::Halt(0);
-  }
-  state.Categories = loaded;
 }
 
 bool SaveCategories(ProgramState& state) {
-  return WriteWholeFile(state, kCategoryFileName, state.Categories.Encode());
+  return WriteReported(state, kCategoryFileName, state.Categories.Encode());
 }
 
 }  // namespace vrn

@@ -5,12 +5,12 @@
 
 #include <string_view>
 
+#include "core/store.h"
+
 namespace vrn {
 
 struct ProgramState;
 
-inline constexpr std::string_view kColourFileName = "VRN_COL.DAT";
-inline constexpr std::string_view kCategoryFileName = "VRN_CAT.DAT";
 // The directory the program moves to when the data files are not in the current one.
 inline constexpr std::string_view kDefaultDataDirectory = "C:\\VRN";
 

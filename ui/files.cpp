@@ -1,63 +1,63 @@
 #include "ui/files.h"
 
-#include "platform/doserror.h"
+#include <string>
+
 #include "platform/runtime.h"
 #include "ui/primitives.h"
 
 namespace vrn {
 
-bool FileExists(Ui& ui, std::string_view name) {
-  platform::Dos::OpenResult opened = ui.pc.dos().Open(name, platform::FileMode::kRead);
-  if (opened.error != 0 || !opened.file) return false;
-  opened.file->Close();
-  return true;
+namespace {
+
+// An I/O error ends the program; anything else is handed back.
+StoreResult Checked(const StoreResult& result) {
+  if (result.Status == StoreStatus::kIoError) platform::RunError(result.DosError);
+  return result;
 }
 
-std::unique_ptr<platform::DosFile> OpenDataFile(Ui& ui, std::string_view name, int mode) {
-  platform::FileMode file_mode = platform::FileMode::kRead;
-  if (mode == 1) {
-    file_mode = platform::FileMode::kReplace;
-  } else if (mode == 2) {
-    file_mode = platform::FileMode::kReadWrite;
+}  // namespace
+
+bool FileExists(Ui& ui, std::string_view name) {
+  return FileExists(ui.pc.dos(), name);
+}
+
+std::unique_ptr<platform::DosFile> OpenDataFile(Ui& ui, std::string_view name, OpenMode mode) {
+  OpenedFile opened = OpenStoreFile(ui.pc.dos(), name, mode);
+  if (!ReportStoreResult(ui, opened.Result)) return nullptr;
+  return std::move(opened.File);
+}
+
+bool ReportStoreResult(Ui& ui, const StoreResult& result) {
+  switch (Checked(result).Status) {
+    case StoreStatus::kOk:
+      return true;
+    case StoreStatus::kOpenFailed:
+      DosErrorMessage(ui, result.DosError);
+      return false;
+    default:
+      return false;
   }
-  platform::Dos::OpenResult opened = ui.pc.dos().Open(name, file_mode);
-  if (opened.error == 0 && opened.file) return std::move(opened.file);
-  const bool missing = opened.error == platform::doserr::kFileNotFound ||
-                       opened.error == platform::doserr::kPathNotFound;
-  if (mode != 1 && missing) return nullptr;
-  DosErrorMessage(ui, opened.error != 0 ? opened.error : platform::doserr::kGeneralFailure);
-  return nullptr;
+}
+
+void HaltIncompatible(Ui& ui, std::string_view name) {
+  MessageWindow(ui, std::string(name) + " is incompatible.  Program halting!", false);
+  platform::Halt(0);
 }
 
 bool ReadRecord(platform::DosFile& file, std::span<std::uint8_t> record) {
-  std::size_t done = 0;
-  while (done < record.size()) {
-    std::size_t got = 0;
-    if (file.Read(record.subspan(done), &got) != 0)
-      platform::RunError(platform::doserr::kDiskReadError);
-    if (got == 0) return false;
-    done += got;
-  }
-  return true;
+  return Checked(ReadExact(file, record)).Ok();
 }
 
 void WriteRecord(platform::DosFile& file, std::span<const std::uint8_t> record) {
-  std::size_t done = 0;
-  while (done < record.size()) {
-    std::size_t put = 0;
-    if (file.Write(record.subspan(done), &put) != 0 || put == 0) {
-      platform::RunError(platform::doserr::kDiskWriteError);
-    }
-    done += put;
-  }
+  Checked(WriteAll(file, record));
 }
 
 void SeekRecord(platform::DosFile& file, std::int64_t position) {
-  if (const int error = file.Seek(position); error != 0) platform::RunError(error);
+  Checked(SeekTo(file, position));
 }
 
 void CloseFile(platform::DosFile& file) {
-  if (file.Close() != 0) platform::RunError(platform::doserr::kDiskWriteError);
+  Checked(CloseStoreFile(file));
 }
 
 }  // namespace vrn

@@ -1,6 +1,6 @@
-// The file operations that all data files of VRN share: the existence test, the opener that
-// reports DOS errors, and whole-record reads and writes that end the program with the run-time
-// error report when the disk fails after the file was opened.
+// What the user is told about the data files: a file that cannot be opened shows the DOS error
+// window, a disk that fails after the open ends the program with the run-time error report, and
+// an incompatible file that the program cannot go on without halts it with its message.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <span>
 #include <string_view>
 
+#include "core/store.h"
 #include "platform/dos.h"
 #include "ui/ui.h"
 
@@ -16,23 +17,25 @@ namespace vrn {
 // True when the file can be opened (it is opened and closed again; any error counts as absent).
 bool FileExists(Ui& ui, std::string_view name);
 
-// Mode 0 opens an existing file, 2 an existing file for updating, 1 creates (or truncates) it:
-// through a safe replace that only takes effect when the file is closed (CloseFile), so an
-// unfinished rewrite leaves the old file as it was. When the file does not exist and the mode is
-// not 1 the result is nullptr and nothing is shown; any other open failure shows the DOS error
-// window and gives nullptr.
-std::unique_ptr<platform::DosFile> OpenDataFile(Ui& ui, std::string_view name, int mode);
+// Opens a file (OpenMode). A missing file to be read or updated gives nullptr and shows nothing;
+// any other failure shows the DOS error window and gives nullptr.
+std::unique_ptr<platform::DosFile> OpenDataFile(Ui& ui, std::string_view name, OpenMode mode);
 
-// Reads exactly record.size() bytes at the file position: false when the file ends first. Any
-// other failure ends the program with the run-time error report (100, disk read error).
+// True for kOk. kMissing and kIncompatible show nothing (the caller knows what they mean), an
+// open failure shows the DOS error window, and an I/O error ends the program with the run-time
+// error report (the file on disk stays as it was).
+bool ReportStoreResult(Ui& ui, const StoreResult& result);
+
+// "<name> is incompatible.  Program halting!" in a message window, then the program ends (exit
+// code 0).
+[[noreturn]] void HaltIncompatible(Ui& ui, std::string_view name);
+
+// Whole-record reads and writes on an open file; a failure after the open ends the program with
+// the run-time error report (100 for a read, 101 for a write or the close, the seek's own error).
+// ReadRecord is false when the file ends first.
 bool ReadRecord(platform::DosFile& file, std::span<std::uint8_t> record);
-// Writes the bytes at the file position; a failure or a short write (a full disk) ends the
-// program with the run-time error report (101, disk write error).
 void WriteRecord(platform::DosFile& file, std::span<const std::uint8_t> record);
-// Moves to a byte position; a failure ends the program with the run-time error report.
 void SeekRecord(platform::DosFile& file, std::int64_t position);
-// Closes the file, committing a rewrite; a failure ends the program with the run-time error
-// report (101) and leaves the old file as it was.
 void CloseFile(platform::DosFile& file);
 
 }  // namespace vrn

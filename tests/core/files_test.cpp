@@ -33,7 +33,7 @@ TEST_F(UiTest, FileExistsOnlyForAFileThatOpens) {
 struct OpenCase {
   const char* name;
   const char* path;
-  int mode;
+  OpenMode mode;
   bool opens;
   const char* message;  // in the message window, or nothing shown
 };
@@ -62,24 +62,27 @@ TEST_P(OpenDataFileTest, OpensOrReports) {
 INSTANTIATE_TEST_SUITE_P(
     Modes, OpenDataFileTest,
     ::testing::Values(
-        OpenCase{"ReadExisting", "VRN.DAT", 0, true, ""},
-        OpenCase{"UpdateExisting", "VRN.DAT", 2, true, ""},
-        OpenCase{"CreateNew", "VRN_COL.DAT", 1, true, ""},
-        OpenCase{"MissingForReading", "VRN_COL.DAT", 0, false, ""},
-        OpenCase{"MissingForUpdating", "VRN_COL.DAT", 2, false, ""},
-        OpenCase{"MissingDirectoryForReading", "NODIR\\VRN.DAT", 0, false, ""},
-        OpenCase{"CreateInAMissingDirectory", "NODIR\\VRN.DAT", 1, false, "Path not found!"},
-        OpenCase{"ReadOnlyForRewriting", "LOCKED.DAT", 1, false, "Disk is write protected!"},
-        OpenCase{"ReadOnlyForUpdating", "LOCKED.DAT", 2, false, "Disk is write protected!"},
-        OpenCase{"ReadOnlyForReading", "LOCKED.DAT", 0, true, ""},
+        OpenCase{"ReadExisting", "VRN.DAT", OpenMode::kRead, true, ""},
+        OpenCase{"UpdateExisting", "VRN.DAT", OpenMode::kUpdate, true, ""},
+        OpenCase{"CreateNew", "VRN_COL.DAT", OpenMode::kCreate, true, ""},
+        OpenCase{"MissingForReading", "VRN_COL.DAT", OpenMode::kRead, false, ""},
+        OpenCase{"MissingForUpdating", "VRN_COL.DAT", OpenMode::kUpdate, false, ""},
+        OpenCase{"MissingDirectoryForReading", "NODIR\\VRN.DAT", OpenMode::kRead, false, ""},
+        OpenCase{"CreateInAMissingDirectory", "NODIR\\VRN.DAT", OpenMode::kCreate, false,
+                 "Path not found!"},
+        OpenCase{"ReadOnlyForRewriting", "LOCKED.DAT", OpenMode::kCreate, false,
+                 "Disk is write protected!"},
+        OpenCase{"ReadOnlyForUpdating", "LOCKED.DAT", OpenMode::kUpdate, false,
+                 "Disk is write protected!"},
+        OpenCase{"ReadOnlyForReading", "LOCKED.DAT", OpenMode::kRead, true, ""},
         // The file is there but cannot be opened: the error is shown.
-        OpenCase{"DirectoryForReading", "VRN_CAT.DAT", 0, false, "Drive fault!"},
-        OpenCase{"DriveNotReady", "Q:\\VRN.DAT", 1, false, "Drive not ready!"}),
+        OpenCase{"DirectoryForReading", "VRN_CAT.DAT", OpenMode::kRead, false, "Drive fault!"},
+        OpenCase{"DriveNotReady", "Q:\\VRN.DAT", OpenMode::kCreate, false, "Drive not ready!"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UiTest, RewriteTakesEffectOnlyWhenClosed) {
   pc.WriteFile("C:\\VRN\\VRN.DAT", "old contents");
-  std::unique_ptr<platform::DosFile> file = OpenDataFile(ui, "VRN.DAT", 1);
+  std::unique_ptr<platform::DosFile> file = OpenDataFile(ui, "VRN.DAT", OpenMode::kCreate);
   ASSERT_NE(file, nullptr);
   WriteRecord(*file, Bytes("new"));
   EXPECT_EQ(pc.ReadFile("C:\\VRN\\VRN.DAT"), "old contents");
@@ -90,7 +93,7 @@ TEST_F(UiTest, RewriteTakesEffectOnlyWhenClosed) {
 TEST_F(UiTest, AnUnfinishedRewriteLeavesTheOldFile) {
   pc.WriteFile("C:\\VRN\\VRN.DAT", "old contents");
   const int code = pc.Run([&] {
-    std::unique_ptr<platform::DosFile> file = OpenDataFile(ui, "VRN.DAT", 1);
+    std::unique_ptr<platform::DosFile> file = OpenDataFile(ui, "VRN.DAT", OpenMode::kCreate);
     ASSERT_NE(file, nullptr);
     WriteRecord(*file, Bytes("half"));
     platform::Halt(0);  // the program ends before the file is closed
@@ -101,7 +104,7 @@ TEST_F(UiTest, AnUnfinishedRewriteLeavesTheOldFile) {
 
 TEST_F(UiTest, ReadRecordNeedsTheWholeRecord) {
   pc.WriteFile("C:\\VRN\\VRN_COL.DAT", "12345678abc");
-  std::unique_ptr<platform::DosFile> file = OpenDataFile(ui, "VRN_COL.DAT", 0);
+  std::unique_ptr<platform::DosFile> file = OpenDataFile(ui, "VRN_COL.DAT", OpenMode::kRead);
   ASSERT_NE(file, nullptr);
   std::array<std::uint8_t, 8> record{};
   EXPECT_TRUE(ReadRecord(*file, record));

@@ -33,7 +33,7 @@ TEST(Clock, TheFirstTickShowsTheTimeOfTheNextSecond) {
     ProgramState state(p.pc.machine());
     PrepareState(p.pc, state);
     for (int col = 66; col <= 73; ++col) p.pc.machine().video().PutCell(col, 1, 'x', 0x4E);
-    ClockSwitch(state, "START");
+    ClockSwitch(state, ClockCommand::kStart);
     EXPECT_TRUE(state.ClockRunning);
     p.pc.io().StepTicks(1);
     EXPECT_EQ(p.pc.Text(66, 1, 8), c.shown);
@@ -41,7 +41,7 @@ TEST(Clock, TheFirstTickShowsTheTimeOfTheNextSecond) {
     EXPECT_EQ(p.pc.Attr(73, 1), 0x4E);
     EXPECT_EQ(p.pc.Text(65, 1, 1), " ");
     EXPECT_EQ(p.pc.Text(74, 1, 1), " ");
-    ClockSwitch(state, "END");
+    ClockSwitch(state, ClockCommand::kEnd);
   }
 }
 
@@ -49,7 +49,7 @@ TEST(Clock, SeventyOneCountedSecondsAdvanceItBySeventy) {
   Pc p(At(13, 5, 0));
   ProgramState state(p.pc.machine());
   PrepareState(p.pc, state);
-  ClockSwitch(state, "START");
+  ClockSwitch(state, ClockCommand::kStart);
   const ClockState& clock = state.Clock;
   p.pc.io().StepTicks(1 + 69 * 18);  // 70 seconds counted
   EXPECT_EQ(clock.Minutes, 6);
@@ -62,17 +62,17 @@ TEST(Clock, SeventyOneCountedSecondsAdvanceItBySeventy) {
   p.pc.io().StepTicks(18);
   EXPECT_EQ(clock.Seconds, 11);
   EXPECT_EQ(p.pc.Text(66, 1, 8), " 1:06 pm");
-  ClockSwitch(state, "END");
+  ClockSwitch(state, ClockCommand::kEnd);
 }
 
 TEST(Clock, EndPutsTheEarlierHandlerBack) {
   Pc p(At(13, 5, 0));
   ProgramState state(p.pc.machine());
   PrepareState(p.pc, state);
-  ClockSwitch(state, "START");
+  ClockSwitch(state, ClockCommand::kStart);
   p.pc.io().StepTicks(1);
   p.screens.clear();
-  ClockSwitch(state, "END");
+  ClockSwitch(state, ClockCommand::kEnd);
   EXPECT_FALSE(state.ClockRunning);
   p.pc.machine().video().PutChar(66, 1, 'x');
   p.pc.io().StepTicks(18);

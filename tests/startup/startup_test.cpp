@@ -327,21 +327,21 @@ TEST(SideFiles, ColourFileOutOfRangeResetsTheColoursAndStaysAsItIs) {
 TEST(Dispatch, TheFirstArgumentAndTheNumberOfArgumentsChooseTheSection) {
   struct Case {
     std::vector<std::string> args;
-    char section;
+    Section section;
   };
   const std::vector<Case> cases = {
-      {{}, 'M'},
-      {{"-e"}, 'E'},
-      {{"-E", "x", "y"}, 'E'},
-      {{"-r"}, 'R'},
-      {{"-R", "12-25-1990", "HOL", "10", "Party"}, 'R'},
-      {{"12-25-1990", "HOL"}, 'M'},
-      {{"12-25-1990", "HOL", "10"}, 'A'},
-      {{"12-25-1990", "-r", "10"}, 'A'},
-      {{"-x", "a", "b"}, 'A'},
-      {{"-e "}, 'M'},
-      {{"e"}, 'M'},
-      {{"--r", "a"}, 'M'},
+      {{}, Section::kCommandMenu},
+      {{"-e"}, Section::kEvents},
+      {{"-E", "x", "y"}, Section::kEvents},
+      {{"-r"}, Section::kReminder},
+      {{"-R", "12-25-1990", "HOL", "10", "Party"}, Section::kReminder},
+      {{"12-25-1990", "HOL"}, Section::kCommandMenu},
+      {{"12-25-1990", "HOL", "10"}, Section::kQuickAdd},
+      {{"12-25-1990", "-r", "10"}, Section::kQuickAdd},
+      {{"-x", "a", "b"}, Section::kQuickAdd},
+      {{"-e "}, Section::kCommandMenu},
+      {{"e"}, Section::kCommandMenu},
+      {{"--r", "a"}, Section::kCommandMenu},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -404,7 +404,7 @@ TEST(ExitProcedure, StopsTheClockAndRestoresTheScreenStateAfterAHalt) {
   p.pc.con().SetTextAttr(0x07);
   EXPECT_EQ(p.pc.Run([&] {
     StartUp(state, "-e");
-    ClockSwitch(state, "START");
+    ClockSwitch(state, ClockCommand::kStart);
     p.pc.io().StepTicks(2);
     EXPECT_EQ(p.pc.Text(66, 1, 8), " 9:30 am");
     p.pc.con().Window(10, 10, 20, 20);

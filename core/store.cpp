@@ -1,0 +1,329 @@
+#include "core/store.h"
+
+#include <algorithm>
+#include <array>
+
+#include "core/numbers.h"
+#include "platform/doserror.h"
+
+namespace vrn {
+
+namespace {
+
+constexpr std::size_t kRecordSize = EventRecord::kSize;
+using RecordBytes = std::array<std::uint8_t, kRecordSize>;
+
+StoreResult IoError(int code) {
+  return StoreResult::Failed(StoreStatus::kIoError, code);
+}
+
+StoreResult Incompatible() {
+  return StoreResult::Failed(StoreStatus::kIncompatible);
+}
+
+// Runs the steps in order until one fails; the first failure is the result.
+template <typename... Steps>
+StoreResult FirstFailure(Steps&&... steps) {
+  StoreResult result;
+  ((result.Ok() ? (void)(result = steps()) : (void)0), ...);
+  return result;
+}
+
+bool CountInRange(std::int16_t count) {
+  return count >= 0 && count <= EventTable::kMaxEvents;
+}
+
+// The records a file of event records holds behind its count record.
+std::int64_t RecordsHeld(platform::DosFile& file) {
+  return std::max<std::int64_t>(0, file.Size() / static_cast<std::int64_t>(kRecordSize) - 1);
+}
+
+// True when VRN.DAT already holds exactly the image and may be written.
+bool FileHolds(platform::Dos& dos, std::span<const std::uint8_t> image) {
+  std::uint8_t attributes = 0;
+  if (dos.GetAttr(kEventFileName, &attributes) != 0) return false;
+  if ((attributes & (platform::attr::kReadOnly | platform::attr::kDirectory)) != 0) return false;
+  platform::Dos::OpenResult opened = dos.Open(kEventFileName, platform::FileMode::kRead);
+  if (opened.error != 0 || !opened.file) return false;
+  platform::DosFile& file = *opened.file;
+  bool same = file.Size() == static_cast<std::int64_t>(image.size());
+  std::vector<std::uint8_t> on_disk(image.size());
+  std::size_t done = 0;
+  while (same && done < on_disk.size()) {
+    std::size_t got = 0;
+    if (file.Read(std::span(on_disk).subspan(done), &got) != 0 || got == 0) same = false;
+    done += got;
+  }
+  file.Close();
+  return same && std::equal(on_disk.begin(), on_disk.end(), image.begin());
+}
+
+// Reads a whole fixed-size image: the open, the read and the close.
+StoreResult ReadImage(platform::Dos& dos, std::string_view name, std::span<std::uint8_t> image) {
+  OpenedFile opened = OpenStoreFile(dos, name, OpenMode::kRead);
+  if (!opened.Result.Ok()) return opened.Result;
+  const StoreResult read = ReadExact(*opened.File, image);
+  const StoreResult closed = CloseStoreFile(*opened.File);
+  if (read.Status == StoreStatus::kIoError) return read;
+  if (!closed.Ok()) return closed;
+  return read;
+}
+
+// The count record and the records behind it, as far as the file holds them.
+struct RecordFileImage {
+  std::optional<std::int32_t> Count;  // nothing when the count record is missing or no number
+  std::int64_t Held = 0;              // records the file holds behind its count record
+  std::vector<std::uint8_t> Records;  // min(Count, Held) records, when Count is a number >= 0
+};
+
+StoreResult ReadRecordFileImage(platform::Dos& dos, std::string_view name, RecordFileImage& image) {
+  OpenedFile opened = OpenStoreFile(dos, name, OpenMode::kRead);
+  if (!opened.Result.Ok()) return opened.Result;
+  platform::DosFile& file = *opened.File;
+  RecordBytes count{};
+  StoreResult read = ReadExact(file, count);
+  if (read.Ok()) {
+    image.Count = ParseCountRecord(count);
+    image.Held = RecordsHeld(file);
+    if (image.Count && *image.Count > 0) {
+      image.Records.resize(
+          static_cast<std::size_t>(std::min<std::int64_t>(*image.Count, image.Held)) * kRecordSize);
+      read = ReadExact(file, image.Records);
+    }
+  }
+  const StoreResult closed = CloseStoreFile(file);
+  if (read.Status == StoreStatus::kIoError) return read;
+  if (!closed.Ok()) return closed;
+  // A file too short for its count record has no count.
+  if (!read.Ok()) image.Count.reset();
+  return StoreResult{};
+}
+
+EventRecord RecordAt(const std::vector<std::uint8_t>& records, std::size_t k) {
+  return EventRecord::Decode(std::span(records).subspan(k * kRecordSize, kRecordSize));
+}
+
+}  // namespace
+
+bool FileExists(platform::Dos& dos, std::string_view name) {
+  platform::Dos::OpenResult opened = dos.Open(name, platform::FileMode::kRead);
+  if (opened.error != 0 || !opened.file) return false;
+  opened.file->Close();
+  return true;
+}
+
+OpenedFile OpenStoreFile(platform::Dos& dos, std::string_view name, OpenMode mode) {
+  platform::FileMode file_mode = platform::FileMode::kRead;
+  if (mode == OpenMode::kCreate) {
+    file_mode = platform::FileMode::kReplace;
+  } else if (mode == OpenMode::kUpdate) {
+    file_mode = platform::FileMode::kReadWrite;
+  }
+  platform::Dos::OpenResult opened = dos.Open(name, file_mode);
+  if (opened.error == 0 && opened.file) return {std::move(opened.file), StoreResult{}};
+  const bool missing = opened.error == platform::doserr::kFileNotFound ||
+                       opened.error == platform::doserr::kPathNotFound;
+  if (mode != OpenMode::kCreate && missing) {
+    return {nullptr, StoreResult::Failed(StoreStatus::kMissing, opened.error)};
+  }
+  return {nullptr, StoreResult::Failed(
+                       StoreStatus::kOpenFailed,
+                       opened.error != 0 ? opened.error : platform::doserr::kGeneralFailure)};
+}
+
+StoreResult ReadExact(platform::DosFile& file, std::span<std::uint8_t> bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    std::size_t got = 0;
+    if (file.Read(bytes.subspan(done), &got) != 0) return IoError(platform::doserr::kDiskReadError);
+    if (got == 0) return Incompatible();
+    done += got;
+  }
+  return StoreResult{};
+}
+
+StoreResult WriteAll(platform::DosFile& file, std::span<const std::uint8_t> bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    std::size_t put = 0;
+    if (file.Write(bytes.subspan(done), &put) != 0 || put == 0) {
+      return IoError(platform::doserr::kDiskWriteError);
+    }
+    done += put;
+  }
+  return StoreResult{};
+}
+
+StoreResult SeekTo(platform::DosFile& file, std::int64_t position) {
+  if (const int error = file.Seek(position); error != 0) return IoError(error);
+  return StoreResult{};
+}
+
+StoreResult CloseStoreFile(platform::DosFile& file) {
+  if (file.Close() != 0) return IoError(platform::doserr::kDiskWriteError);
+  return StoreResult{};
+}
+
+StoreResult WriteWholeFile(platform::Dos& dos, std::string_view name,
+                           std::span<const std::uint8_t> bytes) {
+  OpenedFile opened = OpenStoreFile(dos, name, OpenMode::kCreate);
+  if (!opened.Result.Ok()) return opened.Result;
+  return FirstFailure([&] { return WriteAll(*opened.File, bytes); },
+                      [&] { return CloseStoreFile(*opened.File); });
+}
+
+StoreResult ReadEventFile(platform::Dos& dos, EventTable& table) {
+  std::vector<std::uint8_t> image(EventTable::kSize);
+  const StoreResult read = ReadImage(dos, kEventFileName, image);
+  if (!read.Ok()) return read;
+  auto loaded = std::make_unique<EventTable>();
+  loaded->DecodeFrom(image);
+  if (!CountInRange(loaded->Count)) return Incompatible();
+  for (int i = 1; i <= loaded->Count; ++i) {
+    if (EventIsInvalid(loaded->Slot(i))) return Incompatible();
+  }
+  table = *loaded;
+  return StoreResult{};
+}
+
+StoreResult RestoreEventFile(platform::Dos& dos, EventTable& table) {
+  std::vector<std::uint8_t> image(EventTable::kSize);
+  const StoreResult read = ReadImage(dos, kEventFileName, image);
+  if (!read.Ok()) return read;
+  // A Count outside 0..725 could only come from a file changed behind the program's back; the
+  // table must never carry one.
+  if (!CountInRange(GetLeInt16(image, 0))) return Incompatible();
+  table.DecodeFrom(image);
+  return StoreResult{};
+}
+
+StoreResult WriteEventFile(platform::Dos& dos, const EventTable& table) {
+  const std::vector<std::uint8_t> image = table.Encode();
+  if (FileHolds(dos, image)) return StoreResult{};
+  return WriteWholeFile(dos, kEventFileName, image);
+}
+
+StoreResult ReadColourFile(platform::Dos& dos, ColourSet& loaded) {
+  std::array<std::uint8_t, ColourSet::kSize> image{};
+  const StoreResult read = ReadImage(dos, kColourFileName, image);
+  if (!read.Ok()) return read;
+  const ColourSet colours = ColourSet::Decode(image);
+  if (!ColourSetIsValid(colours)) return Incompatible();
+  loaded = colours;
+  return StoreResult{};
+}
+
+StoreResult WriteColourFile(platform::Dos& dos, const ColourSet& colours) {
+  return WriteWholeFile(dos, kColourFileName, colours.Encode());
+}
+
+StoreResult ReadCategoryFile(platform::Dos& dos, CategoryTable& categories) {
+  std::array<std::uint8_t, CategoryTable::kSize> image{};
+  const StoreResult read = ReadImage(dos, kCategoryFileName, image);
+  if (!read.Ok()) return read;
+  const CategoryTable loaded = CategoryTable::Decode(image);
+  if (loaded.Count < 0 || loaded.Count > CategoryTable::kMaxCategories) return Incompatible();
+  categories = loaded;
+  return StoreResult{};
+}
+
+StoreResult WriteCategoryFile(platform::Dos& dos, const CategoryTable& categories) {
+  return WriteWholeFile(dos, kCategoryFileName, categories.Encode());
+}
+
+std::vector<std::uint8_t> EncodeRecordFile(std::span<const EventRecord> records) {
+  std::vector<std::uint8_t> bytes((records.size() + 1) * kRecordSize);
+  const RecordBytes count = MakeCountRecord(static_cast<std::int32_t>(records.size()));
+  std::copy(count.begin(), count.end(), bytes.begin());
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    records[i].EncodeTo(std::span(bytes).subspan((i + 1) * kRecordSize, kRecordSize));
+  }
+  return bytes;
+}
+
+StoreResult ReadRecordFile(platform::Dos& dos, std::string_view name,
+                           std::vector<EventRecord>& records) {
+  RecordFileImage image;
+  const StoreResult read = ReadRecordFileImage(dos, name, image);
+  if (!read.Ok()) return read;
+  if (!image.Count || *image.Count < 0 || *image.Count > image.Held) return Incompatible();
+  std::vector<EventRecord> out;
+  out.reserve(static_cast<std::size_t>(*image.Count));
+  for (std::int32_t k = 0; k < *image.Count; ++k) {
+    out.push_back(RecordAt(image.Records, static_cast<std::size_t>(k)));
+    // An invalid event would make VRN.DAT unloadable once it joins the table.
+    if (EventIsInvalid(out.back())) return Incompatible();
+  }
+  records = std::move(out);
+  return StoreResult{};
+}
+
+StoreResult AppendToArchiveFile(platform::Dos& dos, std::span<const EventRecord> records) {
+  RecordFileImage image;
+  const StoreResult read = ReadRecordFileImage(dos, kArchiveFileName, image);
+  if (read.Status != StoreStatus::kMissing && !read.Ok()) return read;
+  std::vector<std::uint8_t> bytes;
+  // A count record that cannot be read or is no count starts a new archive; a count larger than
+  // the records the file holds keeps those it holds.
+  if (read.Ok() && image.Count && *image.Count > 0) bytes = std::move(image.Records);
+  const std::size_t old_size = bytes.size();
+  bytes.resize(old_size + records.size() * kRecordSize);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    records[i].EncodeTo(std::span(bytes).subspan(old_size + i * kRecordSize, kRecordSize));
+  }
+  const std::size_t limit = static_cast<std::size_t>(kMaxArchivedEvents) * kRecordSize;
+  if (bytes.size() > limit) {
+    bytes.erase(bytes.begin(), bytes.end() - static_cast<std::ptrdiff_t>(limit));
+  }
+  const RecordBytes count = MakeCountRecord(static_cast<std::int32_t>(bytes.size() / kRecordSize));
+  bytes.insert(bytes.begin(), count.begin(), count.end());
+  return WriteWholeFile(dos, kArchiveFileName, bytes);
+}
+
+StoreResult ReadArchiveNewestFirst(platform::Dos& dos, std::vector<EventRecord>& records) {
+  RecordFileImage image;
+  const StoreResult read = ReadRecordFileImage(dos, kArchiveFileName, image);
+  if (!read.Ok()) return read;
+  if (!image.Count || *image.Count < 0 || *image.Count > kMaxArchivedEvents ||
+      *image.Count > image.Held) {
+    return Incompatible();
+  }
+  // All are checked before the caller's records are touched; the first is the newest.
+  std::vector<EventRecord> out(static_cast<std::size_t>(*image.Count));
+  for (std::size_t k = 0; k < out.size(); ++k) {
+    EventRecord& event = out[out.size() - 1 - k];
+    event = RecordAt(image.Records, k);
+    if (EventIsInvalid(event)) return Incompatible();
+  }
+  records = std::move(out);
+  return StoreResult{};
+}
+
+StoreResult WriteArchiveNewestFirst(platform::Dos& dos, std::span<const EventRecord> records) {
+  std::vector<EventRecord> oldest_first(records.rbegin(), records.rend());
+  return WriteWholeFile(dos, kArchiveFileName, EncodeRecordFile(oldest_first));
+}
+
+StoreResult AppendParkedEvent(platform::Dos& dos, const EventRecord& record) {
+  if (!FileExists(dos, kParkFileName)) {
+    const EventRecord one[] = {record};
+    return WriteWholeFile(dos, kParkFileName, EncodeRecordFile(one));
+  }
+  OpenedFile opened = OpenStoreFile(dos, kParkFileName, OpenMode::kUpdate);
+  if (!opened.Result.Ok()) return opened.Result;
+  platform::DosFile& file = *opened.File;
+  const std::int64_t held = RecordsHeld(file);
+  RecordBytes count_record{};
+  std::optional<std::int32_t> count;
+  const StoreResult read = ReadExact(file, count_record);
+  if (read.Status == StoreStatus::kIoError) return read;
+  if (read.Ok()) count = ParseCountRecord(count_record);
+  const std::int64_t n = count && *count >= 0 && *count <= held ? *count : held;
+  return FirstFailure(
+      [&] { return SeekTo(file, (n + 1) * static_cast<std::int64_t>(kRecordSize)); },
+      [&] { return WriteAll(file, record.Encode()); }, [&] { return SeekTo(file, 0); },
+      [&] { return WriteAll(file, MakeCountRecord(static_cast<std::int32_t>(n + 1))); },
+      [&] { return CloseStoreFile(file); });
+}
+
+}  // namespace vrn

@@ -1,0 +1,117 @@
+// The data files on the DOS services: VRN.DAT (the event table), VRN_COL.DAT (the colours),
+// VRN_CAT.DAT (the categories) and the files of 63-byte event records, VRN_OLD.DAT (the archive
+// of past events) and VRN_TMP.DAT (events parked while a list view is shown). Every operation
+// gives a result and leaves the messages and halts to its caller, which knows what each failure
+// means to the user.
+//
+// A file of event records starts with a count record: a length byte and the number of records
+// as decimal text (the rest zero in a new file), followed by that many 63-byte events.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "core/event_table.h"
+#include "core/side_records.h"
+#include "platform/dos.h"
+
+namespace vrn {
+
+inline constexpr std::string_view kEventFileName = "VRN.DAT";
+inline constexpr std::string_view kColourFileName = "VRN_COL.DAT";
+inline constexpr std::string_view kCategoryFileName = "VRN_CAT.DAT";
+inline constexpr std::string_view kArchiveFileName = "VRN_OLD.DAT";
+inline constexpr std::string_view kParkFileName = "VRN_TMP.DAT";
+
+// The archive keeps the newest this many events, so that the past-events view can always show it.
+inline constexpr int kMaxArchivedEvents = EventTable::kMaxEvents;
+
+enum class StoreStatus {
+  kOk,
+  kMissing,       // the file (or its path) does not exist
+  kOpenFailed,    // it could not be opened: DosError says why
+  kIncompatible,  // it was read, but it is too short or breaks the rules of its content
+  kIoError,       // a read, write, seek or close failed after the open: DosError says which
+};
+
+struct StoreResult {
+  StoreStatus Status = StoreStatus::kOk;
+  int DosError = 0;
+
+  bool Ok() const { return Status == StoreStatus::kOk; }
+  static StoreResult Failed(StoreStatus status, int dos_error = 0) { return {status, dos_error}; }
+};
+
+// How a data file is opened: an existing file for reading, a new file (through a safe replace
+// that only takes effect when the file is closed, so that an unfinished rewrite leaves the old
+// file as it was), or an existing file for updating in place.
+enum class OpenMode { kRead, kCreate, kUpdate };
+
+// True when the file can be opened for reading (any error counts as absent).
+bool FileExists(platform::Dos& dos, std::string_view name);
+
+struct OpenedFile {
+  std::unique_ptr<platform::DosFile> File;
+  StoreResult Result;
+};
+// A file that does not exist gives kMissing when it is to be read or updated; every failure to
+// create one is kOpenFailed.
+OpenedFile OpenStoreFile(platform::Dos& dos, std::string_view name, OpenMode mode);
+
+// Exactly bytes.size() bytes at the file position: kIncompatible when the file ends first.
+StoreResult ReadExact(platform::DosFile& file, std::span<std::uint8_t> bytes);
+// All the bytes; a short write (a full disk) is a write error.
+StoreResult WriteAll(platform::DosFile& file, std::span<const std::uint8_t> bytes);
+StoreResult SeekTo(platform::DosFile& file, std::int64_t position);
+// Closing commits a rewrite; a failure leaves the old file as it was.
+StoreResult CloseStoreFile(platform::DosFile& file);
+// Creates the file anew with the bytes.
+StoreResult WriteWholeFile(platform::Dos& dos, std::string_view name,
+                           std::span<const std::uint8_t> bytes);
+
+// VRN.DAT. The read checks the size, the Count (0..725) and every record in use; the table is
+// only changed when the file is compatible. The restore only checks the Count.
+StoreResult ReadEventFile(platform::Dos& dos, EventTable& table);
+StoreResult RestoreEventFile(platform::Dos& dos, EventTable& table);
+// Writes the image, unless the file already holds exactly it (a rewrite would change nothing on
+// disk but cost a flush at every end of a run that changed nothing). A read-only file is always
+// refused, so that the user learns that changes cannot be kept.
+StoreResult WriteEventFile(platform::Dos& dos, const EventTable& table);
+
+// VRN_COL.DAT: kIncompatible for a short file or a colour out of range; `loaded` gets the colours
+// of a compatible file only.
+StoreResult ReadColourFile(platform::Dos& dos, ColourSet& loaded);
+StoreResult WriteColourFile(platform::Dos& dos, const ColourSet& colours);
+
+// VRN_CAT.DAT: kIncompatible for a short file or a count outside 0..15.
+StoreResult ReadCategoryFile(platform::Dos& dos, CategoryTable& categories);
+StoreResult WriteCategoryFile(platform::Dos& dos, const CategoryTable& categories);
+
+// A file of event records as bytes: the count record and the records.
+std::vector<std::uint8_t> EncodeRecordFile(std::span<const EventRecord> records);
+
+// Reads a file of event records whole: kIncompatible when the count is not a number or negative,
+// promises more records than the file holds, or when a record is invalid.
+StoreResult ReadRecordFile(platform::Dos& dos, std::string_view name,
+                           std::vector<EventRecord>& records);
+
+// The archive. The append puts the records behind those of VRN_OLD.DAT, keeping the newest 725;
+// an archive that does not exist is started anew, and so is one whose count record cannot be
+// read or is no number (a count larger than the records the file holds keeps those it holds).
+StoreResult AppendToArchiveFile(platform::Dos& dos, std::span<const EventRecord> records);
+// The archive for the past-events view, newest first. kIncompatible also for more than 725.
+StoreResult ReadArchiveNewestFirst(platform::Dos& dos, std::vector<EventRecord>& records);
+// Writes the records back as the archive, oldest first: records are given newest first.
+StoreResult WriteArchiveNewestFirst(platform::Dos& dos, std::span<const EventRecord> records);
+
+// VRN_TMP.DAT: one more event behind those parked (the file is created when it is missing). The
+// event is written before the count, so that the count on disk never names a record that is not
+// there; a damaged count is replaced by the number of records the file holds, so that the new
+// event never overwrites one parked before it.
+StoreResult AppendParkedEvent(platform::Dos& dos, const EventRecord& record);
+
+}  // namespace vrn
