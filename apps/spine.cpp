@@ -105,7 +105,7 @@ void Main(ProgramState& state) {
       RunRequestedSection(state);
       break;
     case Section::kCommandMenu:
-      CommandMenu(state);  // it runs the chosen section itself
+      RunSection(state, CommandMenu(state.ui, state.Date));
       break;
   }
   ShutDown(state);
