@@ -11,6 +11,7 @@
 #include "core/calendar.h"
 #include "platform/console.h"
 #include "platform/dos.h"
+#include "ui/messages.h"
 #include "ui/ui.h"
 
 namespace vrn {
@@ -50,8 +51,6 @@ void FlushKeyboard(Ui& ui);
 // " Press any key to continue ... " at (column, row) of the text window, or at the cursor when
 // either is 0; waits for a key and drops it.
 void PressAnyKey(Ui& ui, int column, int row);
-// The refusal of a new event when the event table holds 725 events.
-inline constexpr std::string_view kTableFullMessage = "You cannot add any more events.";
 // Lines written before the "RETURN for more ... " prompt.
 inline constexpr int kLinesPerPage = 23;
 // Counts one written line; at 23 waits for Enter (every other key is ignored) and starts again.
