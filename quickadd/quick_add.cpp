@@ -97,10 +97,8 @@ void ShowConfirmation(ProgramState& state, const EventRecord& event) {
   line("It has a ", DecimalText(event.NotifyDays), " day notification period ");
   line("The description is ... ", "", "");
   // The description with its repetition, as the Event section writes an accepted one.
-  const char code = static_cast<char>(event.Repetition);
-  std::string description;
-  if (code != ' ') description = std::string("Rep= ") + code + ", Desc= ";
-  line("", description + event.Description.Text(), " ");
+  line("", RepAndDescriptionText(static_cast<char>(event.Repetition), event.Description.Text()),
+       " ");
   line("Event added.", "", "");
   con.TextColor(kWhite);
 }

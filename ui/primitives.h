@@ -41,6 +41,12 @@ void WriteKeyHintDirect(Ui& ui, std::string_view text, int key_colour, int rest_
 // and Year may hold the date selected in the event section).
 void ShowDateLine(platform::Console& con, PackedDate date);
 
+// A description as the screens show an accepted one: "Rep= X, Desc= " before the text when the
+// code is not a blank (any code but the six as a blank).
+std::string RepAndDescriptionText(char code, std::string_view text);
+// At the cursor: RepAndDescriptionText, one blank, new line.
+void ShowRepAndDescription(Ui& ui, char code, std::string_view text);
+
 // Fills a description with blanks to 50 characters.
 void PadDescription(std::string& text);
 void ErrorBeep(Ui& ui);    // 775 Hz for 50 ms
