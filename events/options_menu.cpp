@@ -45,9 +45,7 @@ constexpr std::string_view kRepetitionOn = "Repetition display              ON  
 constexpr std::string_view kRepetitionOff = "Repetition display              OFF ";
 
 void ClearDisplayFlags(ProgramState& state) {
-  state.TextView = false;
-  state.CategoryView = false;
-  state.ArchiveView = false;
+  state.View = SectionView::kCalendar;
 }
 
 bool InDecember2050(const MenuContext& c) {
@@ -64,10 +62,10 @@ char Upper(std::uint8_t c) {
 // The category on display is not to be changed; what the update did to the events is shown
 // afterwards by the display that is active.
 void UpdateCategories(ProgramState& state, EventSectionState& section) {
-  const CategoryUpdateResult done =
-      CategoryUpdateMenu(state, state.CategoryView ? section.DisplayedCategory[0] : "");
+  const CategoryUpdateResult done = CategoryUpdateMenu(
+      state, state.View == SectionView::kCategory ? section.DisplayedCategory[0] : "");
   if (done.CategoryViewEnded) {
-    state.CategoryView = false;
+    state.View = SectionView::kCalendar;
     section.DisplayedCategory = {"   ", "   "};
   }
   if (!done.EventsRemoved) return;
@@ -179,15 +177,11 @@ char ShowMenu(ProgramState& state) {
 MenuContext MenuContextOf(const ProgramState& state) {
   MenuContext context;
   context.ListDisplay = ListDisplayActive(state);
-  context.PastList = state.ArchiveView;
+  context.PastList = state.View == SectionView::kArchive;
   context.Monochrome = state.Colours.IsColour == 0;
   context.Month = state.Date.Month;
   context.Year = state.Date.Year;
   return context;
-}
-
-bool ListDisplayActive(const ProgramState& state) {
-  return state.TextView || state.CategoryView || state.ArchiveView;
 }
 
 char AltKeyLetter(std::uint8_t scan_code) {
@@ -318,11 +312,11 @@ void RunMenuCommand(ProgramState& state, EventSectionState& section, char letter
         state.Colours.PaintedBackground = kRepaintBackground;
         break;
       case 'D':
-        if (state.ArchiveView) LeavePastView(state);
+        if (state.View == SectionView::kArchive) LeavePastView(state);
         ShowCategoryView(state, section);
         if (section.PendingCommand) letter = section.PendingLetter;
         if (Upper(static_cast<std::uint8_t>(letter)) == 'D') section.DisplayedCategory[0] = "   ";
-        state.ArchiveView = false;
+        if (state.View == SectionView::kArchive) state.View = SectionView::kCalendar;
         break;
       case 'F':
         StepMonthForward(state, section);
@@ -331,11 +325,11 @@ void RunMenuCommand(ProgramState& state, EventSectionState& section, char letter
         StepMonthBackward(state, section);
         break;
       case 'C':
-        if (state.ArchiveView) LeavePastView(state);
+        if (state.View == SectionView::kArchive) LeavePastView(state);
         ClearDisplayFlags(state);
         break;
       case 'T':
-        if (state.ArchiveView) LeavePastView(state);
+        if (state.View == SectionView::kArchive) LeavePastView(state);
         ShowTextView(state, section);
         if (section.PendingCommand) letter = section.PendingLetter;
         break;
@@ -347,7 +341,7 @@ void RunMenuCommand(ProgramState& state, EventSectionState& section, char letter
         if (ConfirmExit(state)) {
           section.LeaveSection = true;
           section.RebuildMonth = true;
-          if (state.ArchiveView) LeavePastView(state);
+          if (state.View == SectionView::kArchive) LeavePastView(state);
           ClearDisplayFlags(state);
         } else {
           letter = kEscChar;
@@ -360,39 +354,41 @@ void RunMenuCommand(ProgramState& state, EventSectionState& section, char letter
     if (section.PendingCommand) continue;
     letter = Upper(static_cast<std::uint8_t>(letter));
     if (letter == 'P' || letter == 'A' || letter == 'U') {
-      if (state.TextView) {
+      if (state.View == SectionView::kText) {
         // After a colour change the text display is drawn afresh.
-        if (state.Colours.PaintedBackground != state.Colours.Background) state.TextView = false;
+        if (state.Colours.PaintedBackground != state.Colours.Background) {
+          state.View = SectionView::kCalendar;
+        }
         letter = 'T';
         continue;
       }
-      if (state.CategoryView) {
+      if (state.View == SectionView::kCategory) {
         letter = 'D';
         CloseAllWindows(ui, true);
         continue;
       }
-      if (state.ArchiveView) {
+      if (state.View == SectionView::kArchive) {
         letter = 'V';
         continue;
       }
       return;
     }
     if (letter == 'D') {
-      if (state.TextView) {
+      if (state.View == SectionView::kText) {
         letter = 'T';
         CloseAllWindows(ui, true);
         section.ListNeedsDrawing = false;
         continue;
       }
-      if (state.CategoryView) CloseAllWindows(ui, true);
+      if (state.View == SectionView::kCategory) CloseAllWindows(ui, true);
       return;
     }
     if (letter == kEscChar) {
-      if (state.TextView) {
+      if (state.View == SectionView::kText) {
         letter = 'T';
-      } else if (state.CategoryView) {
+      } else if (state.View == SectionView::kCategory) {
         letter = 'D';
-      } else if (state.ArchiveView) {
+      } else if (state.View == SectionView::kArchive) {
         letter = 'V';
       } else {
         return;
