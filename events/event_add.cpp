@@ -35,8 +35,6 @@ constexpr int kCategoryQuestionHelpTopic = 14;
 constexpr int kCategoryDescriptionHelpTopic = 5;
 constexpr int kDateHelpTopic = 2;
 constexpr int kCategoryDescriptionLength = 24;
-// The cursor cell of the calendar below this row puts the add window above it.
-constexpr int kLowCursorRow = 10;
 
 const std::string kEsc(1, kEscChar);
 
@@ -144,10 +142,14 @@ int LiveEventCount(const ProgramState& state) {
   return total;
 }
 
+bool DialogueAboveCursor(const EventSectionState& section) {
+  return section.CursorCell.Row > 10;
+}
+
 void OpenAddWindow(ProgramState& state, const EventSectionState& section, int rows_shorter) {
   Ui& ui = state.ui;
   CloseAllWindows(ui, ListDisplayActive(state));
-  const bool above = section.CursorCell.Row > kLowCursorRow;
+  const bool above = DialogueAboveCursor(section);
   const int top = above ? 4 : 13;
   const int bottom = (above ? 9 : 18) - rows_shorter;
   OpenWindow(ui, 4, top, 76, bottom, state.Colours.WindowBackground, true, true, "");

@@ -36,7 +36,6 @@ constexpr int kConfirmHelpTopic = 4;
 constexpr int kNotifyHelpTopic = 8;
 constexpr int kCategoryHelpTopic = 9;
 constexpr int kDateHelpTopic = 2;
-constexpr int kLowCursorRow = 10;
 // The list screen shows the events top .. top + 17.
 constexpr int kListLinesBelowTop = 17;
 
@@ -76,7 +75,7 @@ void RebuildMonthItems(ProgramState& state, EventSectionState& section) {
 // The edit and copy windows: columns 5 to 77, above the calendar's cursor cell when it lies below
 // row 10, otherwise below it.
 void OpenEditWindow(ProgramState& state, const EventSectionState& section, int rows_shorter) {
-  const bool above = section.CursorCell.Row > kLowCursorRow;
+  const bool above = DialogueAboveCursor(section);
   const int top = above ? 4 : 15;
   const int bottom = (above ? 10 : 21) - rows_shorter;
   OpenWindow(state.ui, 5, top, 77, bottom, state.Colours.WindowBackground, true, true, "");
