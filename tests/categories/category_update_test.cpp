@@ -388,7 +388,7 @@ class ParkedEventsTest : public CategoryUpdateTest {
                EventOn(19900112, "Lesson").Category("ABC"), EventOn(19900113, "Lunch"),
                EventOn(19900110, "Spelling").Category("ABC")});
     EXPECT_TRUE(ParkOtherCategories(state, "HOL"));
-    state.CategoryView = true;
+    state.View = SectionView::kCategory;
   }
   std::vector<std::string> ParkedCodes() const {
     return EventCodes(testkit::ReadRecordFile(pc, "VRN_TMP.DAT").events);
