@@ -14,7 +14,7 @@
 #include "platform/printer.h"
 #include "program/clock_switch.h"
 #include "program/program_state.h"
-#include "tests/startup/startup_fixture.h"
+#include "tests/apps/startup_fixture.h"
 
 namespace vrn::startup_test {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "events/options_menu.h"
-#include "lists/lists_fixture.h"
 #include "program/park.h"
+#include "tests/events/lists_fixture.h"
 
 namespace vrn::liststest {
 namespace {

@@ -14,9 +14,9 @@
 #include "core/store.h"
 #include "events/event_section.h"
 #include "events/options_menu.h"
-#include "lists/lists_fixture.h"
 #include "platform/dos.h"
 #include "program/event_file.h"
+#include "tests/events/lists_fixture.h"
 
 namespace vrn {
 namespace {

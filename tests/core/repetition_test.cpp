@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "calendar_fixture.h"
+#include "tests/events/calendar_fixture.h"
 
 namespace vrn::calendar_test {
 namespace {

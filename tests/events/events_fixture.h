@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "calendar/calendar_fixture.h"
 #include "core/side_records.h"
 #include "platform/headless.h"
+#include "tests/events/calendar_fixture.h"
 
 namespace vrn::events_test {
 

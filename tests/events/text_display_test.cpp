@@ -132,9 +132,9 @@ struct HintCase {
   bool past;
   const char* hint;
 };
-class HintLineTest : public ListsTest, public ::testing::WithParamInterface<HintCase> {};
+class ListHintLineTest : public ListsTest, public ::testing::WithParamInterface<HintCase> {};
 
-TEST_P(HintLineTest, Items) {
+TEST_P(ListHintLineTest, Items) {
   const HintCase& c = GetParam();
   SetEvents(Numbered(c.count));
   for (int col = 5; col <= 77; ++col) pc.machine().video().PutChar(col, 23, 'x');
@@ -150,7 +150,7 @@ TEST_P(HintLineTest, Items) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Lists, HintLineTest,
+    Lists, ListHintLineTest,
     ::testing::Values(
         HintCase{0, 1, false, "Add F1-Help F2-Opt Esc-Exit"},
         HintCase{0, 1, true, "F1-Help F2-Opt Esc-Exit"},

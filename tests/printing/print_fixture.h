@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "events/calendar_display.h"
-#include "lists/lists_fixture.h"
 #include "platform/cp437.h"
 #include "printing/print.h"
+#include "tests/events/lists_fixture.h"
 
 namespace vrn::printtest {
 

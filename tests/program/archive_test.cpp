@@ -9,7 +9,7 @@
 #include "core/store.h"
 #include "platform/dos.h"
 #include "program/event_file.h"
-#include "tests/eventfile/vrn_fixture.h"
+#include "tests/program/vrn_fixture.h"
 
 namespace vrn::eventfile_test {
 namespace {

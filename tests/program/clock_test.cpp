@@ -9,7 +9,7 @@
 #include "program/clock_switch.h"
 #include "program/confirm_exit.h"
 #include "program/program_state.h"
-#include "tests/startup/startup_fixture.h"
+#include "tests/apps/startup_fixture.h"
 
 namespace vrn::startup_test {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/dos.h"
-#include "tests/eventfile/vrn_fixture.h"
+#include "tests/program/vrn_fixture.h"
 
 namespace vrn::eventfile_test {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "core/store.h"
 #include "program/program_state.h"
-#include "tests/startup/startup_fixture.h"
+#include "tests/apps/startup_fixture.h"
 
 namespace vrn::startup_test {
 namespace {

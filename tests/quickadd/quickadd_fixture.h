@@ -17,7 +17,7 @@
 #include "quickadd/quick_add_menu.h"
 #include "testkit/event_builder.h"
 #include "testkit/harness.h"
-#include "tests/startup/startup_fixture.h"
+#include "tests/apps/startup_fixture.h"
 
 namespace vrn::quickadd_test {
 

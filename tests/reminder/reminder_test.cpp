@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/event_table.h"
-#include "tests/eventfile/vrn_fixture.h"
+#include "tests/program/vrn_fixture.h"
 
 namespace vrn::eventfile_test {
 namespace {
