@@ -318,8 +318,8 @@ TEST_P(EventsWindowPlaceTest, BelowTheMiddleForTheFirstThreeWeekRows) {
 
 INSTANTIATE_TEST_SUITE_P(WeekRows, EventsWindowPlaceTest,
                          ::testing::Values(WindowCase{1, 13}, WindowCase{2, 13}, WindowCase{9, 13},
-                                           WindowCase{16, 3}, WindowCase{23, 3},
-                                           WindowCase{30, 3}));
+                                           WindowCase{16, 3}, WindowCase{23, 3}, WindowCase{30, 3}),
+                         [](const auto& info) { return "Day" + std::to_string(info.param.day); });
 
 TEST(EventsWindowTest, EntriesWithRepetitionLetterAndRepMark) {
   Vrn vrn;
@@ -413,7 +413,10 @@ TEST_P(FullDayTest, ListsAtMost64AndIsFullFrom16) {
 
 INSTANTIATE_TEST_SUITE_P(Counts, FullDayTest,
                          ::testing::Values(FullDayCase{15, 15, false}, FullDayCase{16, 16, true},
-                                           FullDayCase{65, 64, true}));
+                                           FullDayCase{65, 64, true}),
+                         [](const auto& info) {
+                           return "Events" + std::to_string(info.param.events);
+                         });
 
 TEST(EventsWindowTest, RepeatedOccurrencesCountTowardsAFullDay) {
   Vrn vrn;

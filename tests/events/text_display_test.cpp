@@ -5,6 +5,7 @@
 #include <string>
 
 #include "lists_fixture.h"
+#include "testkit/case_names.h"
 
 namespace vrn::liststest {
 namespace {
@@ -55,7 +56,11 @@ INSTANTIATE_TEST_SUITE_P(
         PagingCase{0, 1, "<PgUp>", 1, true}, PagingCase{0, 1, "<End>", 1, true},
         // Keys the list has no use for.
         PagingCase{40, 5, "<Left>", 5, true}, PagingCase{40, 5, "<F3>", 5, true},
-        PagingCase{40, 5, "<Alt-Z>", 5, true}, PagingCase{40, 5, "x", 5, true}));
+        PagingCase{40, 5, "<Alt-Z>", 5, true}, PagingCase{40, 5, "x", 5, true}),
+    [](const auto& info) {
+      return "Events" + std::to_string(info.param.count) + "_Top" + std::to_string(info.param.top) +
+             "_" + testkit::CaseName(info.param.key);
+    });
 
 TEST_F(ListsTest, UpAndDownAskForTheOneLineScroll) {
   SetEvents(Numbered(40));
@@ -161,7 +166,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "Add Delete Edit Copy Move ↑ ↓ PgUp PgDn Home End F1-Help F2-Opt Esc-Exit"},
         HintCase{725, 1, false, "Delete Edit Move ↓ PgDn End F1-Help F2-Opt Esc-Exit"},
         HintCase{5, 1, true, "Delete Copy F1-Help F2-Opt Esc-Exit"},
-        HintCase{725, 708, true, "Delete Copy ↑ PgUp Home F1-Help F2-Opt Esc-Exit"}));
+        HintCase{725, 708, true, "Delete Copy ↑ PgUp Home F1-Help F2-Opt Esc-Exit"}),
+    [](const auto& info) {
+      return "Events" + std::to_string(info.param.count) + "_Top" + std::to_string(info.param.top) +
+             (info.param.past ? "_Past" : "");
+    });
 
 TEST_F(ListsTest, HintKeysInTheKeyColourAndTheRestYellow) {
   SetEvents(Numbered(40));

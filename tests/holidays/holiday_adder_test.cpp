@@ -12,6 +12,7 @@
 
 #include "core/event_table.h"
 #include "platform/cp437.h"
+#include "testkit/case_names.h"
 #include "testkit/test_pc.h"
 
 namespace vrn {
@@ -205,7 +206,11 @@ INSTANTIATE_TEST_SUITE_P(
         YearCase{1990, 7, 4, "Hiroshima Day", 19900906}, YearCase{1990, 7, 4, "Flag Day", 19910614},
         // Same month, earlier day: next year.
         YearCase{1996, 2, 13, "Lincoln's birthday", 19970212},
-        YearCase{1996, 2, 13, "Valentine's Day", 19960214}));
+        YearCase{1996, 2, 13, "Valentine's Day", 19960214}),
+    [](const auto& info) {
+      return std::to_string(info.param.year) + "_" + std::to_string(info.param.month) + "_" +
+             std::to_string(info.param.day) + "_" + testkit::CaseName(info.param.name);
+    });
 
 TEST(HolidayAdder, NoDateBeyondTheCalendarIsWritten) {
   TestPc pc(On(2050, 7, 4));
