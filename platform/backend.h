@@ -45,6 +45,10 @@ class Backend {
   // program wrote stays readable after it ends (or streams them, when output is not a terminal).
   virtual void OnRowScrolledOff(std::span<const std::uint8_t> row_bytes) = 0;
   virtual void OnScreenCleared() = 0;
+
+  // The timer-tick handler was set (present) or taken away: a backend that runs no timer while
+  // nothing listens to it starts one now.
+  virtual void TickHandlerSet(bool present) { (void)present; }
 };
 
 }  // namespace vrn::platform

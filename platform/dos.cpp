@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -315,34 +316,16 @@ int ContainmentDepth(const fs::path& base, const fs::path& p) {
   return depth;
 }
 
-// The home directory of the user the program runs as: $HOME, or the user's line of /etc/passwd.
-// The password file is read here rather than through the name services, which a statically
-// linked program could only reach by loading the C library's shared modules.
 std::string UserHome() {
   if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') return home;
-  std::FILE* f = std::fopen("/etc/passwd", "re");
-  if (f == nullptr) return {};
-  const std::string uid = std::to_string(::getuid());
-  std::string home;
-  char line[4096];
-  while (std::fgets(line, sizeof line, f) != nullptr) {
-    // name:password:uid:gid:gecos:home:shell
-    std::string_view fields[7];
-    std::string_view rest(line, std::strcspn(line, "\n"));
-    int n = 0;
-    for (; n < 7; ++n) {
-      const std::size_t colon = rest.find(':');
-      fields[n] = rest.substr(0, colon);
-      if (colon == std::string_view::npos) break;
-      rest.remove_prefix(colon + 1);
-    }
-    if (n >= 5 && fields[2] == uid) {
-      home = std::string(fields[5]);
-      break;
-    }
+  std::vector<char> buf(16384);
+  passwd pw{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found != nullptr &&
+      found->pw_dir != nullptr) {
+    return found->pw_dir;
   }
-  std::fclose(f);
-  return home;
+  return {};
 }
 
 }  // namespace

@@ -28,8 +28,12 @@ Machine::TickHandler Machine::GetTickHandler() const {
 
 void Machine::SetTickHandler(TickHandler handler) {
   // Taking the lock waits for a tick that is running, so the old handler never runs afterwards.
-  std::lock_guard lock(tick_mu_);
-  tick_handler_ = std::move(handler);
+  const bool present = static_cast<bool>(handler);
+  {
+    std::lock_guard lock(tick_mu_);
+    tick_handler_ = std::move(handler);
+  }
+  backend_->TickHandlerSet(present);
 }
 
 void Machine::RunTick() {

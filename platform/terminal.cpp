@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -173,15 +174,26 @@ class HostBackend : public Backend {
   void ToneOn(int hz) override;
   void ToneOff() override {}
   void Bell() override;
-  void Present() override { Render(false); }
+  void Present() override;
   void OnRowScrolledOff(std::span<const std::uint8_t> row_bytes) override;
   void OnScreenCleared() override;
+  void TickHandlerSet(bool present) override;
 
  private:
   // The terminal whose modes are changed for the run, if any.
   int TtyFd() const { return kind_ == Kind::kScreen ? out_fd_ : (in_is_tty_ ? in_fd_ : -1); }
   void EnterModes();
+  void StartThread();
   void IoLoop();
+  // One round of the input side: waits up to timeout_ms (-1: without end) for input or a signal
+  // and hands on what came. False when the thread is told to stop.
+  bool Pump(int timeout_ms);
+  void Deliver(const std::vector<KeyEvent>& events);
+  // The key sequence that waits for its next byte, if any: milliseconds until it ends.
+  std::optional<int> KeyDeadlineMs(Clock::time_point now) const;
+  // Without a thread, the program's waits pump the input themselves.
+  void WaitUnthreaded(std::optional<int> timeout_ms);
+  void SleepUnthreaded(int ms);
   void HandleSignal(int sig);
   // Takes the terminal back after a stop (or a stop that was discarded) and redraws.
   void Resume();
@@ -206,7 +218,13 @@ class HostBackend : public Backend {
   bool detached_ = false;
   Clock::time_point start_ = Clock::now();
 
+  // With no terminal the run has no input thread (it would cost more than the whole report):
+  // the program's waits read the input and the signals themselves, until a tick handler needs
+  // the timer.
   std::thread io_thread_;
+  bool threaded_ = false;
+  KeyStream keys_;  // used by the thread while it runs, otherwise by the program's waits
+  bool input_open_ = false;
   int wake_pipe_[2] = {-1, -1};
   struct sigaction old_ending_[sizeof(kEndingSignals) / sizeof(int)] = {};
   struct sigaction old_winch_ {
@@ -312,7 +330,18 @@ void HostBackend::Attach(Machine& machine) {
   }
   if (kind_ == Kind::kScreen) UpdateSize();
   start_ = Clock::now();
+  input_open_ = in_fd_ >= 0;
+  if (TtyFd() >= 0) StartThread();
+}
+
+void HostBackend::StartThread() {
+  if (threaded_) return;
+  threaded_ = true;
   io_thread_ = std::thread([this] { IoLoop(); });
+}
+
+void HostBackend::TickHandlerSet(bool present) {
+  if (present && attached_ && !detached_) StartThread();
 }
 
 void HostBackend::Detach() {
@@ -431,7 +460,52 @@ void HostBackend::Render(bool force) {
   dirty_ = false;
 }
 
+void HostBackend::Present() {
+  if (!threaded_) {
+    if (attached_ && !detached_) Pump(0);
+    return;
+  }
+  Render(false);
+}
+
+void HostBackend::WaitUnthreaded(std::optional<int> timeout_ms) {
+  Keyboard& keyboard = machine_->keyboard();
+  const auto until = Clock::now() + std::chrono::milliseconds(timeout_ms.value_or(0));
+  for (;;) {
+    if (keyboard.HasKey() || keyboard.PendingHalt() || keyboard.InputEnded()) break;
+    const Clock::time_point now = Clock::now();
+    int wait = -1;
+    if (timeout_ms) {
+      if (now >= until) break;
+      wait = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(until - now).count());
+    }
+    if (const std::optional<int> key_wait = KeyDeadlineMs(now)) {
+      if (wait < 0 || *key_wait < wait) wait = *key_wait;
+    }
+    if (!Pump(wait)) break;
+  }
+  // What a wait gives at the end of the input.
+  keyboard.WaitForKey(0);
+}
+
+void HostBackend::SleepUnthreaded(int ms) {
+  Keyboard& keyboard = machine_->keyboard();
+  const auto until = Clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    if (keyboard.PendingHalt()) break;
+    const Clock::time_point now = Clock::now();
+    if (now >= until) break;
+    int wait = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(until - now).count());
+    if (const std::optional<int> key_wait = KeyDeadlineMs(now)) wait = std::min(wait, *key_wait);
+    if (!Pump(wait)) break;
+  }
+}
+
 void HostBackend::WaitForInput(std::optional<int> timeout_ms) {
+  if (!threaded_) {
+    WaitUnthreaded(timeout_ms);
+    return;
+  }
   waiting_.fetch_add(1);
   Render(false);
   machine_->keyboard().WaitForKey(timeout_ms);
@@ -439,6 +513,10 @@ void HostBackend::WaitForInput(std::optional<int> timeout_ms) {
 }
 
 void HostBackend::Sleep(int ms) {
+  if (!threaded_) {
+    SleepUnthreaded(ms);
+    return;
+  }
   waiting_.fetch_add(1);
   Render(false);
   const auto until = Clock::now() + std::chrono::milliseconds(ms);
@@ -523,6 +601,64 @@ void HostBackend::Resume() {
   Render(true);
 }
 
+void HostBackend::Deliver(const std::vector<KeyEvent>& events) {
+  Keyboard& keyboard = machine_->keyboard();
+  bool halted = false;
+  for (const KeyEvent& e : events) {
+    if (e.kind == KeyEvent::Kind::kBreak) {
+      keyboard.PushBreak();
+      halted = true;
+    } else {
+      keyboard.Push(e.key());
+    }
+  }
+  if (halted) NotifyHalt();
+}
+
+std::optional<int> HostBackend::KeyDeadlineMs(Clock::time_point now) const {
+  const auto deadline = keys_.Deadline();
+  if (!deadline) return std::nullopt;
+  if (*deadline <= now) return 0;
+  return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*deadline - now).count());
+}
+
+bool HostBackend::Pump(int timeout_ms) {
+  pollfd fds[2] = {{wake_pipe_[0], POLLIN, 0}, {input_open_ ? in_fd_ : -1, POLLIN, 0}};
+  const int ready = ::poll(fds, 2, timeout_ms);
+  if (ready < 0) return errno == EINTR;
+  if (fds[0].revents & POLLIN) {
+    char buf[64];
+    const ssize_t n = ::read(wake_pipe_[0], buf, sizeof buf);
+    for (ssize_t i = 0; i < n; ++i) {
+      if (buf[i] == kWakeStop) return false;
+      HandleSignal(static_cast<unsigned char>(buf[i]));
+    }
+  }
+  if (input_open_ && (fds[1].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
+    std::uint8_t buf[4096];
+    const ssize_t n = (fds[1].revents & POLLNVAL) ? -1 : ::read(in_fd_, buf, sizeof buf);
+    if (n > 0) {
+      Deliver(keys_.Feed(std::span<const std::uint8_t>(buf, static_cast<std::size_t>(n)),
+                         Clock::now()));
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+      // The end of the input.
+      input_open_ = false;
+      Deliver(keys_.TimeoutPassed());
+      if (kind_ == Kind::kScreen) {
+        // The terminal has gone.
+        machine_->keyboard().PushTerminate(128 + SIGHUP);
+        NotifyHalt();
+      } else {
+        machine_->keyboard().SetInputEnded();
+      }
+    }
+  }
+  if (const auto deadline = keys_.Deadline(); deadline && Clock::now() >= *deadline) {
+    Deliver(keys_.TimeoutPassed());
+  }
+  return true;
+}
+
 void HostBackend::IoLoop() {
   using std::chrono::duration_cast;
   using std::chrono::microseconds;
@@ -530,22 +666,6 @@ void HostBackend::IoLoop() {
       duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / kTicksPerSecond));
   std::int64_t ticks = 0;
   Clock::time_point next_tick = start_ + tick_period;
-  KeyStream keys;
-  bool input_open = in_fd_ >= 0;
-  Keyboard& keyboard = machine_->keyboard();
-
-  auto deliver = [&](const std::vector<KeyEvent>& events) {
-    bool halted = false;
-    for (const KeyEvent& e : events) {
-      if (e.kind == KeyEvent::Kind::kBreak) {
-        keyboard.PushBreak();
-        halted = true;
-      } else {
-        keyboard.Push(e.key());
-      }
-    }
-    if (halted) NotifyHalt();
-  };
 
   for (;;) {
     Clock::time_point now = Clock::now();
@@ -561,47 +681,12 @@ void HostBackend::IoLoop() {
       if (waiting_.load() > 0) Render(false);
       now = Clock::now();
     }
-    if (const auto deadline = keys.Deadline(); deadline && now >= *deadline) {
-      deliver(keys.TimeoutPassed());
+    const auto wait_us = duration_cast<microseconds>(next_tick - now).count();
+    int timeout_ms = wait_us <= 0 ? 0 : static_cast<int>((wait_us + 999) / 1000);
+    if (const std::optional<int> key_wait = KeyDeadlineMs(now)) {
+      timeout_ms = std::min(timeout_ms, *key_wait);
     }
-    Clock::time_point wake = next_tick;
-    if (const auto deadline = keys.Deadline(); deadline && *deadline < wake) wake = *deadline;
-    const auto wait_us = duration_cast<microseconds>(wake - now).count();
-    const int timeout_ms = wait_us <= 0 ? 0 : static_cast<int>((wait_us + 999) / 1000);
-
-    pollfd fds[2] = {{wake_pipe_[0], POLLIN, 0}, {input_open ? in_fd_ : -1, POLLIN, 0}};
-    const int ready = ::poll(fds, 2, timeout_ms);
-    if (ready < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    if (fds[0].revents & POLLIN) {
-      char buf[64];
-      const ssize_t n = ::read(wake_pipe_[0], buf, sizeof buf);
-      for (ssize_t i = 0; i < n; ++i) {
-        if (buf[i] == kWakeStop) return;
-        HandleSignal(static_cast<unsigned char>(buf[i]));
-      }
-    }
-    if (input_open && (fds[1].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
-      std::uint8_t buf[4096];
-      const ssize_t n = (fds[1].revents & POLLNVAL) ? -1 : ::read(in_fd_, buf, sizeof buf);
-      if (n > 0) {
-        deliver(keys.Feed(std::span<const std::uint8_t>(buf, static_cast<std::size_t>(n)),
-                          Clock::now()));
-      } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-        // The end of the input.
-        input_open = false;
-        deliver(keys.TimeoutPassed());
-        if (kind_ == Kind::kScreen) {
-          // The terminal has gone.
-          keyboard.PushTerminate(128 + SIGHUP);
-          NotifyHalt();
-        } else {
-          keyboard.SetInputEnded();
-        }
-      }
-    }
+    if (!Pump(timeout_ms)) return;
   }
 }
 
