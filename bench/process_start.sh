@@ -74,11 +74,11 @@ grep -q "There are no current or upcoming events." "$work/out.txt" ||
   { echo "vrn -r did not give the report:" >&2; cat "$work/out.txt" >&2; exit 1; }
 compare "vrn -r, 725 events, nothing due, output to a file" full
 
-[ -n "${SKIP_DUE20:-}" ] || { write_data_files due20
+write_data_files due20
 "$vrn" -r < /dev/null > "$work/out.txt" 2>&1
 [ "$(grep -c "Event" "$work/out.txt")" = 20 ] ||
   { echo "vrn -r did not give 20 lines:" >&2; cat "$work/out.txt" >&2; exit 1; }
-compare "vrn -r, 20 reminder lines, output to a file" due20; }
+compare "vrn -r, 20 reminder lines, output to a file" due20
 
 write_data_files past65
 cp -a "$data" "$work/seed"

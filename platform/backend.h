@@ -34,6 +34,8 @@ class Backend {
 
   // The speaker: a tone starts and stops. A bell character written to the console is Bell().
   virtual void ToneOn(int hz) = 0;
+  // Whether a tone or a bell can be heard at all (not when the output is a file or a pipe).
+  virtual bool CanSound() const { return true; }
   virtual void ToneOff() = 0;
   virtual void Bell() = 0;
 
