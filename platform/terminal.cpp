@@ -45,8 +45,10 @@ constexpr char kLeaveScreen[] = "\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
 // Rows kept for the normal screen after the run; older ones are dropped beyond this.
 constexpr std::size_t kMaxKeptRows = 10000;
 
-// Bytes the input thread finds in its wake-up pipe besides signal numbers.
+// Bytes the input thread finds in its wake-up pipe besides signal numbers: stop, and look again
+// at the tick (the program changed the screen, or wants the timer's phase set).
 constexpr char kWakeStop = 'q';
+constexpr char kWakeLook = 'w';
 
 const int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 const int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
@@ -244,6 +246,13 @@ class HostBackend : public Backend {
 
   // The main thread is waiting (for a key or a delay): the input thread draws the tick's writes.
   std::atomic<int> waiting_{0};
+  // The timer runs late ticks that change nothing on the screen all at once (see
+  // Machine::TickHorizonNow). The program's waits tell it when the screen changed since it last
+  // looked, and when a new handler wants its first tick: the timer's phase is then set so that
+  // the tick comes at once, and the first screen shows what the handler writes.
+  void StartWait();
+  std::atomic<std::uint64_t> tick_seen_generation_{0};
+  std::atomic<bool> rephase_{false};
   std::mutex sleep_mu_;
   std::condition_variable sleep_cv_;
 
@@ -342,7 +351,16 @@ void HostBackend::StartThread() {
 }
 
 void HostBackend::TickHandlerSet(bool present) {
-  if (present && attached_ && !detached_) StartThread();
+  if (!present || !attached_ || detached_) return;
+  StartThread();
+  rephase_ = true;
+}
+
+void HostBackend::StartWait() {
+  if (rephase_.load() || machine_->video().Generation() != tick_seen_generation_.load()) {
+    const char look = kWakeLook;
+    [[maybe_unused]] ssize_t n = ::write(wake_pipe_[1], &look, 1);
+  }
 }
 
 void HostBackend::Detach() {
@@ -508,6 +526,7 @@ void HostBackend::WaitForInput(std::optional<int> timeout_ms) {
     return;
   }
   waiting_.fetch_add(1);
+  StartWait();
   Render(false);
   machine_->keyboard().WaitForKey(timeout_ms);
   waiting_.fetch_sub(1);
@@ -519,6 +538,7 @@ void HostBackend::Sleep(int ms) {
     return;
   }
   waiting_.fetch_add(1);
+  StartWait();
   Render(false);
   const auto until = Clock::now() + std::chrono::milliseconds(ms);
   {
@@ -632,6 +652,7 @@ bool HostBackend::Pump(int timeout_ms) {
     const ssize_t n = ::read(wake_pipe_[0], buf, sizeof buf);
     for (ssize_t i = 0; i < n; ++i) {
       if (buf[i] == kWakeStop) return false;
+      if (buf[i] == kWakeLook) continue;
       HandleSignal(static_cast<unsigned char>(buf[i]));
     }
   }
@@ -665,24 +686,32 @@ void HostBackend::IoLoop() {
   using std::chrono::microseconds;
   const auto tick_period =
       duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / kTicksPerSecond));
+  // Tick k is due at origin + k periods; ticks have run so far.
+  Clock::time_point origin = Clock::now();
   std::int64_t ticks = 0;
-  Clock::time_point next_tick = start_ + tick_period;
+  Clock::time_point planned = origin;
 
   for (;;) {
     Clock::time_point now = Clock::now();
-    if (now >= next_tick) {
-      machine_->RunTick();
-      ++ticks;
-      next_tick = start_ + tick_period * (ticks + 1);
-      if (now - next_tick > std::chrono::seconds(1)) {
+    if (rephase_.exchange(false)) origin = now - tick_period * (ticks + 1);
+    const std::int64_t due = (now - origin) / tick_period;
+    if (due > ticks) {
+      if (now - planned > std::chrono::seconds(1)) {
         // Far behind (the machine was stopped): carry on from now instead of catching up.
-        ticks = (now - start_) / tick_period;
-        next_tick = start_ + tick_period * (ticks + 1);
+        ticks = due - 1;
+      }
+      while (ticks < due) {
+        machine_->RunTick();
+        ++ticks;
       }
       if (waiting_.load() > 0) Render(false);
       now = Clock::now();
     }
-    const auto wait_us = duration_cast<microseconds>(next_tick - now).count();
+    // Read before the horizon: a write after it wakes this thread again.
+    tick_seen_generation_ = machine_->video().Generation();
+    const std::int64_t horizon = machine_->TickHorizonNow();
+    planned = origin + tick_period * (ticks + 1 + horizon);
+    const auto wait_us = duration_cast<microseconds>(planned - now).count();
     int timeout_ms = wait_us <= 0 ? 0 : static_cast<int>((wait_us + 999) / 1000);
     if (const std::optional<int> key_wait = KeyDeadlineMs(now)) {
       timeout_ms = std::min(timeout_ms, *key_wait);
