@@ -1,10 +1,12 @@
 #include "platform/terminal.h"
 
+#include <curses.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <term.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -24,6 +26,9 @@
 #include <string_view>
 #include <thread>
 #include <vector>
+// The terminfo header's macros for capability names would clash with ordinary words below.
+#undef lines
+#undef columns
 
 #include "platform/keydecode.h"
 #include "platform/keystream.h"
@@ -163,8 +168,13 @@ class HostBackend : public Backend {
  public:
   enum class Kind { kScreen, kLines };
 
-  HostBackend(Kind kind, int in_fd, int out_fd, bool own_fd, bool colour)
-      : kind_(kind), in_fd_(in_fd), out_fd_(out_fd), own_fd_(own_fd), colour_(colour) {}
+  HostBackend(Kind kind, int in_fd, int out_fd, bool own_fd, bool colour, bool repeat = false)
+      : kind_(kind),
+        in_fd_(in_fd),
+        out_fd_(out_fd),
+        own_fd_(own_fd),
+        colour_(colour),
+        renderer_(repeat) {}
   ~HostBackend() override { Detach(); }
 
   void Attach(Machine& machine) override;
@@ -734,8 +744,22 @@ bool TerminalShowsColour(const char* term, const char* no_color) {
   return true;
 }
 
-std::unique_ptr<Backend> MakeTerminalBackend(int tty_fd, bool own_fd, bool colour) {
-  return std::make_unique<HostBackend>(HostBackend::Kind::kScreen, tty_fd, tty_fd, own_fd, colour);
+std::unique_ptr<Backend> MakeTerminalBackend(int tty_fd, bool own_fd, bool colour, bool repeat) {
+  return std::make_unique<HostBackend>(HostBackend::Kind::kScreen, tty_fd, tty_fd, own_fd, colour,
+                                       repeat);
+}
+
+bool TerminalCanRepeat(const char* term) {
+  if (term == nullptr || *term == '\0') return false;
+  int error = 0;
+  // The entry is read into the library's own current terminal, which is dropped again at once.
+  if (::setupterm(term, -1, &error) != OK) return false;
+  char name[] = "rep";
+  const char* rep = ::tigetstr(name);
+  const bool has = rep != nullptr && rep != reinterpret_cast<const char*>(-1) && *rep != '\0';
+  ::del_curterm(cur_term);
+  cur_term = nullptr;
+  return has;
 }
 
 std::unique_ptr<Backend> MakeLineBackend(int in_fd, int out_fd, bool colour) {
