@@ -143,7 +143,7 @@ class QuickAddTerminalE2e : public QuickAddE2e {
   }
 
   std::string Command(const std::string& args) const {
-    return "env -u NO_COLOR TERM=xterm-256color " + Vrn() + " " + args +
+    return "env -u NO_COLOR TERM=tmux-256color " + Vrn() + " " + args +
            "; echo \"EXIT=$?\"; exec sleep 60";
   }
   PaneOptions InDataDirectory() const {

@@ -506,6 +506,28 @@ TEST(LineBackend, EndOfInputCannotHangTheProgram) {
   EXPECT_EQ(code, 255);
 }
 
+// With neither input nor output a terminal no tone can be heard, and the program's own waits
+// take the signals: Ctrl-C and a termination still end a delay at once.
+TEST(LineBackend, WithoutATerminalNoToneAndSignalsStillEndTheRun) {
+  const struct {
+    int sig;
+    int code;
+  } cases[] = {{SIGINT, 255}, {SIGTERM, 128 + SIGTERM}};
+  for (const auto& c : cases) {
+    Pipes pipes;
+    Machine machine(MakeLineBackend(pipes.in(), pipes.out(), true), DosConfig{},
+                    std::make_unique<CapturePrinter>());
+    EXPECT_FALSE(machine.con().CanSound());
+    const auto start = std::chrono::steady_clock::now();
+    const int code = machine.runtime().Run(machine.con(), [&] {
+      ::raise(c.sig);
+      machine.con().Delay(60000);
+    });
+    EXPECT_EQ(code, c.code) << c.sig;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)) << c.sig;
+  }
+}
+
 TEST(LineBackend, TerminalInputIsRawForTheRun) {
   Pty pty;
   Pipes pipes;
