@@ -81,7 +81,7 @@ TEST(Clock, QuietTicksEndWithTheTickThatChangesTheField) {
                  << c.hour << ":" << c.minute << ":" << c.second << " +" << c.ticks_before);
     Pc p(At(c.hour, c.minute, c.second));
     ProgramState state(p.pc.machine());
-    PrepareState(p.pc, state);
+    testkit::PrepareState(state);
     ClockSwitch(state, ClockCommand::kStart);
     p.pc.io().StepTicks(c.ticks_before);
     if (c.overwrite) p.pc.machine().video().PutChar(68, 1, 'x');
