@@ -75,8 +75,7 @@ void RollForward(ProgramState& state, ArchiveBuffer& buffer, int& slot) {
 
 void ArchiveAndAdvance(ProgramState& state, ArchiveBuffer& buffer, int& slot) {
   state.ArchiveView = true;
-  buffer.Records[buffer.Count++] = state.Events->Slot(slot);
-  if (buffer.Count >= kArchiveBufferSize) AppendToArchive(state, buffer);
+  buffer.Records.push_back(state.Events->Slot(slot));
   if (state.Events->Slot(slot).Repetition == RepetitionCode::kNone) {
     DeleteEvent(*state.Events, slot);
   } else {
@@ -99,11 +98,15 @@ void AdvanceToToday(ProgramState& state, int& slot) {
   if (record.Date > kLastDate) DeleteEvent(*state.Events, slot);
 }
 
-void AppendToArchive(ProgramState& state, ArchiveBuffer& buffer) {
-  ReportStoreResult(
-      state.ui, AppendToArchiveFile(state.pc.dos(), std::span(buffer.Records).first(buffer.Count)));
+bool AppendToArchive(ProgramState& state, ArchiveBuffer& buffer) {
+  const StoreResult written = ArchiveStartUpBatch(state.pc.dos(), buffer.Records);
   state.ArchiveView = false;
-  buffer.Count = 0;
+  buffer.Records.clear();
+  return ReportStoreResult(state.ui, written);
+}
+
+bool AppendEventsToArchive(ProgramState& state, std::span<const EventRecord> events) {
+  return ReportStoreResult(state.ui, AppendToArchiveFile(state.pc.dos(), events));
 }
 
 bool LoadArchiveView(ProgramState& state) {
