@@ -91,11 +91,13 @@ void AdvanceToToday(ProgramState& state, int& slot) {
         NextOccurrence(state.YearTypes, record.Repetition, record.Date);
     // An unknown code leaves the date as it is; a step that would not move the date forward
     // (only possible for digits no real date has) ends the stepping as well.
-    if (!next || *next <= record.Date) return;
+    if (!next || *next <= record.Date) break;
     record.Date = *next;
   }
-  // The calendar ends with 2050: a file holding a later date could not be loaded again.
-  if (record.Date > kLastDate) DeleteEvent(*state.Events, slot);
+  // The calendar ends with 2050: a file holding a later date could not be loaded again. An event
+  // that could not be moved on to today would stay in the past and be archived again at every
+  // start-up; it is in the archive now, so it goes like a one-time event.
+  if (record.Date > kLastDate || record.Date < today) DeleteEvent(*state.Events, slot);
 }
 
 bool AppendToArchive(ProgramState& state, ArchiveBuffer& buffer) {

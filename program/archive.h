@@ -35,8 +35,9 @@ void RollForward(ProgramState& state, ArchiveBuffer& buffer, int& slot);
 void ArchiveAndAdvance(ProgramState& state, ArchiveBuffer& buffer, int& slot);
 
 // Steps the slot's date by its repetition until it is on or after today. An event whose next
-// occurrence would pass 31 December 2050 is removed (the index steps back). An unknown
-// repetition code leaves the date as it is.
+// occurrence would pass 31 December 2050 is removed (the index steps back), and so is one that
+// cannot be moved on to today (an unknown repetition code, or a date no step moves forward):
+// it has just been archived, and left in the past it would be archived again at every start.
 void AdvanceToToday(ProgramState& state, int& slot);
 
 // Writes the start-up's buffered records behind those of VRN_OLD.DAT (ArchiveStartUpBatch: those

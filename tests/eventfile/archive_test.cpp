@@ -93,7 +93,7 @@ TEST(RollForward, RepeatingEventIsArchivedOnceAndLandsOnOrAfterToday) {
       {"five-day skips the weekend", On(1990, 1, 6), 19900105, '5', 19900108},
       {"biweekly", On(1990, 1, 8), 19900101, 'B', 19900115},
       {"monthly, fifth Tuesday", On(1990, 2, 1), 19900130, 'M', 19900227},
-      {"unknown code stays", On(1990, 1, 8), 19900101, 'X', 19900101},
+      {"unknown code cannot move on", On(1990, 1, 8), 19900101, 'X', std::nullopt},
       {"daily reaches the last day", On(2050, 12, 31), 20501230, 'D', 20501231},
       {"annual past 2050", On(2050, 12, 31), 20501230, 'A', std::nullopt},
       {"weekly past 2050", On(2050, 12, 31), 20501228, 'W', std::nullopt},
