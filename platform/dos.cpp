@@ -226,7 +226,7 @@ class HostFile : public DosFile {
     // The new name must reach the disk too. Once the rename is done the new file is in place
     // and the old one gone, so a failure here can no longer undo the save: it is reported as
     // a save the disk did not confirm, not as a failed one.
-    if (dir_sync_fault_() != doserr::kOk) {
+    if (dir_sync_fault_ && dir_sync_fault_() != doserr::kOk) {
       unconfirmed_ = true;
       return doserr::kOk;
     }
@@ -503,6 +503,7 @@ struct Dos::Impl {
   std::array<std::vector<std::string>, kDrives> cwd;
   std::int64_t day_offset = 0;
   DosFaultHook fault_hook;
+  bool opening_under_faults = false;  // Open is opening the file a FaultyFile will wrap
 
   int Fault(DosCall call, std::string_view path) const {
     return fault_hook ? fault_hook(call, path) : doserr::kOk;
@@ -599,9 +600,12 @@ struct Dos::Impl {
     }
     const fs::path dir = target.parent_path();
     const std::string stem = "." + target.filename().string() + std::string(kReplaceTag);
-    std::function<int()> dir_sync_fault = [this, path = std::string(dos_path)] {
-      return Fault(DosCall::kDirSync, path);
-    };
+    std::function<int()> dir_sync_fault;
+    if (fault_hook) {
+      dir_sync_fault = [this, path = std::string(dos_path)] {
+        return Fault(DosCall::kDirSync, path);
+      };
+    }
     for (int attempt = 0; attempt < 100; ++attempt) {
       const fs::path temp = dir / (stem + RandomHex());
       int fd = -1;
@@ -758,11 +762,11 @@ std::int64_t Dos::DiskFree(int drive) const {
 }
 
 Dos::OpenResult Dos::Open(std::string_view path, FileMode mode) {
-  if (impl_->fault_hook) {
+  if (impl_->fault_hook && !impl_->opening_under_faults) {
     if (const int err = impl_->Fault(DosCall::kOpen, path)) return {nullptr, err};
-    DosFaultHook hook = std::exchange(impl_->fault_hook, nullptr);
+    impl_->opening_under_faults = true;
     OpenResult opened = Open(path, mode);
-    impl_->fault_hook = std::move(hook);
+    impl_->opening_under_faults = false;
     if (opened.file) {
       opened.file = std::make_unique<FaultyFile>(std::move(opened.file), &impl_->fault_hook,
                                                  std::string(path));

@@ -426,7 +426,10 @@ TEST(TerminalBackend, FatalSignalsFromOutsideEndTheProgram) {
     ::kill(pid, sig);
     int status = 0;
     ASSERT_EQ(WaitChild(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig);
+    // By the signal, or by the handler that was there before (a sanitizer's reports the
+    // signal and exits with an error).
+    EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == sig) ||
+                (WIFEXITED(status) && WEXITSTATUS(status) != 0));
     EXPECT_TRUE(pty.WaitFor(kLeave));
     EXPECT_TRUE(pty.LocalModes() & ICANON);
   }
