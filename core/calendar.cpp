@@ -226,6 +226,16 @@ std::string NumericDateText(PackedDate date) {
   return NumericDateText(d.Year, d.Month, d.Day);
 }
 
+std::string PaddedDateText(PackedDate date) {
+  const DateParts d = SplitDate(date);
+  auto padded = [](int value, std::size_t width) {
+    std::string text = std::to_string(value);
+    if (text.size() < width) text.insert(0, width - text.size(), ' ');
+    return text;
+  };
+  return padded(d.Month, 2) + "-" + padded(d.Day, 2) + "-" + padded(d.Year, 4);
+}
+
 namespace {
 
 bool IsDateSeparator(char c) {

@@ -112,6 +112,9 @@ std::string DateLineText(PackedDate date);
 // The date as it is shown in messages and lists: "3-5-1990" (month-day-year, no leading zeros).
 std::string NumericDateText(PackedDate date);
 std::string NumericDateText(int year, int month, int day);
+// The date in the columns of lists and printouts: " 1- 5-1990" (month and day right-aligned in
+// two places, blanks for leading zeros, the year in four).
+std::string PaddedDateText(PackedDate date);
 
 // Splits an "mm-ccyy" entry at the first "-", "/" or blank: the text before it and everything
 // after it. Without a separator the whole text is the first part.

@@ -8,6 +8,24 @@
 
 namespace vrn {
 
+bool Repeats(RepetitionCode code) {
+  switch (code) {
+    case RepetitionCode::kDaily:
+    case RepetitionCode::kFiveDay:
+    case RepetitionCode::kWeekly:
+    case RepetitionCode::kBiweekly:
+    case RepetitionCode::kMonthly:
+    case RepetitionCode::kAnnual:
+      return true;
+    default:
+      return false;
+  }
+}
+
+char RepetitionLetter(RepetitionCode code) {
+  return Repeats(code) ? static_cast<char>(code) : ' ';
+}
+
 namespace {
 
 // Offsets in an event record.

@@ -11,6 +11,8 @@
 #include "platform/console.h"
 #include "platform/video.h"
 #include "program/program_state.h"
+#include "ui/month_grid.h"
+#include "ui/month_title.h"
 #include "ui/primitives.h"
 #include "ui/windows.h"
 
@@ -19,8 +21,6 @@ namespace vrn {
 namespace {
 
 constexpr std::uint8_t kBlink = 0x80;
-constexpr int kGridTop = 3;
-constexpr int kGridBottom = 21;
 constexpr int kHintRow = 23;
 constexpr int kHintColumn = 5;
 constexpr int kHintEnd = 77;
@@ -70,20 +70,6 @@ bool SelectedBeforeToday(const ProgramState& state) {
   return SelectedDate(state) < state.Date.Packed;
 }
 
-// One grid row: column 1 a blank (its attribute stays), column 2 the left character, the fill
-// inside the cells, the inner character on the six inner lines, the right character in column
-// 79. Column 80 is not touched.
-void DrawGridRow(platform::VideoBuffer& video, int row, std::uint8_t left, std::uint8_t fill,
-                 std::uint8_t inner, std::uint8_t right, std::uint8_t attr) {
-  video.PutChar(1, row, ' ');
-  video.PutCell(2, row, left, attr);
-  for (int col = 3; col <= 78; ++col) {
-    const bool line = (col - 2) % kCellStep == 0;
-    video.PutCell(col, row, line ? inner : fill, attr);
-  }
-  video.PutCell(79, row, right, attr);
-}
-
 CellPos FirstDayCell(const ProgramState& state) {
   // Weekday: 0 = Saturday, 1 = Sunday .. 6 = Friday.
   const int weekday = Weekday(state.YearTypes, state.Date.Month, 1, state.Date.Year);
@@ -96,12 +82,12 @@ CellPos FirstDayCell(const ProgramState& state) {
 // scheduled when it carries entries.
 void UnpaintSelection(ProgramState& state, const EventSectionState& section) {
   if (section.CursorCell.Column == 0) return;
-  PaintCell(state, section.CursorCell, kLightShade,
+  PaintCell(state.pc.video(), section.CursorCell, kLightShade,
             Attr(state.Colours.Background, state.Colours.NonscheduledDay), state.Date.Day, false);
 }
 
 void PaintSelection(ProgramState& state, const EventSectionState& section) {
-  PaintCell(state, section.CursorCell, kFullBlock,
+  PaintCell(state.pc.video(), section.CursorCell, kFullBlock,
             Attr(state.Colours.Background, state.Colours.CurrentDay), state.Date.Day,
             SelectedIsToday(state));
 }
@@ -113,20 +99,6 @@ void SelectDay(ProgramState& state, EventSectionState& section, int day) {
   state.Date.Day = static_cast<std::uint16_t>(day);
   section.CursorCell = section.DayCells[static_cast<std::size_t>(day)];
   PaintSelection(state, section);
-}
-
-char RepetitionLetter(RepetitionCode code) {
-  switch (code) {
-    case RepetitionCode::kDaily:
-    case RepetitionCode::kFiveDay:
-    case RepetitionCode::kWeekly:
-    case RepetitionCode::kBiweekly:
-    case RepetitionCode::kMonthly:
-    case RepetitionCode::kAnnual:
-      return static_cast<char>(code);
-    default:
-      return ' ';
-  }
 }
 
 // The top frame row of the events window.
@@ -157,19 +129,6 @@ bool CanMoveWeekDown(const EventSectionState& section) {
            cursor.Column > section.LastCell.Column);
 }
 
-void PaintCell(ProgramState& state, CellPos cell, std::uint8_t fill, std::uint8_t attr, int day,
-               bool blinking_digits) {
-  if (cell.Column < 1 || cell.Row < 1) return;
-  platform::VideoBuffer& video = state.pc.video();
-  for (int row = cell.Row; row <= cell.Row + 1; ++row) {
-    for (int col = cell.Column; col <= cell.Column + 9; ++col) video.PutCell(col, row, fill, attr);
-  }
-  const std::uint8_t digits = blinking_digits ? static_cast<std::uint8_t>(attr | kBlink) : attr;
-  const std::uint8_t tens = day >= 10 ? static_cast<std::uint8_t>('0' + day / 10 % 10) : ' ';
-  video.PutCell(cell.Column + 4, cell.Row, tens, digits);
-  video.PutCell(cell.Column + 5, cell.Row, static_cast<std::uint8_t>('0' + day % 10), digits);
-}
-
 void DrawGrid(ProgramState& state, EventSectionState& section) {
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
@@ -192,18 +151,7 @@ void DrawGrid(ProgramState& state, EventSectionState& section) {
     KeyBarBox(ui);
     KeyBar(ui, true, false, false, false);
     colours.PaintedBackground = colours.Background;
-    const std::uint8_t attr = Attr(colours.Background, colours.NonscheduledDay);
-    for (int row = kGridTop; row <= kGridBottom; ++row) {
-      if (row == kGridTop) {
-        DrawGridRow(video, row, 0xDA, 0xC4, 0xC2, 0xBF, attr);
-      } else if (row == kGridBottom) {
-        DrawGridRow(video, row, 0xC0, 0xC4, 0xC1, 0xD9, attr);
-      } else if ((row - kGridTop) % kWeekRowStep == 0) {
-        DrawGridRow(video, row, 0xC3, 0xC4, 0xC5, 0xB4, attr);
-      } else {
-        DrawGridRow(video, row, 0xB3, ' ', 0xB3, 0xB3, attr);
-      }
-    }
+    DrawMonthGrid(video, kBoxGrid, Attr(colours.Background, colours.NonscheduledDay));
     video.CopyOut(0, section.GridImage);
   }
   con.TextColor(colours.NonscheduledDay);
@@ -233,10 +181,7 @@ void DrawMonthCells(ProgramState& state, EventSectionState& section) {
   const int year = state.Date.Year;
   section.MonthLength = static_cast<std::uint8_t>(DaysInMonth(month, year % 4 == 0));
 
-  const std::string_view name = MonthName(month);
-  const int x = (80 - static_cast<int>(name.size())) / 2;
-  con.SetTextAttr(Attr(colours.Background, 15));
-  WriteAt(ui, std::string(name) + " " + std::to_string(year), 1, x - 2);
+  WriteMonthTitle(ui, month, year);
   ShowDateLine(con, state.Date.Packed);
 
   section.FirstCell = FirstDayCell(state);
@@ -244,8 +189,8 @@ void DrawMonthCells(ProgramState& state, EventSectionState& section) {
   // The template of an empty cell: a cell painted with the day number 0, whose units digit is
   // then blanked.
   constexpr CellPos kTemplateCell{kLastCellColumn, kFirstWeekRow};
-  PaintCell(state, kTemplateCell, kLightShade, Attr(colours.Background, colours.NonscheduledDay), 0,
-            false);
+  PaintCell(state.pc.video(), kTemplateCell, kLightShade,
+            Attr(colours.Background, colours.NonscheduledDay), 0, false);
   std::span<std::uint8_t> first_line(section.CellTemplate.data(), 20);
   std::span<std::uint8_t> second_line(section.CellTemplate.data() + 20, 20);
   video.CopyOut(platform::CellOffset(kTemplateCell.Column, kTemplateCell.Row), first_line);
@@ -329,7 +274,7 @@ void PaintDays(ProgramState& state, EventSectionState& section, bool reset_windo
     if (item.Day == selected) {
       if (item.Day != last_painted) {
         last_painted = item.Day;
-        PaintCell(state, cell, kFullBlock, current, item.Day, false);
+        PaintCell(state.pc.video(), cell, kFullBlock, current, item.Day, false);
       }
       if (section.DayEntryCount < EventSectionState::kMaxDayEntries) {
         const EventRecord& event = table.Slot(item.Slot);
@@ -340,7 +285,7 @@ void PaintDays(ProgramState& state, EventSectionState& section, bool reset_windo
       }
     } else if (item.Day != last_painted) {
       last_painted = item.Day;
-      PaintCell(state, cell, scheduled_fill, scheduled, item.Day, false);
+      PaintCell(state.pc.video(), cell, scheduled_fill, scheduled, item.Day, false);
     }
   }
   state.ui.con().SetTextAttr(Attr(colours.Background, 15));
@@ -601,14 +546,14 @@ void MarkSelectedCell(ProgramState& state, EventSectionState& section) {
   CloseAll(state);
   const std::uint8_t attr =
       static_cast<std::uint8_t>(Attr(state.Colours.Background, state.Colours.CurrentDay) | kBlink);
-  PaintCell(state, section.CursorCell, kFullBlock, attr, state.Date.Day, false);
+  PaintCell(state.pc.video(), section.CursorCell, kFullBlock, attr, state.Date.Day, false);
   state.ui.con().TextColor(15);
   ShowCursor(state.ui);
 }
 
 void UnmarkSelectedCell(ProgramState& state, EventSectionState& section) {
   CloseAll(state);
-  PaintCell(state, section.CursorCell, kFullBlock,
+  PaintCell(state.pc.video(), section.CursorCell, kFullBlock,
             Attr(state.Colours.Background, state.Colours.CurrentDay), state.Date.Day, false);
   PaintDays(state, section, true);
   HideCursor(state.ui);

@@ -15,31 +15,17 @@
 
 #include "core/calendar.h"
 #include "core/repetition.h"
+#include "ui/month_grid.h"
 
 namespace vrn {
 
 struct ProgramState;
 struct EventSectionState;
 
-inline constexpr int kFirstCellColumn = 3;
-inline constexpr int kLastCellColumn = 69;
-inline constexpr int kCellStep = 11;  // columns from one day to the next
-inline constexpr int kFirstWeekRow = 4;
-inline constexpr int kWeekRowStep = 3;
 inline constexpr int kEventsWindowMaxLines = 7;
-
-inline constexpr std::uint8_t kLightShade = 0xB0;
-inline constexpr std::uint8_t kDarkShade = 0xB2;
-inline constexpr std::uint8_t kFullBlock = 0xDB;
 
 inline constexpr std::string_view kWeekdayHeader =
     "Sunday     Monday    Tuesday    Wednesday  Thursday    Friday    Saturday";
-
-// Paints the 10 x 2 cell at `cell` with the fill character in attr and the day number in the two
-// middle cells of its first row (a blank for the tens of days 1 to 9). With blinking_digits the
-// digits get attr with the blink bit, the fill the plain attr.
-void PaintCell(ProgramState& state, CellPos cell, std::uint8_t fill, std::uint8_t attr, int day,
-               bool blinking_digits);
 
 // The first half of building a month: blanks the title and puts the grid back from GridImage
 // when it was drawn on the current background, otherwise clears the screen and draws the

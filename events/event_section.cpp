@@ -7,6 +7,8 @@
 #include "core/calendar.h"
 #include "core/event_table.h"
 #include "events/calendar_display.h"
+#include "events/event_add.h"
+#include "events/event_changes.h"
 #include "events/options_menu.h"
 #include "events/section_state.h"
 #include "platform/console.h"
@@ -33,12 +35,6 @@ constexpr int kDateLineLastColumn = 32;
 
 std::uint8_t WhiteOnBackground(const ProgramState& state) {
   return static_cast<std::uint8_t>(state.Colours.Background * 16 + 15);
-}
-
-// An operation whose part of the program is not built yet: refused like any other key that
-// cannot act.
-void NotBuiltYet(ProgramState& state) {
-  ErrorBeep(state.ui);
 }
 
 // The pop-ups of the calendar lie below row 1, but the screen each keeps to put back when it
@@ -323,9 +319,7 @@ void OptionsFromCalendar(ProgramState& state, EventSectionState& section) {
   section.MonthBackward = false;
   if (section.PendingCommand && state.Windows.Depth == 0) MarkBaseEmpty(ui);
   SpecialOptionsMenu(state, section);
-  state.TextView = false;
-  state.CategoryView = false;
-  state.ArchiveView = false;
+  state.View = SectionView::kCalendar;
   ui.con().Window(1, 1, platform::kColumns, platform::kRows);
   if (state.Colours.PaintedBackground != state.Colours.Background) {
     // The same month is built again: raised by one here (without carrying into the year), the
@@ -359,22 +353,6 @@ void StepMonthBackward(ProgramState& state, EventSectionState& section) {
   section.MonthBackward = true;
   section.MonthForward = false;
   section.RebuildMonth = true;
-}
-
-// The operations on the selected day come with the adding and editing of events; until then
-// each refuses here.
-void AddOnSelectedDay(ProgramState& state, EventSectionState& /*section*/) {
-  NotBuiltYet(state);
-}
-void DeleteFromDay(ProgramState& state, EventSectionState& /*section*/) {
-  NotBuiltYet(state);
-}
-void EditFromDay(ProgramState& state, EventSectionState& /*section*/) {
-  NotBuiltYet(state);
-}
-void CopyOrMoveFromDay(ProgramState& state, EventSectionState& /*section*/,
-                       std::string_view /*operation*/) {
-  NotBuiltYet(state);
 }
 
 }  // namespace vrn

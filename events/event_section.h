@@ -2,8 +2,6 @@
 // " Special Options Menu " and the list displays.
 #pragma once
 
-#include <string_view>
-
 namespace vrn {
 
 struct ProgramState;
@@ -36,15 +34,5 @@ void OptionsFromCalendar(ProgramState& state, EventSectionState& section);
 // letters F and B.
 void StepMonthForward(ProgramState& state, EventSectionState& section);
 void StepMonthBackward(ProgramState& state, EventSectionState& section);
-
-// The operations behind A, D, E, C and M on the selected day (adding, deleting, editing, copying
-// and moving events). The key loop has already made its own refusals (a full day, a past date,
-// a full table, a day without own events). Until these operations are built each one refuses
-// with the error beep; each is the single place its operation plugs in.
-void AddOnSelectedDay(ProgramState& state, EventSectionState& section);
-void DeleteFromDay(ProgramState& state, EventSectionState& section);
-void EditFromDay(ProgramState& state, EventSectionState& section);
-// operation: "Copy" or "Move".
-void CopyOrMoveFromDay(ProgramState& state, EventSectionState& section, std::string_view operation);
 
 }  // namespace vrn

@@ -7,6 +7,8 @@
 
 #include "categories/category_list.h"
 #include "core/calendar.h"
+#include "events/event_add.h"
+#include "events/event_changes.h"
 #include "events/options_menu.h"
 #include "events/section_state.h"
 #include "events/views.h"
@@ -48,30 +50,6 @@ std::string RightAligned(int value, std::size_t width) {
   return text;
 }
 
-char ShownRepetition(RepetitionCode code) {
-  const char c = static_cast<char>(code);
-  return std::string_view("D5WBMA").find(c) != std::string_view::npos && c != '\0' ? c : ' ';
-}
-
-// The operations behind the letter keys come with the adding, editing, deleting, copying and
-// moving of events. Until they are built each of them is refused with the error beep here, the
-// one place where it plugs in.
-void NotBuiltYet(ProgramState& state) {
-  ErrorBeep(state.ui);
-}
-void AddWithDatePrompt(ProgramState& state, EventSectionState&, std::int16_t&) {
-  NotBuiltYet(state);
-}
-void DeleteByNumber(ProgramState& state, EventSectionState&, std::int16_t&) {
-  NotBuiltYet(state);
-}
-void EditByNumber(ProgramState& state, EventSectionState&, std::int16_t&) {
-  NotBuiltYet(state);
-}
-void CopyOrMoveByNumber(ProgramState& state, EventSectionState&, std::string_view, std::int16_t&) {
-  NotBuiltYet(state);
-}
-
 // Today's date changes at midnight while the list waits: the date line is renewed, and with it
 // the title of the view that shares row 1 with it.
 void CheckListDate(ProgramState& state, const EventSectionState& section) {
@@ -99,8 +77,8 @@ void CheckListDate(ProgramState& state, const EventSectionState& section) {
 bool AltLetterBarred(const ProgramState& state, char letter) {
   if (letter == 'A' && state.Colours.IsColour == 0) return true;
   if (std::string_view("BFJR").find(letter) != std::string_view::npos) return true;
-  if (state.TextView && letter == 'T') return true;
-  if (state.ArchiveView && (letter == 'U' || letter == 'V')) return true;
+  if (state.View == SectionView::kText && letter == 'T') return true;
+  if (state.View == SectionView::kArchive && (letter == 'U' || letter == 'V')) return true;
   return false;
 }
 
@@ -112,7 +90,7 @@ bool ListExtendedKey(ProgramState& state, EventSectionState& section, std::uint8
   bool handled = true;
   switch (scan) {
     case platform::scan::kF1:
-      ShowHelp(state.ui, state.ArchiveView ? -21 : -11);
+      ShowHelp(state.ui, state.View == SectionView::kArchive ? -21 : -11);
       break;
     case platform::scan::kF2:
       end = kListLeave;
@@ -187,7 +165,7 @@ bool ListExtendedKey(ProgramState& state, EventSectionState& section, std::uint8
 bool ListLetterKey(ProgramState& state, EventSectionState& section, char letter,
                    std::int16_t& top) {
   const int count = state.Events->Count;
-  const bool past = state.ArchiveView;
+  const bool past = state.View == SectionView::kArchive;
   switch (letter) {
     case 'A':
       if (count >= EventTable::kMaxEvents || past) return false;
@@ -248,7 +226,7 @@ void ShowTextView(ProgramState& state, EventSectionState& section) {
   section.DisplayedCategory = {"   ", "   "};
   con.Window(1, 1, platform::kColumns, platform::kRows);
   con.SetTextAttr(ListAttr(state));
-  if (state.TextView) {
+  if (state.View == SectionView::kText) {
     // Back from its own menu: closing the pop-ups puts the list back.
     section.ListNeedsDrawing = false;
     CloseAllWindows(ui, true);
@@ -256,9 +234,7 @@ void ShowTextView(ProgramState& state, EventSectionState& section) {
     section.ListNeedsDrawing = true;
     con.ClrScr();
   }
-  state.TextView = true;
-  state.CategoryView = false;
-  state.ArchiveView = false;
+  state.View = SectionView::kText;
   SetDepth(ui, 1);
   ShowDateLine(con, state.Date.Packed);
   KeyBarBox(ui);
@@ -277,7 +253,8 @@ std::int16_t RunListDisplay(ProgramState& state, EventSectionState& section, std
   section.ScrolledDown = false;
   for (;;) {
     if (section.ListNeedsDrawing) {
-      DrawList(state, top, section.ScrolledUp, section.ScrolledDown, state.ArchiveView);
+      DrawList(state, top, section.ScrolledUp, section.ScrolledDown,
+               state.View == SectionView::kArchive);
     }
     const char end = ListKeys(state, section, top);
     section.ListNeedsDrawing = true;
@@ -285,10 +262,8 @@ std::int16_t RunListDisplay(ProgramState& state, EventSectionState& section, std
       if (ConfirmExit(state)) {
         section.LeaveSection = true;
         section.RebuildMonth = true;
-        if (state.ArchiveView) LeavePastView(state);
-        state.TextView = false;
-        state.CategoryView = false;
-        state.ArchiveView = false;
+        if (state.View == SectionView::kArchive) LeavePastView(state);
+        state.View = SectionView::kCalendar;
         break;
       }
     } else if (end == kListLeave) {
@@ -309,7 +284,7 @@ void WriteListLine(ProgramState& state, int slot, int row) {
   con.GotoXY(1, row);
   con.Write(RightAligned(slot, 4));
   con.Write(' ');
-  con.Write(ShownRepetition(event.Repetition));
+  con.Write(RepetitionLetter(event.Repetition));
   con.Write(' ');
   // The description, padded, also covers column 58, so that no part of an earlier line stays.
   std::string description = event.Description.Text();
@@ -319,8 +294,7 @@ void WriteListLine(ProgramState& state, int slot, int row) {
   const int weekday = Weekday(state.YearTypes, date.Month, date.Day, date.Year);
   WriteAt(ui, kWeekdayTexts[static_cast<std::size_t>(std::clamp(weekday, 0, 6))], row, 59);
   con.GotoXY(70, row);
-  con.Write(RightAligned(date.Month, 2) + "-" + RightAligned(date.Day, 2) + "-" +
-            RightAligned(date.Year, 4));
+  con.Write(PaddedDateText(event.Date));
   PaintLastColumn(ui, row);
 }
 
@@ -398,9 +372,9 @@ char ListKeys(ProgramState& state, EventSectionState& section, std::int16_t& top
 void DrawListTitle(ProgramState& state, const EventSectionState& section) {
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
-  if (state.CategoryView) {
+  if (state.View == SectionView::kCategory) {
     ListHeader(ui, FindCategory(section.DisplayedCategory[0], state.Categories), state.Categories);
-  } else if (state.ArchiveView) {
+  } else if (state.View == SectionView::kArchive) {
     con.SetTextAttr(static_cast<std::uint8_t>(state.Colours.WindowBackground * 16 + kWhite));
     WriteAt(ui, " Past Events List ", 1, 31);
     con.SetTextAttr(ListAttr(state));

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +29,7 @@ int CapturePrinter::Open() {
 
 int CapturePrinter::Write(std::span<const std::uint8_t> bytes) {
   if (!ready) return doserr::kDriveNotReady;
+  if (bytes.size() > paper - std::min(paper, output.size())) return doserr::kPrinterOutOfPaper;
   output.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   return doserr::kOk;
 }

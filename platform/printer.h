@@ -32,6 +32,8 @@ class CapturePrinter : public PrinterDevice {
   int Close() override;
 
   bool ready = true;
+  // Bytes it prints before the paper runs out (then every write fails).
+  std::size_t paper = static_cast<std::size_t>(-1);
   std::string output;  // everything written while ready, all openings together
   int opens = 0;       // successful openings
 };

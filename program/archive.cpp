@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/occurrence.h"
 #include "core/side_records.h"
 #include "platform/runtime.h"
 #include "program/event_file.h"
@@ -33,27 +34,6 @@ std::string MissedLineText(const YearTypeTable& year_types, const EventRecord& r
   return line;
 }
 
-// The next occurrence by the repetition code, or nothing for a code that does not repeat.
-std::optional<PackedDate> NextOccurrence(const YearTypeTable& year_types, RepetitionCode code,
-                                         PackedDate date) {
-  switch (code) {
-    case RepetitionCode::kAnnual:
-      return date + 10000;
-    case RepetitionCode::kMonthly:
-      return StepMonthly(year_types, date);
-    case RepetitionCode::kDaily:
-      return StepDaily(date);
-    case RepetitionCode::kFiveDay:
-      return StepFiveDay(year_types, date);
-    case RepetitionCode::kBiweekly:
-      return StepWeekly(StepWeekly(date));
-    case RepetitionCode::kWeekly:
-      return StepWeekly(date);
-    default:
-      return std::nullopt;
-  }
-}
-
 }  // namespace
 
 void RollForward(ProgramState& state, ArchiveBuffer& buffer, int& slot) {
@@ -74,7 +54,6 @@ void RollForward(ProgramState& state, ArchiveBuffer& buffer, int& slot) {
 }
 
 void ArchiveAndAdvance(ProgramState& state, ArchiveBuffer& buffer, int& slot) {
-  state.ArchiveView = true;
   buffer.Records.push_back(state.Events->Slot(slot));
   if (state.Events->Slot(slot).Repetition == RepetitionCode::kNone) {
     DeleteEvent(*state.Events, slot);
@@ -86,13 +65,12 @@ void ArchiveAndAdvance(ProgramState& state, ArchiveBuffer& buffer, int& slot) {
 void AdvanceToToday(ProgramState& state, int& slot) {
   EventRecord& record = state.Events->Slot(slot);
   const PackedDate today = state.Date.Packed;
-  while (record.Date < today && record.Date <= kLastDate) {
-    const std::optional<PackedDate> next =
-        NextOccurrence(state.YearTypes, record.Repetition, record.Date);
-    // An unknown code leaves the date as it is; a step that would not move the date forward
-    // (only possible for digits no real date has) ends the stepping as well.
-    if (!next || *next <= record.Date) break;
-    record.Date = *next;
+  // To the first occurrence on or after today, or the first one after 2050 when today lies
+  // beyond it. An unknown code leaves the date as it is.
+  if (record.Date < today && record.Date <= kLastDate) {
+    record.Date = FirstOccurrenceAfter(state.YearTypes, record.Repetition, record.Date,
+                                       std::min(today - 1, kLastDate))
+                      .Date;
   }
   // The calendar ends with 2050: a file holding a later date could not be loaded again. An event
   // that could not be moved on to today would stay in the past and be archived again at every
@@ -102,7 +80,6 @@ void AdvanceToToday(ProgramState& state, int& slot) {
 
 bool AppendToArchive(ProgramState& state, ArchiveBuffer& buffer) {
   const StoreResult written = ArchiveStartUpBatch(state.pc.dos(), buffer.Records);
-  state.ArchiveView = false;
   buffer.Records.clear();
   return ReportStoreResult(state.ui, written);
 }

@@ -30,7 +30,7 @@ struct ArchiveBuffer {
 // otherwise the notice mark (+30) is taken off silently. A removed slot steps the index back.
 void RollForward(ProgramState& state, ArchiveBuffer& buffer, int& slot);
 
-// Copies the slot into the buffer and sets ArchiveView, then removes a one-time event or
+// Copies the slot into the buffer, then removes a one-time event or
 // advances a repeating one (AdvanceToToday).
 void ArchiveAndAdvance(ProgramState& state, ArchiveBuffer& buffer, int& slot);
 
@@ -43,7 +43,7 @@ void AdvanceToToday(ProgramState& state, int& slot);
 // Writes the start-up's buffered records behind those of VRN_OLD.DAT (ArchiveStartUpBatch: those
 // a run that ended early has archived already are recognised; a missing archive, or one whose
 // count record is damaged, is started anew), keeping the newest 725, through one safe replace.
-// Clears ArchiveView and empties the buffer. Returns false when the archive could not be written
+// Empties the buffer. Returns false when the archive could not be written
 // (the DOS error window has been shown, VRN_OLD.DAT is as it was): the caller must keep the
 // events in VRN.DAT.
 bool AppendToArchive(ProgramState& state, ArchiveBuffer& buffer);
@@ -55,7 +55,8 @@ bool AppendEventsToArchive(ProgramState& state, std::span<const EventRecord> eve
 // false, with the table unchanged, when the live table could not be saved or VRN_OLD.DAT cannot
 // be opened (a DOS error window has been shown, or the file is missing). An unreadable archive,
 // a count outside 0..725 or an invalid record shows "VRN_OLD.DAT is incompatible.  Program
-// halting!" and ends the program (exit code 0). The caller sets ArchiveView.
+// halting!" and ends the program (exit code 0). The caller shows the list of past
+// events (SectionView::kArchive).
 bool LoadArchiveView(ProgramState& state);
 
 // Writes the table back as the archive, oldest first (events deleted in the view are gone from

@@ -25,9 +25,8 @@ bool LoadEventTable(ProgramState& state) {
   // goes back to the file as read, and the past events wait for the next start-up.
   const auto as_read = std::make_unique<EventTable>(table);
   ArchiveBuffer buffer;
-  state.ArchiveView = false;
   for (int i = 1; i <= table.Count; ++i) RollForward(state, buffer, i);
-  if (state.ArchiveView && !AppendToArchive(state, buffer)) table = *as_read;
+  if (!buffer.Records.empty() && !AppendToArchive(state, buffer)) table = *as_read;
 
   state.RepeatDisplay = table.RepeatDisplay == 1;
   state.EventTableLoaded = true;
@@ -35,7 +34,7 @@ bool LoadEventTable(ProgramState& state) {
 }
 
 bool SaveEventTable(ProgramState& state) {
-  if (state.ArchiveView || !state.EventTableLoaded) return false;
+  if (state.View == SectionView::kArchive || !state.EventTableLoaded) return false;
   EventTable& table = *state.Events;
   table.RepeatDisplay = state.RepeatDisplay ? 1 : 0;
   return ReportStoreResult(state.ui, WriteEventFile(state.pc.dos(), table));

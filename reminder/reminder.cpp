@@ -138,9 +138,7 @@ void WriteAgenda(ProgramState& state, const std::vector<std::string>& agenda) {
   const bool yes = answer == "Y" || answer == "y";
   con.WriteLn(yes ? "Yes" : "No");
   if (!yes || !PrinterReady(ui, true)) return;
-  if (std::unique_ptr<platform::DosFile> printer = OpenTextFile(ui, "PRN", 1)) {
-    WriteText(*printer, text);
-  }
+  SendToPrinter(ui, text);
 }
 
 }  // namespace vrn

@@ -2,6 +2,9 @@
 // and as the colour file stores them (the backgrounds are 0 to 7; 8 to 15 are the bright ones).
 #pragma once
 
+#include <array>
+#include <string_view>
+
 namespace vrn {
 
 inline constexpr int kBlack = 0;
@@ -20,5 +23,11 @@ inline constexpr int kLightRed = 12;
 inline constexpr int kLightMagenta = 13;
 inline constexpr int kYellow = 14;
 inline constexpr int kWhite = 15;
+
+// Their names as the colour menu shows them, by number (at most 13 characters).
+inline constexpr std::array<std::string_view, 16> kColourNames = {
+    "Black",     "Blue",          "Green",     "Cyan",       "Red",         "Magenta",
+    "Brown",     "Light Gray",    "Dark Gray", "Light Blue", "Light Green", "Light Cyan",
+    "Light Red", "Light Magenta", "Yellow",    "White"};
 
 }  // namespace vrn

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "core/event_table.h"
 #include "core/side_records.h"
+#include "core/store.h"
 #include "platform/doserror.h"
 #include "platform/keys.h"
 #include "ui/colour_names.h"
@@ -95,6 +97,23 @@ void WriteKeyHintDirect(Ui& ui, std::string_view text, int key_colour, int rest_
 void ShowDateLine(platform::Console& con, PackedDate date) {
   con.GotoXY(6, 1);
   con.Write(DateLineText(date));
+}
+
+std::string RepAndDescriptionText(char code, std::string_view text) {
+  std::string shown;
+  if (code != ' ') {
+    shown = "Rep= ";
+    shown += RepetitionLetter(static_cast<RepetitionCode>(code));
+    shown += ", Desc= ";
+  }
+  shown += text;
+  return shown;
+}
+
+void ShowRepAndDescription(Ui& ui, char code, std::string_view text) {
+  platform::Console& con = ui.con();
+  con.Write(RepAndDescriptionText(code, text));
+  con.WriteLn(" ");
 }
 
 void PadDescription(std::string& text) {
@@ -200,6 +219,18 @@ std::unique_ptr<platform::DosFile> OpenTextFile(Ui& ui, std::string_view name, i
     return nullptr;
   }
   return std::move(opened.file);
+}
+
+bool SendToPrinter(Ui& ui, std::string_view text) {
+  std::unique_ptr<platform::DosFile> printer = OpenTextFile(ui, "PRN", 1);
+  if (!printer) return false;
+  StoreResult sent = WriteAll(
+      *printer, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  const StoreResult closed = CloseStoreFile(*printer);
+  if (sent.Ok()) sent = closed;
+  if (sent.Ok()) return true;
+  DosErrorMessage(ui, sent.DosError);
+  return false;
 }
 
 bool PrinterReady(Ui& ui, bool newline) {

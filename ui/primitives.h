@@ -11,6 +11,7 @@
 #include "core/calendar.h"
 #include "platform/console.h"
 #include "platform/dos.h"
+#include "ui/messages.h"
 #include "ui/ui.h"
 
 namespace vrn {
@@ -39,6 +40,12 @@ void WriteKeyHintDirect(Ui& ui, std::string_view text, int key_colour, int rest_
 // The line shows today's date, so callers pass the PackedDate of their DateRec (its Month, Day
 // and Year may hold the date selected in the event section).
 void ShowDateLine(platform::Console& con, PackedDate date);
+
+// A description as the screens show an accepted one: "Rep= X, Desc= " before the text when the
+// code is not a blank (any code but the six as a blank).
+std::string RepAndDescriptionText(char code, std::string_view text);
+// At the cursor: RepAndDescriptionText, one blank, new line.
+void ShowRepAndDescription(Ui& ui, char code, std::string_view text);
 
 // Fills a description with blanks to 50 characters.
 void PadDescription(std::string& text);
@@ -71,6 +78,11 @@ std::unique_ptr<platform::DosFile> OpenTextFile(Ui& ui, std::string_view name, i
 // Tests the printer with an empty line; when it is not ready asks " Printer is not ready, "
 // Abort or Retry until it prints or the user gives up (false).
 bool PrinterReady(Ui& ui, bool newline);
+
+// Sends a whole printout to PRN. A printer that fails while it prints (out of paper, a spooler that
+// gives up) is reported with the DOS error window and the printout abandoned: the run goes on, so
+// nothing done in it is lost for a printout. False when nothing or not all was printed.
+bool SendToPrinter(Ui& ui, std::string_view text);
 
 void KeyBarBox(Ui& ui);
 // The colour item "A-Col " is shown on a colour screen (the adapter flag of the colours).

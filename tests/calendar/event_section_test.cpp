@@ -109,11 +109,12 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"AltXAnsweredNoStays", 19900108, {}, "<Alt-X>n", 19900108, 0}),
     [](const auto& info) { return info.param.name; });
 
-TEST(CalendarKeyTest, DayOperationsNotYetBuiltRefuse) {
+// Each operation on a day with an event of its own asks its first question; Esc leaves it.
+TEST(CalendarKeyTest, DayOperationsRunAndEscLeavesThem) {
   Vrn vrn;
   vrn.Add(Event(19900108, "Meeting"));
-  vrn.RunSection("aDeCm");
-  EXPECT_EQ(vrn.pc.ErrorBeeps(), 5);
+  vrn.RunSection("a<Esc>D<Esc>e<Esc>C<Esc>m<Esc>");
+  EXPECT_EQ(vrn.pc.ErrorBeeps(), 0);
   EXPECT_EQ(vrn.state.Events->Count, 1);
 }
 
@@ -282,7 +283,7 @@ TEST(DateCheckTest, MidnightInTheMenuOrAListShowsOnTheCalendarPutBack) {
     vrn.pc.Type(c.keys);
     vrn.RunUntilKeysRunOut([&] { CalendarKeyLoop(vrn.state, *vrn.section); });
     EXPECT_FALSE(vrn.section->RebuildMonth);
-    EXPECT_FALSE(vrn.state.TextView);
+    EXPECT_NE(vrn.state.View, SectionView::kText);
     EXPECT_EQ(vrn.state.Date.Packed, 19900109);
     EXPECT_EQ(vrn.pc.Text(6, 1, 16), " January 9, 1990") << vrn.pc.Screen();
     EXPECT_EQ(vrn.pc.Text(34, 1, 12), "January 1990");

@@ -67,7 +67,7 @@ TEST(RollForward, PastEventIsArchivedWithAMissedLineUnlessItsNoticeWasGiven) {
     }
     EXPECT_EQ(vrn.state.Missed, c.missed);
     EXPECT_EQ(Descriptions(*vrn.state.Events), (std::vector<std::string>{"Today", "Tomorrow"}));
-    EXPECT_FALSE(vrn.state.ArchiveView);
+    EXPECT_NE(vrn.state.View, SectionView::kArchive);
 
     EventRecord archived = dentist;
     archived.NotifyDays = static_cast<std::uint8_t>(c.archived_notify);
@@ -128,7 +128,6 @@ TEST(RollForward, AStartUpRewritesTheArchiveOnce) {
     ASSERT_EQ(vrn.pc.Run([&] { ASSERT_TRUE(LoadEventTable(vrn.state)); }), 0);
     EXPECT_EQ(faults.Calls(platform::DosCall::kDirSync, "VRN_OLD.DAT"), 1);
     EXPECT_EQ(ReadArchive(vrn.pc).events.size(), static_cast<std::size_t>(held));
-    EXPECT_FALSE(vrn.state.ArchiveView);
   }
 }
 
@@ -332,7 +331,7 @@ TEST_F(ArchiveView, StoreWritesTheViewBackOldestFirst) {
   vrn_.pc.WriteFile("VRN_OLD.DAT", ArchiveFile("3", Numbered("Old ", 3, 19891201)));
   ASSERT_EQ(vrn_.pc.Run([&] {
     ASSERT_TRUE(LoadArchiveView(vrn_.state));
-    vrn_.state.ArchiveView = true;
+    vrn_.state.View = SectionView::kArchive;
     int slot = 1;
     DeleteEvent(*vrn_.state.Events, slot);  // "Old 3", deleted in the view
     StoreArchiveView(vrn_.state);

@@ -177,10 +177,10 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"HelpThenWaitsOn", "<F1>x<Esc>", "Esc", 0}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
-// The return rules after a command, with the stand-ins of the category update menu, the colour
-// menu and the printouts: P, A and U go back to the list display they were started from, and so
-// do Esc and E answered no. From the display by category the way back is its category prompt,
-// where Esc shows the same category again.
+// The return rules after a command, with the category update menu and the colour menu left with
+// Esc and the printout of the text left at its first prompt: P, A and U go back to the list
+// display they were started from, and so do Esc and E answered no. From the display by category
+// the way back is its category prompt, where Esc shows the same category again.
 struct ReturnCase {
   const char* name;
   char display;      // 'T', 'D' or 'V'
@@ -218,33 +218,39 @@ TEST_P(MenuReturnTest, BackToTheDisplay) {
   }
   EXPECT_EQ(Beeps(), c.beeps);
   EXPECT_TRUE(pc.io().ScriptEmpty());
-  EXPECT_FALSE(state.TextView || state.CategoryView || state.ArchiveView);
+  EXPECT_FALSE(state.View != SectionView::kCalendar);
   EXPECT_FALSE(section.LeaveSection);
   EXPECT_EQ(Descriptions(), (std::vector<std::string>{"Party", "Dentist"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, MenuReturnTest,
-    ::testing::Values(
-        ReturnCase{"TextPrint", 'T', "p", 1}, ReturnCase{"TextColours", 'T', "a", 1},
-        ReturnCase{"TextCategories", 'T', "u", 1}, ReturnCase{"TextEsc", 'T', "<Esc>", 0},
-        ReturnCase{"TextExitAnsweredNo", 'T', "en", 0}, ReturnCase{"CategoryPrint", 'D', "p", 1},
-        ReturnCase{"CategoryColours", 'D', "a", 1}, ReturnCase{"CategoryCategories", 'D', "u", 1},
-        ReturnCase{"CategoryEsc", 'D', "<Esc>", 0},
-        ReturnCase{"CategoryExitAnsweredNo", 'D', "en", 0}, ReturnCase{"PastPrint", 'V', "p", 1},
-        ReturnCase{"PastColours", 'V', "a", 1}, ReturnCase{"PastEsc", 'V', "<Esc>", 0},
-        ReturnCase{"PastExitAnsweredNo", 'V', "en", 0}),
-    [](const ::testing::TestParamInfo<ReturnCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rules, MenuReturnTest,
+                         ::testing::Values(ReturnCase{"TextPrint", 'T', "p<Esc>", 0},
+                                           ReturnCase{"TextColours", 'T', "a<Esc>", 0},
+                                           ReturnCase{"TextCategories", 'T', "u<Esc>", 0},
+                                           ReturnCase{"TextEsc", 'T', "<Esc>", 0},
+                                           ReturnCase{"TextExitAnsweredNo", 'T', "en", 0},
+                                           ReturnCase{"CategoryPrint", 'D', "p<Esc>", 0},
+                                           ReturnCase{"CategoryColours", 'D', "a<Esc>", 0},
+                                           ReturnCase{"CategoryCategories", 'D', "u<Esc>", 0},
+                                           ReturnCase{"CategoryEsc", 'D', "<Esc>", 0},
+                                           ReturnCase{"CategoryExitAnsweredNo", 'D', "en", 0},
+                                           ReturnCase{"PastPrint", 'V', "p<Esc>", 0},
+                                           ReturnCase{"PastColours", 'V', "a<Esc>", 0},
+                                           ReturnCase{"PastEsc", 'V', "<Esc>", 0},
+                                           ReturnCase{"PastExitAnsweredNo", 'V', "en", 0}),
+                         [](const ::testing::TestParamInfo<ReturnCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // From the calendar the same letters end the menu: the calendar comes back.
 TEST_F(MenuScreenTest, CalendarCommandsEndTheMenu) {
-  for (const char* keys : {"a", "u", "<Esc>", "en", "0"}) {
+  for (const char* keys : {"a<Esc>", "u<Esc>", "<Esc>", "en", "0"}) {
     pc.Type(keys);
     SpecialOptionsMenu(state, section);
     EXPECT_TRUE(pc.io().ScriptEmpty()) << keys;
     EXPECT_FALSE(section.LeaveSection) << keys;
   }
-  EXPECT_EQ(Beeps(), 2);
+  EXPECT_EQ(Beeps(), 0);
 }
 
 TEST_F(MenuScreenTest, ExitAnsweredYesLeavesTheSection) {
@@ -253,7 +259,7 @@ TEST_F(MenuScreenTest, ExitAnsweredYesLeavesTheSection) {
   SpecialOptionsMenu(state, section);
   EXPECT_TRUE(section.LeaveSection);
   EXPECT_TRUE(section.RebuildMonth);
-  EXPECT_FALSE(state.TextView);
+  EXPECT_NE(state.View, SectionView::kText);
 }
 
 // The digit 0 in a list display opens the menu again in place of the old one.
@@ -264,7 +270,7 @@ TEST_F(MenuScreenTest, ZeroInAListDisplayReopensTheMenu) {
   ASSERT_EQ(shots.size(), 1u);
   EXPECT_EQ(shots[0].depth, 2);  // the list and one menu
   EXPECT_EQ(shots[0].Text(21, 5, 40), "╒════════ Special Options Menu ════════╕");
-  EXPECT_FALSE(state.TextView);
+  EXPECT_NE(state.View, SectionView::kText);
 }
 
 // An Alt-key of a list display runs its command at once; Alt-C goes back to the calendar
@@ -277,7 +283,7 @@ TEST_F(MenuScreenTest, AltKeyFromAListRunsItsCommandWithoutTheMenu) {
   EXPECT_TRUE(shots[0].Shows("There are no past events."));
   EXPECT_EQ(shots[1].view, 'T');
   EXPECT_EQ(shots[1].depth, 1);
-  EXPECT_FALSE(state.TextView);
+  EXPECT_NE(state.View, SectionView::kText);
   EXPECT_FALSE(section.PendingCommand);
   EXPECT_TRUE(pc.io().ScriptEmpty());
 }

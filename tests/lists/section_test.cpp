@@ -66,11 +66,14 @@ TEST_F(SectionTest, AltKeysRunTheirCommandsWithoutTheMenu) {
 }
 
 TEST_F(SectionTest, PrintFromTheCalendarGoesBackToIt) {
-  RunSection(std::string("<F2>p") + Look);
-  ASSERT_EQ(shots.size(), 1u);
-  EXPECT_TRUE(ShowsCalendarOf(shots[0], "January 1990"));
-  EXPECT_FALSE(ShowsMenu(shots[0]));
-  EXPECT_EQ(Beeps(), 1);  // the stand-in of the printout
+  // Esc at the printout's question prints nothing.
+  RunSection(std::string("<F2>p<Esc>") + Look);
+  ASSERT_FALSE(shots.empty());
+  EXPECT_TRUE(ShowsCalendarOf(shots.back(), "January 1990"));
+  EXPECT_FALSE(ShowsMenu(shots.back()));
+  EXPECT_FALSE(shots.back().Shows(" Print Calendar "));
+  EXPECT_EQ(Beeps(), 0);
+  EXPECT_EQ(pc.printer().output, "");
 }
 
 TEST_F(SectionTest, MonthCommands) {

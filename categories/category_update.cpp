@@ -1,0 +1,432 @@
+#include "categories/category_update.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "categories/category_list.h"
+#include "core/event_table.h"
+#include "core/side_records.h"
+#include "core/store.h"
+#include "platform/console.h"
+#include "program/park.h"
+#include "program/program_state.h"
+#include "program/side_files.h"
+#include "ui/colour_names.h"
+#include "ui/files.h"
+#include "ui/input_field.h"
+#include "ui/primitives.h"
+#include "ui/windows.h"
+
+namespace vrn {
+
+namespace {
+
+constexpr int kChoiceHelpTopic = 22;
+constexpr int kBannerCodeHelpTopic = -19;
+constexpr int kBannerYesNoHelpTopic = -4;
+constexpr int kCodeHelpTopic = 9;
+constexpr int kDescriptionHelpTopic = 5;
+constexpr int kDeleteEventsHelpTopic = 16;
+constexpr int kOkHelpTopic = 4;
+constexpr int kMaxDescription = 24;
+// The banner's inside starts in column 17: its text window column X is screen column X + 16.
+constexpr int kBannerLeft = 16;
+constexpr int kBannerAnswerRow = 2;
+constexpr int kBannerConfirmRow = 3;
+
+const CharSet kTyped = CharRange(' ', '~');
+const CharSet kYesNo = Chars("YyNn");
+
+bool IsEsc(std::string_view text) {
+  return text == std::string_view(&kEscChar, 1);
+}
+
+bool IsYes(std::string_view answer) {
+  return answer == "Y" || answer == "y";
+}
+
+char Upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool NoCategory(std::string_view code) {
+  return std::all_of(code.begin(), code.end(), [](char c) { return c == ' '; });
+}
+
+int Count(const ProgramState& state) {
+  return std::clamp<int>(state.Categories.Count, 0, CategoryTable::kMaxCategories);
+}
+
+// The stored description: " = " and the text padded with blanks.
+std::string StoredDescription(std::string_view text) {
+  std::string stored = " = " + std::string(text);
+  stored.resize(3 + kMaxDescription, ' ');
+  return stored;
+}
+
+void OpenUpdateWindow(ProgramState& state, int x1, int y1, int x2, int y2) {
+  Ui& ui = state.ui;
+  CloseAllWindows(ui, ListDisplayActive(state));
+  OpenWindow(ui, x1, y1, x2, y2, state.Colours.WindowBackground, true, true, "");
+  ui.con().TextColor(kWhite);
+}
+
+// A Y/N answer right of the cursor, echoed as "Yes", "No" or "Esc" and ended with a new line.
+bool AskOk(Ui& ui) {
+  platform::Console& con = ui.con();
+  YesNoHint(ui, ui.KeyColour(), kWhite);
+  const int column = con.WhereX() + 1;
+  const int row = con.WhereY();
+  const std::string answer = InputField(ui, column, row, 1, kOkHelpTopic, kYesNo);
+  con.GotoXY(column, row);
+  EchoYesNo(ui, answer);
+  con.WriteLn();
+  return IsYes(answer);
+}
+
+// While the display by category shows one category, the events of every other category wait
+// in VRN_TMP.DAT, and those are exactly the categories this menu may delete, edit or move. For a
+// change to their events they come back into the table first (true when they did) and are
+// parked again afterwards, which also counts the events of each date afresh for the view.
+bool BringParkedBack(ProgramState& state, std::string_view displayed) {
+  if (NoCategory(displayed) || !FileExists(state.ui, kParkFileName)) return false;
+  MergeParkedEvents(state);
+  return true;
+}
+
+// When they cannot be parked again the table keeps them all, and the view must end.
+void ParkAgain(ProgramState& state, std::string_view displayed, bool brought_back,
+               CategoryUpdateResult& result) {
+  if (brought_back && !ParkOtherCategories(state, displayed)) result.CategoryViewEnded = true;
+}
+
+// Writes the changed table of categories; when VRN_CAT.DAT cannot be written (the DOS error
+// window has been shown) the table in memory goes back to what the file holds, so that the
+// list never shows a change that the next start would not find.
+bool SaveOrUndo(ProgramState& state, const CategoryTable& before) {
+  if (SaveCategories(state)) return true;
+  state.Categories = before;
+  return false;
+}
+
+void AddCategory(ProgramState& state) {
+  Ui& ui = state.ui;
+  platform::Console& con = ui.con();
+  OpenUpdateWindow(state, 10, 6, 70, 11);
+  con.Write(" Enter new category (");
+  WriteKeyHint(ui, "Esc-Exits) ", ui.KeyColour(), kWhite, 3);
+  const int column = con.WhereX();
+  const int row = con.WhereY();
+  std::string code;
+  do {
+    code = InputField(ui, column, row, kMaxCategoryCode, kCodeHelpTopic, kTyped);
+  } while (!IsValidCategoryCode(ui, code) || IsFunctionKeyResult(code));
+  if (IsEsc(code)) return;
+  NormaliseCategoryCode(code);
+  con.GotoXY(column, row);
+  con.WriteLn(code);
+  if (CategoryExists(code, state.Categories)) {
+    MessageWindow(ui, "Category " + code + " already exists!", false);
+    return;
+  }
+
+  con.Write(" Enter description for ");
+  con.Write(code);
+  con.Write(" (24 characters max, ");
+  WriteKeyHint(ui, "Esc-Exits)", ui.KeyColour(), kWhite, 3);
+  con.WriteLn();
+  const int text_column = con.WhereX() + 1;
+  const int text_row = con.WhereY();
+  std::string text;
+  do {
+    text = InputField(ui, text_column, text_row, kMaxDescription, kDescriptionHelpTopic, kTyped);
+    BlankTextToEmpty(text);
+  } while (text.empty() || IsFunctionKeyResult(text));
+  if (IsEsc(text)) return;
+  con.GotoXY(text_column, text_row);
+  con.WriteLn(text);
+
+  const CategoryTable before = state.Categories;
+  CategoryTable& categories = state.Categories;
+  ++categories.Count;
+  categories.Slot(categories.Count).CategoryCode.Assign(code);
+  categories.Slot(categories.Count).CategoryText.Assign(StoredDescription(text));
+  SaveOrUndo(state, before);
+}
+
+void DeleteCategory(ProgramState& state, std::string_view displayed, CategoryUpdateResult& result) {
+  Ui& ui = state.ui;
+  platform::Console& con = ui.con();
+  const std::string code = AskCategoryTo(state, "delete");
+  if (IsEsc(code)) {
+  } else if (!CategoryExists(code, state.Categories)) {
+    MessageWindow(ui, "Category " + code + " does not exist!", false);
+  } else if (code == displayed) {
+    MessageWindow(ui, "You cannot delete a category that you are currently displaying.", false);
+  } else if (ShowAndConfirm(state, "Delete", code)) {
+    OpenUpdateWindow(state, 10, 7, 70, 11);
+    con.Write(" Deleting ");
+    con.Write(code);
+    con.WriteLn(" category does not delete any of the events");
+    con.WriteLn(" in this category.  Do you want VRN to delete all of these");
+    con.Write(" events? ");
+    YesNoHint(ui, ui.KeyColour(), kWhite);
+    con.Write(" (");
+    WriteKeyHint(ui, "Esc-Exits) ", ui.KeyColour(), kWhite, 3);
+    const std::string answer =
+        InputField(ui, con.WhereX(), con.WhereY(), 1, kDeleteEventsHelpTopic, kYesNo);
+    if (answer.size() == 1 && kYesNo.test(static_cast<unsigned char>(answer[0]))) {
+      const bool with_events = IsYes(answer);
+      // The events are all in the table before the category goes, so that a failure to bring
+      // the parked ones back changes nothing.
+      const bool brought_back = with_events && BringParkedBack(state, displayed);
+      const CategoryTable before = state.Categories;
+      CategoryTable& categories = state.Categories;
+      const int index = FindCategory(code, categories);
+      for (int i = index; i < Count(state); ++i) categories.Slot(i) = categories.Slot(i + 1);
+      --categories.Count;
+      if (SaveOrUndo(state, before)) {
+        state.Colours.PaintedBackground = kRepaintBackground;
+        CloseAllWindows(ui, ListDisplayActive(state));
+        if (with_events) {
+          EventTable& table = *state.Events;
+          for (int i = 1; i <= table.Count; ++i) {
+            if (table.Slot(i).CategoryCode.View() == code) DeleteEvent(table, i);
+          }
+          result.EventsRemoved = true;
+        }
+      }
+      ParkAgain(state, displayed, brought_back, result);
+    }
+  }
+  CloseAllWindows(ui, ListDisplayActive(state));
+}
+
+void EditCategory(ProgramState& state, std::string_view displayed, CategoryUpdateResult& result) {
+  Ui& ui = state.ui;
+  platform::Console& con = ui.con();
+  const std::string code = AskCategoryTo(state, "Edit");
+  if (IsEsc(code)) return;
+  if (!CategoryExists(code, state.Categories)) {
+    MessageWindow(ui, "Category " + code + " does not exist!", false);
+    return;
+  }
+  if (!ShowAndConfirm(state, "Edit", code)) return;
+  if (code == displayed) {
+    MessageWindow(ui, "You cannot edit a category that you are currently displaying.", false);
+    return;
+  }
+  OpenUpdateWindow(state, 5, 7, 75, 14);
+  const int index = FindCategory(code, state.Categories);
+  const std::string old_text = state.Categories.Slot(index).CategoryText.Text();
+
+  con.Write(" Enter new category (");
+  WriteKeyHint(ui, "RETURN=" + code + ") ", ui.KeyColour(), kWhite, 6);
+  const int column = con.WhereX();
+  const int row = con.WhereY();
+  std::string new_code;
+  // Blanks keep the code; a number is refused as everywhere else a code is typed, since a code
+  // without a letter could never be shown by category.
+  do {
+    do {
+      new_code = InputField(ui, column, row, kMaxCategoryCode, kCodeHelpTopic, kTyped);
+    } while (IsFunctionKeyResult(new_code));
+    BlankTextToEmpty(new_code);
+  } while (!new_code.empty() && !IsValidCategoryCode(ui, new_code));
+  if (IsEsc(new_code)) return;
+  con.GotoXY(column, row);
+  if (new_code.empty()) {
+    con.WriteLn(code);
+    new_code = code;
+  } else {
+    NormaliseCategoryCode(new_code);
+    con.WriteLn(new_code);
+    if (CategoryExists(new_code, state.Categories)) {
+      MessageWindow(ui, "The category " + new_code + " already exists!", false);
+      return;
+    }
+    con.WriteLn(" VRN will change all the events which have the old category");
+    con.Write(" to the new category.  Ok to continue ");
+    if (!AskOk(ui)) return;
+  }
+
+  con.WriteLn(" Enter new description (24 characters max) ... ");
+  con.Write(' ');
+  WriteKeyHint(ui, "RETURN" + old_text, ui.KeyColour(), kWhite, 6);
+  con.WriteLn();
+  const int text_column = con.WhereX() + 1;
+  const int text_row = con.WhereY();
+  std::string text;
+  do {
+    text = InputField(ui, text_column, text_row, kMaxDescription, kDescriptionHelpTopic, kTyped);
+  } while (IsFunctionKeyResult(text));
+  BlankTextToEmpty(text);
+  // Esc here also drops a new code accepted above.
+  if (IsEsc(text)) return;
+  const std::string new_text = text.empty() ? old_text : StoredDescription(text);
+
+  const bool code_changes = new_code != code;
+  if (!code_changes && new_text == old_text) return;
+  const bool brought_back = code_changes && BringParkedBack(state, displayed);
+  const CategoryTable before = state.Categories;
+  state.Categories.Slot(index).CategoryCode.Assign(new_code);
+  state.Categories.Slot(index).CategoryText.Assign(new_text);
+  if (SaveOrUndo(state, before) && code_changes) {
+    ChangeEventsCategory(*state.Events, code, new_code);
+  }
+  ParkAgain(state, displayed, brought_back, result);
+}
+
+void MoveCategory(ProgramState& state, std::string_view displayed, CategoryUpdateResult& result) {
+  Ui& ui = state.ui;
+  platform::Console& con = ui.con();
+  const std::string code = AskCategoryTo(state, "Move");
+  if (IsEsc(code)) return;
+  if (!CategoryExists(code, state.Categories)) {
+    MessageWindow(ui, "Category " + code + " does not exist!", false);
+    return;
+  }
+  if (!ShowAndConfirm(state, "Move", code)) return;
+  if (code == displayed) {
+    MessageWindow(ui, "You cannot move a category that you are currently displaying.", false);
+    return;
+  }
+  OpenUpdateWindow(state, 5, 7, 75, 14);
+  con.Write(" Enter existing category (");
+  WriteKeyHint(ui, "F9-Category List) ", ui.KeyColour(), kWhite, 2);
+  const int column = con.WhereX();
+  const int row = con.WhereY();
+  std::string target;
+  for (;;) {
+    target = InputField(ui, column, row, kMaxCategoryCode, kCodeHelpTopic, kTyped);
+    CategoryListOnF9(ui, target, state.Categories);
+    if (IsEsc(target)) return;
+    if (IsValidCategoryCode(ui, target) && !target.empty() && !IsFunctionKeyResult(target)) break;
+  }
+  NormaliseCategoryCode(target);
+  con.GotoXY(column, row);
+  con.WriteLn(target);
+  if (!CategoryExists(target, state.Categories)) {
+    MessageWindow(ui, "The category " + target + " does not exist!", false);
+    return;
+  }
+  con.WriteLn(" VRN will move all the events which have the old category");
+  con.Write(" to the existing category.  Ok to continue ");
+  if (!AskOk(ui) || target == code) return;
+  const bool brought_back = BringParkedBack(state, displayed);
+  ChangeEventsCategory(*state.Events, code, target);
+  ParkAgain(state, displayed, brought_back, result);
+}
+
+}  // namespace
+
+CategoryUpdateResult CategoryUpdateMenu(ProgramState& state, std::string_view displayed_category) {
+  Ui& ui = state.ui;
+  platform::Console& con = ui.con();
+  const std::string displayed =
+      NoCategory(displayed_category) ? "" : std::string(displayed_category);
+  CategoryUpdateResult result;
+  const bool full = Count(state) >= CategoryTable::kMaxCategories;
+  const int count = Count(state);
+  CloseAllWindows(ui, ListDisplayActive(state));
+  ShowCursor(ui);
+  ShowCategoryList(ui, state.Categories);
+
+  const int key = ui.KeyColour();
+  con.TextColor(kWhite);
+  con.Write("  ");
+  if (!full) WriteKeyHint(ui, "Add ", key, kWhite, 1);
+  if (count >= 1) {
+    WriteKeyHint(ui, "Delete ", key, kWhite, 1);
+    WriteKeyHint(ui, "Edit ", key, kWhite, 1);
+  }
+  if (count >= 2) WriteKeyHint(ui, "Move ", key, kWhite, 1);
+  WriteKeyHint(ui, "Esc-Exits ", key, kWhite, 3);
+  const int column = con.WhereX();
+  const int row = con.WhereY();
+  char choice = 0;
+  for (;;) {
+    const std::string answer = InputField(ui, column, row, 1, kChoiceHelpTopic, Chars("AaDdEeMm"));
+    if (IsEsc(answer)) {
+      choice = 0;
+      break;
+    }
+    if (answer.size() != 1) continue;
+    choice = Upper(answer[0]);
+    // With a full table A is asked again without a word.
+    if (choice != 'A' || !full) break;
+  }
+
+  con.GotoXY(column, row);
+  if (choice == 'A') {
+    con.Write("Add");
+    AddCategory(state);
+  } else if (count >= 1 && choice == 'D') {
+    con.Write("Delete");
+    DeleteCategory(state, displayed, result);
+  } else if (count >= 1 && choice == 'E') {
+    con.Write("Edit");
+    EditCategory(state, displayed, result);
+  } else if (count >= 1 && choice == 'M') {
+    // Also with a single category, which can only be moved onto itself.
+    con.Write("Move");
+    MoveCategory(state, displayed, result);
+  }
+  HideCursor(ui);
+  CloseWindowsDownTo(ui, 2);
+  return result;
+}
+
+std::string AskCategoryTo(ProgramState& state, std::string_view verb) {
+  Ui& ui = state.ui;
+  platform::Console& con = ui.con();
+  DrawBannerFrame(ui, 16, 1, 65, 4, state.Colours.WindowBackground);
+  con.TextColor(kWhite);
+  con.Write(" Enter category to ");
+  con.Write(verb);
+  con.Write(" (");
+  WriteKeyHint(ui, "Esc-Exits) ", ui.KeyColour(), kWhite, 3);
+  const int column = con.WhereX() + kBannerLeft;
+  std::string code;
+  do {
+    // The message about a number puts back the list's window: the field is on the whole screen.
+    con.Window(1, 1, platform::kColumns, platform::kRows);
+    code = InputField(ui, column, kBannerAnswerRow, kMaxCategoryCode, kBannerCodeHelpTopic, kTyped);
+  } while (!IsValidCategoryCode(ui, code) || IsFunctionKeyResult(code));
+  con.Window(1, 1, platform::kColumns, platform::kRows);
+  if (IsEsc(code)) return code;
+  NormaliseCategoryCode(code);
+  con.GotoXY(column, kBannerAnswerRow);
+  con.Write(code);
+  return code;
+}
+
+bool ShowAndConfirm(ProgramState& state, std::string_view verb, std::string_view code) {
+  Ui& ui = state.ui;
+  platform::Console& con = ui.con();
+  const CategoryRecord& category = state.Categories.Slot(FindCategory(code, state.Categories));
+  con.GotoXY(17, kBannerConfirmRow);
+  con.Write(' ');
+  con.Write(verb);
+  con.Write(' ');
+  con.TextBackground(state.Colours.Background);
+  con.Write(' ');
+  con.Write(category.CategoryCode.View());
+  con.Write(category.CategoryText.View());
+  con.Write(' ');
+  con.TextBackground(state.Colours.WindowBackground);
+  con.Write(' ');
+  YesNoHint(ui, ui.KeyColour(), kWhite);
+  const std::string answer =
+      InputField(ui, con.WhereX() + 1, kBannerConfirmRow, 1, kBannerYesNoHelpTopic, kYesNo);
+  return IsYes(answer);
+}
+
+void ChangeEventsCategory(EventTable& table, std::string_view old_code, std::string_view new_code) {
+  for (int i = 1; i <= table.Count; ++i) {
+    if (table.Slot(i).CategoryCode.View() == old_code) table.Slot(i).CategoryCode.Assign(new_code);
+  }
+}
+
+}  // namespace vrn

@@ -1,0 +1,176 @@
+#include "core/conflicts.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <string_view>
+
+namespace vrn {
+
+namespace {
+
+// A time is read from the first eight characters of a description.
+constexpr std::size_t kTimeTextLength = 8;
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+int DigitsValue(std::string_view digits) {
+  int value = 0;
+  for (char c : digits) value = value * 10 + (c - '0');
+  return value;
+}
+
+std::size_t DigitRunEnd(std::string_view text, std::size_t from) {
+  while (from < text.size() && IsDigit(text[from])) ++from;
+  return from;
+}
+
+std::int16_t TimeOfText(std::string_view description) {
+  const std::string_view text =
+      description.substr(0, std::min(description.size(), kTimeTextLength));
+  const std::size_t hour_end = DigitRunEnd(text, 0);
+  const std::string_view hour = text.substr(0, hour_end);
+  // One separator (":" or ".", say) between the hour and the minutes.
+  std::size_t minute_start = hour_end;
+  if (hour_end + 1 < text.size() && IsDigit(text[hour_end + 1])) minute_start = hour_end + 1;
+  const std::size_t minute_end = DigitRunEnd(text, minute_start);
+  const std::string_view minutes = text.substr(minute_start, minute_end - minute_start);
+  std::string rest(text.substr(minute_end));
+  for (char& c : rest) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+
+  int time = kNoTime;
+  if (hour.size() == 1 || hour.size() == 2) {
+    // The 12-hour form: 12 without PM is 0 o'clock, 12 PM noon, and an hour 0 is no time.
+    int h = DigitsValue(hour);
+    const int m = minutes.size() == 1 || minutes.size() == 2 ? DigitsValue(minutes) : 0;
+    if (std::string_view(rest).substr(0, 4).find("PM") != std::string_view::npos) h += 12;
+    time = h * 100 + m;
+    if (h % 12 == 0) time -= 1200;
+  } else if (hour.size() == 3 || hour.size() == 4) {
+    time = DigitsValue(hour);  // hhmm
+  }
+  if (time % 100 < 0 || time % 100 > 59 || time / 100 < 0 || time / 100 > 23) time = kNoTime;
+  return static_cast<std::int16_t>(time);
+}
+
+bool InTable(const EventTable& table, int slot) {
+  return slot >= 1 && slot <= table.UsedSlots();
+}
+
+}  // namespace
+
+void TimeFromDescription(EventRecord& record) {
+  record.Time = TimeOfText(record.Description.View());
+}
+
+void ConflictList::Add(int slot) {
+  if (Count < kCapacity) Slots[static_cast<std::size_t>(Count++)] = static_cast<std::int16_t>(slot);
+}
+
+ConflictDates ConflictDatesFor(PackedDate event_date, const DateRec& reference) {
+  ConflictDates dates;
+  dates.Event = event_date;
+  dates.Horizon = reference.Packed + 10000;
+  // Earlier events are stepped to their first occurrence on or after the event's own day, which
+  // need not be the reference day (Quick Add passes today, a date typed in the event section may
+  // differ from the selected day).
+  dates.DayBefore = event_date - 1;
+  // Today's year and month two on (December reaches February); the day is only compared.
+  const DateParts h = SplitDate(dates.Horizon);
+  int year = h.Year - 1;
+  int month = h.Month + 2;
+  if (month > 12) {
+    month -= 12;
+    ++year;
+  }
+  dates.Limit = year * 10000 + month * 100 + h.Day;
+  return dates;
+}
+
+bool StepUntil(const YearTypeTable& year_types, EventRecord& work, PackedDate lower,
+               PackedDate upper, const StopRequest& stop) {
+  if (work.Repetition == RepetitionCode::kAnnual) {
+    work.Date += 10000;
+    return true;
+  }
+  if (!Repeats(work.Repetition)) return true;
+  const SteppedDate stepped =
+      FirstOccurrenceAfter(year_types, work.Repetition, work.Date, std::min(lower, upper), stop);
+  work.Date = stepped.Date;
+  return !stepped.Stopped;
+}
+
+ConflictScan SameDayConflicts(const EventTable& table, const YearTypeTable& year_types,
+                              const DateRec& reference, int slot, const StopRequest& stop) {
+  ConflictScan scan;
+  if (!InTable(table, slot)) return scan;
+  const ConflictDates dates = ConflictDatesFor(table.Slot(slot).Date, reference);
+  if (dates.Event >= dates.Horizon) return scan;
+  const int count = table.UsedSlots();
+  int i = 1;
+  for (; i <= count; ++i) {
+    if (i == slot) continue;
+    const EventRecord& event = table.Slot(i);
+    // The table is sorted: later events and their repetitions cannot fall on the day.
+    if (event.Date > dates.Event + 1) break;
+    if (stop && stop()) {
+      scan.Interrupted = true;
+      break;
+    }
+    if (event.Date == dates.Event) {
+      scan.Conflicts.Add(i);
+      continue;
+    }
+    EventRecord work = event;
+    if (work.Date < dates.Horizon) {
+      if (!StepUntil(year_types, work, dates.DayBefore, dates.Horizon, stop)) {
+        scan.Interrupted = true;
+        break;
+      }
+      if (work.Date == dates.Event) scan.Conflicts.Add(i);
+    }
+  }
+  scan.StoppedAt = i;
+  return scan;
+}
+
+ConflictScan FutureConflicts(const EventTable& table, const YearTypeTable& year_types,
+                             const DateRec& reference, int slot, const StopRequest& stop) {
+  ConflictScan scan;
+  if (!InTable(table, slot)) return scan;
+  const EventRecord& event = table.Slot(slot);
+  const ConflictDates dates = ConflictDatesFor(event.Date, reference);
+  const int count = table.UsedSlots();
+  // A new event not yet sorted in sits in the last slot.
+  const int last = slot == count ? count - 1 : count;
+  // From the first event after the new one's day: those on the day are the same-day scan's, and
+  // those on the next day are reached by a daily or Monday-to-Friday repetition.
+  int i = 1;
+  while (i <= last && (i == slot || table.Slot(i).Date <= dates.Event)) ++i;
+  scan.StoppedAt = i;
+  if (dates.Limit <= dates.Event) return scan;
+  for (; i <= last; ++i) {
+    if (i == slot) continue;
+    const PackedDate day = table.Slot(i).Date;
+    if (day > dates.Limit) break;
+    if (stop && stop()) {
+      scan.Interrupted = true;
+      break;
+    }
+    EventRecord work = event;
+    if (dates.Limit > work.Date) {
+      if (!StepUntil(year_types, work, day - 1, dates.Limit, stop)) {
+        scan.Interrupted = true;
+        break;
+      }
+    }
+    // A repetition of the new event falls on that event's day.
+    if (work.Date == day) scan.Conflicts.Add(i);
+  }
+  scan.StoppedAt = i;
+  return scan;
+}
+
+}  // namespace vrn

@@ -1,0 +1,335 @@
+#include "events/event_add.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "categories/category_list.h"
+#include "core/calendar.h"
+#include "core/conflicts.h"
+#include "core/event_table.h"
+#include "core/numbers.h"
+#include "core/side_records.h"
+#include "events/calendar_display.h"
+#include "events/options_menu.h"
+#include "events/repetition_menu.h"
+#include "events/section_state.h"
+#include "platform/console.h"
+#include "program/program_state.h"
+#include "program/side_files.h"
+#include "ui/colour_names.h"
+#include "ui/conflict_check.h"
+#include "ui/input_field.h"
+#include "ui/primitives.h"
+#include "ui/window_stack.h"
+#include "ui/windows.h"
+
+namespace vrn {
+
+namespace {
+
+constexpr int kDescriptionHelpTopic = 6;
+constexpr int kNotifyHelpTopic = 8;
+constexpr int kCategoryHelpTopic = 9;
+constexpr int kCategoryQuestionHelpTopic = 14;
+constexpr int kCategoryDescriptionHelpTopic = 5;
+constexpr int kDateHelpTopic = 2;
+constexpr int kCategoryDescriptionLength = 24;
+
+const std::string kEsc(1, kEscChar);
+
+void Hint(Ui& ui, std::string_view text, int n) {
+  WriteKeyHint(ui, text, ui.KeyColour(), kWhite, n);
+}
+
+std::string SelectedDateText(const ProgramState& state) {
+  return NumericDateText(state.Date.Year, state.Date.Month, state.Date.Day);
+}
+
+// The description step; false after Esc.
+bool AskDescription(ProgramState& state, EventRecord& event) {
+  Ui& ui = state.ui;
+  platform::Console& con = ui.con();
+  con.GotoXY(1, 1);
+  con.Write(" Enter description for ");
+  con.Write(SelectedDateText(state));
+  con.Write(" (");
+  Hint(ui, "F1-Help) ", 2);
+  con.WriteLn();
+  std::string text;
+  do {
+    text = InputField(ui, 2, 2, kMaxDescription, kDescriptionHelpTopic, CharRange(' ', '~'));
+    BlankTextToEmpty(text);
+  } while (text.empty() || IsFunctionKeyResult(text));
+  MoveLeadingBlanksToEnd(text);
+  if (text == kEsc) return false;
+  PadDescription(text);
+  event.Repetition = static_cast<RepetitionCode>(ui.Stack.LastRepetitionCode);
+  event.Description.Assign(text);
+  con.GotoXY(2, 2);
+  ShowRepAndDescription(ui, static_cast<char>(event.Repetition), text);
+  return true;
+}
+
+// The notification step; false after Esc.
+bool AskNotifyDays(ProgramState& state, EventRecord& event) {
+  Ui& ui = state.ui;
+  platform::Console& con = ui.con();
+  con.GotoXY(1, 3);
+  con.Write(" How many days before ");
+  con.Write(SelectedDateText(state));
+  con.Write(" do you want to start notification? ");
+  const int column = con.WhereX();
+  const int row = con.WhereY();
+  std::int32_t days = 0;
+  for (;;) {
+    const std::string text = InputField(ui, column, row, 2, kNotifyHelpTopic, Chars("0123456789"));
+    if (text == kEsc) return false;
+    const std::optional<std::int32_t> number =
+        text.empty() ? std::optional<std::int32_t>(0) : ReadInteger(text);
+    if (number && *number >= 0 && *number <= kMaxNotifyDays) {
+      days = *number;
+      break;
+    }
+  }
+  event.NotifyDays = static_cast<std::uint8_t>(days);
+  con.GotoXY(column, row);
+  con.Write(std::to_string(days));
+  con.WriteLn();
+  event.Date = JoinDate(state.Date.Year, state.Date.Month, state.Date.Day);
+  return true;
+}
+
+// The category step, repeated while the user re-enters a category that does not exist; false
+// when the event is not to be added.
+bool AskCategory(ProgramState& state, EventSectionState& section, EventRecord& event) {
+  if (state.View == SectionView::kCategory) {
+    event.CategoryCode.Assign(section.DisplayedCategory[0]);
+    return true;
+  }
+  Ui& ui = state.ui;
+  platform::Console& con = ui.con();
+  for (;;) {
+    con.GotoXY(1, 4);
+    con.Write(" Enter category (");
+    Hint(ui, "F9-Category list) ", 2);
+    const int column = con.WhereX();
+    const int row = con.WhereY();
+    std::string code;
+    for (;;) {
+      code = InputField(ui, column, row, kMaxCategoryCode, kCategoryHelpTopic, CharRange(' ', '~'));
+      CategoryListOnF9(ui, code, state.Categories);
+      if (code == kEsc) break;
+      if (!IsFunctionKeyResult(code) && IsValidCategoryCode(ui, code)) break;
+    }
+    if (code == kEsc) return false;
+    const CategoryVerdict verdict = CategoryCheck(state, code);
+    if (verdict.Accepted) event.CategoryCode.Assign(code);
+    if (verdict.EndStep) return verdict.Accepted;
+  }
+}
+
+}  // namespace
+
+int LiveEventCount(const ProgramState& state) {
+  if (state.View != SectionView::kCategory) return state.Events->Count;
+  // Only one category is in the table; the day-count table has counted every event.
+  const DayCountTable& counts = state.DayCounts;
+  int total = 0;
+  for (int i = 0; i < counts.PairCount && i < EventTable::kMaxEvents; ++i) {
+    total += counts.Pairs[static_cast<std::size_t>(i)].Events;
+  }
+  return total;
+}
+
+bool DialogueAboveCursor(const EventSectionState& section) {
+  return section.CursorCell.Row > 10;
+}
+
+void OpenAddWindow(ProgramState& state, const EventSectionState& section, int rows_shorter) {
+  Ui& ui = state.ui;
+  CloseAllWindows(ui, ListDisplayActive(state));
+  const bool above = DialogueAboveCursor(section);
+  const int top = above ? 4 : 13;
+  const int bottom = (above ? 9 : 18) - rows_shorter;
+  OpenWindow(ui, 4, top, 76, bottom, state.Colours.WindowBackground, true, true, "");
+}
+
+void PastDateMessage(ProgramState& state, const EventSectionState& section) {
+  Ui& ui = state.ui;
+  platform::Console& con = ui.con();
+  OpenAddWindow(state, section);
+  con.TextColor(kWhite);
+  con.Write("    You cannot enter any date before todays date of ");
+  con.Write(NumericDateText(state.Date.Packed));
+  con.Write("! ");
+  con.WriteLn();
+  PressAnyKey(ui, 21, 3);
+  CloseWindow(ui, true);
+}
+
+bool AddEventDialogue(ProgramState& state, EventSectionState& section) {
+  Ui& ui = state.ui;
+  EventTable& table = *state.Events;
+  const DateRec& date = state.Date;
+  if (state.View == SectionView::kCategory) {
+    section.DayIsFull = DayCountIsFull(state.DayCounts, date.Year, date.Month, date.Day);
+  } else if (state.View == SectionView::kText) {
+    section.DayIsFull = false;
+  }
+  // The event is built behind the last slot; a full table has no room for it.
+  if (section.DayIsFull || table.Count < 0 || table.Count >= EventTable::kMaxEvents) return false;
+
+  OpenAddWindow(state, section);
+  ShowCursor(ui);
+  EventRecord event = table.Slot(table.Count + 1);
+  if (!AskDescription(state, event)) return false;
+  if (!AskNotifyDays(state, event)) return false;
+  if (!AskCategory(state, section, event)) return false;
+
+  ++table.Count;
+  EventRecord& added = table.Slot(table.Count);
+  added = event;
+  NoAnnualFeb29(ui, added);
+  TimeFromDescription(added);
+  if (!CheckConflicts(ui, table, state.Date, state.YearTypes, true, table.Count)) {
+    --table.Count;
+    return false;
+  }
+  SortEvents(table, 1, table.Count);
+  return true;
+}
+
+void AddOnSelectedDay(ProgramState& state, EventSectionState& section) {
+  MarkSelectedCell(state, section);
+  if (AddEventDialogue(state, section)) {
+    section.Items.ItemCount = 0;
+    ExpandMonth(state, section.DayCells, section.Items);
+  }
+  UnmarkSelectedCell(state, section);
+}
+
+void AddWithDatePrompt(ProgramState& state, EventSectionState& section, std::int16_t& /*top*/) {
+  Ui& ui = state.ui;
+  platform::Console& con = ui.con();
+  if (LiveEventCount(state) >= EventTable::kMaxEvents) {
+    MessageWindow(ui, kTableFullMessage, false);
+    return;
+  }
+  const DateRec remembered = state.Date;
+  OpenAddWindow(state, section, 3);
+  ShowCursor(ui);
+  con.GotoXY(1, 1);
+  con.Write(" Enter date to add (mm-dd-ccyy, ");
+  Hint(ui, "F1-Help ", 2);
+  Hint(ui, "Esc-Exits) ", 3);
+  const int column = con.WhereX();
+  const int row = con.WhereY();
+  ParsedDate typed;
+  std::int32_t year = 0;
+  bool escaped = false;
+  for (;;) {
+    const std::string text =
+        InputField(ui, column, row, 10, kDateHelpTopic, Chars(" -/0123456789"));
+    if (text == kEsc) {
+      escaped = true;
+      break;
+    }
+    if (IsFunctionKeyResult(text)) continue;
+    if (ParseDate(text, typed) && !typed.Escaped) {
+      year = typed.Year;
+      if (IsValidDate(typed.Month, typed.Day, year)) break;
+    }
+  }
+  if (!escaped) {
+    const auto y = static_cast<std::uint16_t>(year);
+    const auto m = static_cast<std::uint16_t>(typed.Month);
+    const auto d = static_cast<std::uint16_t>(typed.Day);
+    state.Date.Year = y;
+    state.Date.Month = m;
+    state.Date.Day = d;
+    const bool full = state.View == SectionView::kCategory
+                          ? DayCountIsFull(state.DayCounts, y, m, d)
+                          : DateIsFull(*state.Events, y, m, d);
+    if (full) {
+      MessageWindow(ui, "You cannot add any more events onto that date", true);
+    } else if (JoinDate(y, m, d) >= state.Date.Packed) {
+      if (AddEventDialogue(state, section)) {
+        state.Colours.PaintedBackground = kRepaintBackground;
+        if (state.View == SectionView::kCategory) AdjustDayCount(state.DayCounts, "ADD", y, m, d);
+      }
+    } else {
+      CloseWindow(ui, true);
+      PastDateMessage(state, section);
+    }
+  }
+  state.Date = remembered;
+  HideCursor(ui);
+  CloseAllWindows(ui, ListDisplayActive(state));
+}
+
+CategoryVerdict CategoryCheck(ProgramState& state, std::string& code) {
+  NormaliseCategoryCode(code);
+  if (CategoryExists(code, state.Categories)) return {true, true};
+  Ui& ui = state.ui;
+  platform::Console& con = ui.con();
+  OpenWindow(ui, 8, 8, 69, 15, state.Colours.WindowBackground, true, true, "");
+  con.Write(" The category ");
+  con.Write(code);
+  con.WriteLn(" does not exist.");
+  con.Write(" Do you want to ");
+  const bool room = state.Categories.Count < CategoryTable::kMaxCategories;
+  if (room) Hint(ui, "Add or ", 1);
+  Hint(ui, "Re-enter category, (", 1);
+  Hint(ui, "ESC-Exits) ", 3);
+  const int column = con.WhereX();
+  const int row = con.WhereY();
+  const CharSet allowed = Chars(room ? "AaRrQq" : "RrQq");
+  std::string answer;
+  do {
+    answer = InputField(ui, column, row, 1, kCategoryQuestionHelpTopic, allowed);
+  } while (answer.size() != 1);
+  const char letter = answer[0] == kEscChar ? 'Q' : static_cast<char>(answer[0] & ~0x20);
+  if (letter == 'A') {
+    con.GotoXY(column, row);
+    con.Write("Add");
+    con.WriteLn();
+    return {AddCategory(state, code), true};
+  }
+  if (letter == 'R') {
+    CloseWindow(ui, true);
+    return {false, false};
+  }
+  return {false, true};
+}
+
+bool AddCategory(ProgramState& state, const std::string& code) {
+  Ui& ui = state.ui;
+  platform::Console& con = ui.con();
+  con.Write(" Enter description for ");
+  con.Write(code);
+  con.Write(" (");
+  Hint(ui, "F1-Help ", 2);
+  Hint(ui, "Esc-Exits)", 3);
+  con.WriteLn();
+  const int row = con.WhereY();
+  std::string text;
+  do {
+    text = InputField(ui, 2, row, kCategoryDescriptionLength, kCategoryDescriptionHelpTopic,
+                      CharRange(' ', '~'));
+    BlankTextToEmpty(text);
+  } while (text.empty() || IsFunctionKeyResult(text));
+  if (text == kEsc) return false;
+  CategoryTable& categories = state.Categories;
+  if (categories.Count < 0 || categories.Count >= CategoryTable::kMaxCategories) return false;
+  text.resize(kCategoryDescriptionLength, ' ');
+  CategoryRecord& record = categories.Slot(categories.Count + 1);
+  record.CategoryCode.Assign(code);
+  record.CategoryText.Assign(" = " + text);
+  ++categories.Count;
+  // The category stays, also when the event it was made for is not added.
+  SaveCategories(state);
+  return true;
+}
+
+}  // namespace vrn

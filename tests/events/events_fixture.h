@@ -1,0 +1,115 @@
+// The calendar fixture with the two standard categories, and helpers for the operations started
+// from a list display, which are called directly with their keys typed ahead.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calendar/calendar_fixture.h"
+#include "core/side_records.h"
+#include "platform/headless.h"
+
+namespace vrn::events_test {
+
+using calendar_test::On;
+
+inline EventRecord Event(PackedDate date, std::string_view description, char repetition = ' ',
+                         int notify = 0, std::string_view category = "MSC") {
+  EventRecord e = calendar_test::Event(date, description, repetition);
+  e.NotifyDays = static_cast<std::uint8_t>(notify);
+  e.CategoryCode.Assign(category);
+  return e;
+}
+
+// n events on one date, "Entry 10", "Entry 11", ... (so that they sort as they are numbered).
+inline std::vector<EventRecord> Entries(PackedDate date, int n, std::string_view category = "MSC") {
+  std::vector<EventRecord> events;
+  for (int i = 0; i < n; ++i) {
+    events.push_back(Event(date, "Entry " + std::to_string(10 + i), ' ', 0, category));
+  }
+  return events;
+}
+
+// n events on consecutive days from 1 February 1990, "Event 1" .. "Event n".
+inline std::vector<EventRecord> Daily(int n) {
+  std::vector<EventRecord> events;
+  PackedDate date = 19900201;
+  for (int i = 1; i <= n; ++i) {
+    events.push_back(Event(date, "Event " + std::to_string(i)));
+    date = StepDaily(date);
+  }
+  return events;
+}
+
+struct Ops : calendar_test::Vrn {
+  explicit Ops(testkit::PcOptions options = On(1990, 1, 8)) : Vrn(options) {
+    state.Categories = DefaultCategoryTable();
+    // As a list display finds it once the calendar was drawn.
+    state.Colours.PaintedBackground = state.Colours.Background;
+  }
+
+  // Runs an operation with the keys typed ahead; when the keys run out first the screen and the
+  // state stay as they were while the program waited.
+  void Keys(std::string_view keys, const std::function<void()>& body) {
+    pc.Type(keys);
+    try {
+      body();
+    } catch (const platform::ScriptExhausted&) {
+    }
+  }
+
+  bool ScreenHas(std::string_view text) const {
+    return pc.Screen().find(text) != std::string::npos;
+  }
+
+  std::string Description(int slot) const {
+    std::string d = state.Events->Slot(slot).Description.Text();
+    d.erase(d.find_last_not_of(' ') + 1);
+    return d;
+  }
+  std::vector<std::string> Descriptions() const {
+    std::vector<std::string> out;
+    for (int i = 1; i <= state.Events->Count; ++i) out.push_back(Description(i));
+    return out;
+  }
+  // The slot of the first event with this description, or 0.
+  int SlotOf(std::string_view description) const {
+    for (int i = 1; i <= state.Events->Count; ++i) {
+      if (Description(i) == description) return i;
+    }
+    return 0;
+  }
+  const EventRecord& EventNamed(std::string_view description) const {
+    const int slot = SlotOf(description);
+    EXPECT_GT(slot, 0) << description;
+    return state.Events->Slot(slot > 0 ? slot : 1);
+  }
+
+  std::vector<EventRecord> ParkedEvents() const {
+    const std::string bytes = pc.ReadFile("VRN_TMP.DAT");
+    std::vector<EventRecord> out;
+    for (std::size_t at = EventRecord::kSize; at + EventRecord::kSize <= bytes.size();
+         at += EventRecord::kSize) {
+      const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data() + at);
+      out.push_back(EventRecord::Decode(std::span(p, EventRecord::kSize)));
+    }
+    return out;
+  }
+
+  // The display by category of code: the day counts of the whole table, then only that
+  // category's events in it.
+  void ShowCategoryOnly(std::string_view code) {
+    Sort();
+    BuildDayCounts(*state.Events, state.DayCounts);
+    EventTable& table = *state.Events;
+    for (int i = 1; i <= table.Count; ++i) {
+      if (table.Slot(i).CategoryCode.View() != code) DeleteEvent(table, i);
+    }
+    state.View = SectionView::kCategory;
+    section->DisplayedCategory = {std::string(code), std::string(code)};
+  }
+};
+
+}  // namespace vrn::events_test

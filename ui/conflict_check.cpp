@@ -1,0 +1,152 @@
+#include "ui/conflict_check.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "core/side_records.h"
+#include "ui/colour_names.h"
+#include "ui/input_field.h"
+#include "ui/pick_list.h"
+#include "ui/primitives.h"
+#include "ui/windows.h"
+
+namespace vrn {
+
+namespace {
+
+constexpr std::string_view kNoAnnualFeb29Text =
+    "February 29 cannot be an annual event, repetition is removed.";
+
+// Help topics of the two questions, on the full screen.
+constexpr int kSameDayHelp = -23;
+constexpr int kFutureHelp = -24;
+
+// The text window the pick list's questions draw the scroll marks in.
+constexpr int kMarksLeft = 5;
+constexpr int kMarksRight = 74;
+constexpr int kMarksTop = 3;
+
+std::string_view Question(bool future, bool several) {
+  if (future) {
+    return several ? " The event's repetition crosses these events.  Add event "
+                   : " The event's repetition crosses this event.  Add event ";
+  }
+  return several ? " These events are scheduled for this day too.  Add event "
+                 : " This event is scheduled for this day too.  Add event ";
+}
+
+// A pop-up without title in the window background with a two-line notice and the Esc hint.
+void OpenScanWindow(Ui& ui, int x1, int x2, std::string_view title_line, std::string_view wait,
+                    std::string_view esc_hint) {
+  OpenWindow(ui, x1, 10, x2, 13, ui.Colours.WindowBackground, true, false, "");
+  platform::Console& con = ui.con();
+  con.TextColor(kWhite);
+  con.Write(title_line);
+  con.WriteLn();
+  con.Write(wait);
+  WriteKeyHint(ui, esc_hint, ui.KeyColour(), kWhite, 3);
+}
+
+}  // namespace
+
+bool EscWaiting(Ui& ui) {
+  platform::Console& con = ui.con();
+  while (con.KeyPressed()) {
+    const std::uint8_t key = con.ReadKey();
+    if (key == 0) {
+      con.ReadKey();  // an extended key's scan code is no Esc
+      continue;
+    }
+    if (key == static_cast<std::uint8_t>(kEscChar)) return true;
+  }
+  return false;
+}
+
+void NoAnnualFeb29(Ui& ui, EventRecord& record) {
+  const DateParts d = SplitDate(record.Date);
+  if (d.Month == 2 && d.Day == 29 && IsLeapYear(d.Year) &&
+      record.Repetition == RepetitionCode::kAnnual) {
+    // The caller's dialogue goes on in its own pop-up.
+    MessageWindow(ui, kNoAnnualFeb29Text, true);
+    record.Repetition = RepetitionCode::kNone;
+  }
+}
+
+ConflictScan CheckFutureConflicts(Ui& ui, const EventTable& table, const DateRec& reference,
+                                  const YearTypeTable& year_types, int slot, bool scan) {
+  OpenScanWindow(ui, 19, 62, " Checking for future scheduling conflicts", "         Please wait  (",
+                 "Esc-Exits)");
+  ConflictScan found;
+  if (scan) {
+    found = FutureConflicts(table, year_types, reference, slot, [&ui] { return EscWaiting(ui); });
+  }
+  CloseWindow(ui, true);
+  return found;
+}
+
+bool AskAboutConflicts(Ui& ui, const EventTable& table, const ConflictList& conflicts,
+                       bool future) {
+  platform::Console& con = ui.con();
+  const int total = conflicts.Count;
+  int first = 1;
+  int last = std::min(total, kPickLinesShown);
+  con.TextColor(kWhite);
+  OpenPickList(ui, total);
+  DrawPickLines(ui, first, last, table, conflicts.View());
+  con.Write(Question(future, total > 1));
+  YesNoHint(ui, ui.KeyColour(), kWhite);
+  con.TextColor(kWhite);
+  // The answer is read with the whole screen as text window, one column right of the hint.
+  const int column = con.CursorCol() + 1;
+  const int row = con.CursorRow();
+  const bool scrolls = total > kPickLinesShown;
+  const CharSet allowed = Chars(scrolls ? "YNyn+-" : "YNyn");
+  std::string answer;
+  for (;;) {
+    con.Window(kMarksLeft, kMarksTop, kMarksRight, platform::kRows);
+    DrawScrollMarks(ui, total, last, first);
+    con.Window(1, 1, platform::kColumns, platform::kRows);
+    FlushKeyboard(ui);
+    answer = InputField(ui, column, row, 1, future ? kFutureHelp : kSameDayHelp, allowed);
+    if (answer == "+" || answer == "-") {
+      ScrollPickList(ui, answer[0], last, first, total, table, conflicts.View());
+      continue;
+    }
+    break;
+  }
+  CloseWindow(ui, true);
+  return answer == "Y" || answer == "y";
+}
+
+bool CheckConflicts(Ui& ui, const EventTable& table, const DateRec& reference,
+                    const YearTypeTable& year_types, bool same_day_check, int slot) {
+  const StopRequest esc = [&ui] { return EscWaiting(ui); };
+  bool add = true;
+  ConflictScan same_day;
+  if (same_day_check) {
+    OpenScanWindow(ui, 23, 59, " Checking for scheduling conflicts", "     Please wait  (",
+                   "ESC-Exits)");
+    same_day = SameDayConflicts(table, year_types, reference, slot, esc);
+  }
+  // With the same-day check this is its own pop-up; an edit closes its dialogue's pop-up here.
+  CloseWindow(ui, true);
+  bool interrupted = same_day.Interrupted;
+  if (!same_day.Conflicts.Empty() && !interrupted) {
+    add = AskAboutConflicts(ui, table, same_day.Conflicts, false);
+  }
+  const bool repeats = slot >= 1 && slot <= table.UsedSlots() &&
+                       table.Slot(slot).Repetition != RepetitionCode::kNone;
+  if (add && repeats) {
+    const ConflictScan future =
+        CheckFutureConflicts(ui, table, reference, year_types, slot, !interrupted);
+    interrupted = interrupted || future.Interrupted;
+    if (!future.Conflicts.Empty() && !interrupted) {
+      add = AskAboutConflicts(ui, table, future.Conflicts, true);
+    }
+  }
+  // Esc in a scan keeps the event without asking.
+  if (interrupted) add = true;
+  return add;
+}
+
+}  // namespace vrn

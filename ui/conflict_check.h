@@ -1,0 +1,38 @@
+// The rules applied to an event before it is kept: no annual event on 29 February, and the
+// scheduling-conflict check, which lists the events that clash with the new one and asks whether
+// to add it anyway.
+#pragma once
+
+#include "core/calendar.h"
+#include "core/conflicts.h"
+#include "core/event_table.h"
+#include "ui/ui.h"
+
+namespace vrn {
+
+// An annual event on 29 February of a leap year loses its repetition (a blank), with the message
+// window "February 29 cannot be an annual event, repetition is removed.".
+void NoAnnualFeb29(Ui& ui, EventRecord& record);
+
+// The scheduling-conflict check for the event in `slot` (the new event in slot Count, or the
+// edited slot). reference.Month/Day/Year: the reference day (the day the event is placed on);
+// reference.Packed: today's date. same_day_check: true for add, copy, move and Quick Add (it opens
+// and closes its own " Checking for scheduling conflicts" window); false for edit (then it closes
+// the caller's top pop-up instead, and only the future scan runs, for a repeating event).
+// Returns the add answer: false when the user declined; true otherwise (also after Esc in a scan).
+bool CheckConflicts(Ui& ui, const EventTable& table, const DateRec& reference,
+                    const YearTypeTable& year_types, bool same_day_check, int slot);
+
+// The future stage: its pop-up, and the scan unless an Esc already ended the check (scan false).
+ConflictScan CheckFutureConflicts(Ui& ui, const EventTable& table, const DateRec& reference,
+                                  const YearTypeTable& year_types, int slot, bool scan);
+
+// The pick list of the conflicts and the question whether to add the event anyway (future: the
+// question about the new event's repetitions). True for Y; N and Esc decline.
+bool AskAboutConflicts(Ui& ui, const EventTable& table, const ConflictList& conflicts, bool future);
+
+// The key poll of the scans: true when a key is waiting and it is Esc. Every other key typed
+// during a scan is read and dropped.
+bool EscWaiting(Ui& ui);
+
+}  // namespace vrn
