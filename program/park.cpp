@@ -103,7 +103,12 @@ void MergeParkedEvents(ProgramState& state) {
       left_over.push_back(event);
     }
   }
-  state.pc.dos().Delete(kParkFileName);
+  // The parked events are in the table now: a file that cannot be deleted is emptied instead, so
+  // that a later merge cannot bring them in a second time.
+  if (state.pc.dos().Delete(kParkFileName) != 0) {
+    ReportStoreResult(state.ui, WriteWholeFile(state.pc.dos(), kParkFileName,
+                                               EncodeRecordFile(std::span<const EventRecord>())));
+  }
   SortEvents(table, 1, table.Count);
   if (!left_over.empty()) ArchiveLeftOver(state, left_over);
 }
