@@ -13,6 +13,7 @@
 #include "core/event_table.h"
 #include "platform/cp437.h"
 #include "testkit/case_names.h"
+#include "testkit/faults.h"
 #include "testkit/test_pc.h"
 
 namespace vrn {
@@ -413,6 +414,32 @@ TEST(HolidayAdder, DirectoryInUseWritesNothing) {
   // Once the other program is done the adder runs.
   EXPECT_EQ(RunAdder(pc, FixedDateHolidays()), 0);
   EXPECT_EQ(ReadTable(pc).Count, 24);
+}
+
+TEST(HolidayAdder, ALockThatCannotBeTakenStopsItBeforeAnythingIsWritten) {
+  TestPc pc(On(1990, 1, 8));
+  WriteTable(pc, EventTable{});
+  const std::string before = pc.ReadFile(kDat);
+  {
+    testkit::Faults faults(pc.dos(), {{platform::DosCall::kLock, "VRN", 0, 162}});
+    EXPECT_EQ(RunAdder(pc, FixedDateHolidays()), 162);
+    EXPECT_EQ(faults.Calls(platform::DosCall::kOpen, kDat), 0);
+  }
+  EXPECT_EQ(pc.ReadFile(kDat), before);
+  const std::vector<std::string> lines = Lines(pc);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back().substr(0, 18), "Runtime error 162:");
+}
+
+TEST(HolidayAdder, ASaveTheDiskDidNotConfirmIsSaidButNotFailed) {
+  TestPc pc(On(1990, 1, 8));
+  WriteTable(pc, EventTable{});
+  testkit::Faults faults(pc.dos(), {{platform::DosCall::kDirSync, std::string(kDat), 0}});
+  EXPECT_EQ(RunAdder(pc, FixedDateHolidays()), 0);
+  EXPECT_EQ(ReadTable(pc).Count, 24);
+  const std::vector<std::string> lines = Lines(pc);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "VRN.DAT was saved, but the disk did not confirm it.");
 }
 
 TEST(HolidayAdder, FileThatCannotBeWrittenIsKeptAndReported) {
