@@ -13,6 +13,7 @@
 #include "core/event_table.h"
 #include "platform/cp437.h"
 #include "testkit/case_names.h"
+#include "testkit/event_builder.h"
 #include "testkit/faults.h"
 #include "testkit/test_pc.h"
 
@@ -30,16 +31,7 @@ PcOptions On(int year, int month, int day) {
   return options;
 }
 
-EventRecord UserEvent(std::string_view description, PackedDate date) {
-  EventRecord r;
-  r.Description = description;
-  r.CategoryCode = "MSC";
-  r.Repetition = RepetitionCode::kNone;
-  r.Date = date;
-  r.NotifyDays = 5;
-  r.Time = kNoTime;
-  return r;
-}
+using testkit::EventOn;
 
 std::string Bytes(const std::vector<std::uint8_t>& v) {
   return std::string(v.begin(), v.end());
@@ -248,8 +240,8 @@ TEST(HolidayAdder, UserDescriptionMatchesOnlyWithTheSameLength) {
   // Typed in the main program, descriptions are padded to 50: the user's "April Fools' Day"
   // does not stop the 49-character holiday, the user's "Christmas Day" does.
   fixture.Count = 2;
-  fixture.Slot(1) = UserEvent(Padded("April Fools' Day"), 19900401);
-  fixture.Slot(2) = UserEvent(Padded("Christmas Day"), 19901225);
+  fixture.Slot(1) = EventOn(19900401, "April Fools' Day").Notice(5);
+  fixture.Slot(2) = EventOn(19901225, "Christmas Day").Notice(5);
   WriteTable(pc, fixture);
   ASSERT_EQ(RunAdder(pc, FixedDateHolidays()), 0);
   const EventTable table = ReadTable(pc);
@@ -300,7 +292,7 @@ TEST(Holidays1990, LaterYearsOnlyReportDuplicates) {
     TestPc pc(when);
     EventTable fixture;
     fixture.Count = 1;
-    fixture.Slot(1) = UserEvent(Padded("Good Friday"), 19900413);
+    fixture.Slot(1) = EventOn(19900413, "Good Friday").Notice(5);
     WriteTable(pc, fixture);
     ASSERT_EQ(RunAdder(pc, Holidays1990()), 0);
     EXPECT_EQ(ReadTable(pc).Count, 1);
@@ -312,8 +304,9 @@ TEST(HolidayAdder, FullTableIsNeverAppendedPast) {
   TestPc pc(On(1990, 1, 8));
   EventTable fixture;
   fixture.Count = 724;
-  fixture.Slot(1) = UserEvent(Padded("Groundhog Day"), 19900202);
-  for (int i = 2; i <= 724; ++i) fixture.Slot(i) = UserEvent("Meeting", 19900301);
+  fixture.Slot(1) = EventOn(19900202, "Groundhog Day").Notice(5);
+  for (int i = 2; i <= 724; ++i)
+    fixture.Slot(i) = EventOn(19900301, "Meeting").Notice(5).Unpadded();
   WriteTable(pc, fixture);
   ASSERT_EQ(RunAdder(pc, FixedDateHolidays()), 0);
   const EventTable table = ReadTable(pc);
@@ -364,20 +357,21 @@ TEST_P(DamagedFile, IsRefusedAndLeftAlone) {
 std::string WithCount(std::int16_t count) {
   EventTable t;
   t.Count = count;
-  for (int i = 1; i <= std::min<int>(count, 725); ++i) t.Slot(i) = UserEvent("x", 19900301);
+  for (int i = 1; i <= std::min<int>(count, 725); ++i)
+    t.Slot(i) = EventOn(19900301, "x").Notice(5).Unpadded();
   return Bytes(t.Encode());
 }
 
 std::string WithRecord(const EventRecord& r) {
   EventTable t;
   t.Count = 2;
-  t.Slot(1) = UserEvent("fine", 19900301);
+  t.Slot(1) = EventOn(19900301, "fine").Notice(5).Unpadded();
   t.Slot(2) = r;
   return Bytes(t.Encode());
 }
 
 EventRecord Altered(std::function<void(EventRecord&)> change) {
-  EventRecord r = UserEvent("party", 19900301);
+  EventRecord r = EventOn(19900301, "party").Notice(5).Unpadded();
   change(r);
   return r;
 }
