@@ -51,6 +51,9 @@ int RunHolidayAdder(platform::Machine& pc, const HolidayTable& holidays) {
   platform::Console& con = pc.con();
   platform::Dos& dos = pc.dos();
 
+  // The data directory: the current one when it holds the event file, else C:\VRN.
+  if (!FileExists(dos, kEventFileName)) dos.ChDir(kDefaultDataDirectory);
+
   // No other program of the system may change the event file while this one does. A directory
   // the platform cannot lock at all (for a reason other than another holder) is used unlocked.
   platform::Dos::LockResult lock = dos.LockDirectory(dos.CurrentDir());

@@ -11,9 +11,6 @@ namespace vrn {
 
 struct ProgramState;
 
-// The directory the program moves to when the data files are not in the current one.
-inline constexpr std::string_view kDefaultDataDirectory = "C:\\VRN";
-
 // Settles the data directory: when none of the three data files is in the current directory
 // (and the program did not start in C:\VRN) it changes to C:\VRN, ignoring a failure. Then it
 // takes the lock of the data directory for the rest of the run (another program holding it ends

@@ -122,6 +122,7 @@ void ShowCursor(Ui& ui) {
 }
 
 void FlushKeyboard(Ui& ui) {
+  if (ui.pc.keyboard().TypeAheadKept()) return;
   platform::Console& con = ui.con();
   while (con.KeyPressed()) con.ReadKey();
 }
@@ -133,6 +134,11 @@ void PressAnyKey(Ui& ui, int column, int row) {
   WriteKeyHint(ui, "any key to continue ... ", ui.KeyColour(), kWhite, 7);
   FlushKeyboard(ui);
   while (!con.WaitForKey(1000)) {
+  }
+  if (ui.pc.keyboard().TypeAheadKept()) {
+    // The one key that answers, and nothing after it.
+    if (con.ReadKey() == 0) con.ReadKey();
+    return;
   }
   FlushKeyboard(ui);
 }
