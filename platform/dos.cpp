@@ -374,6 +374,16 @@ struct Dos::Impl {
   std::int64_t day_offset = 0;
   unsigned temp_counter = 0;
 
+  // A hard disk is always there: the host directory of C: that does not exist yet is an empty
+  // disk, made when the first directory is made on it (never before: a run that makes nothing
+  // leaves the host as it was).
+  bool MakeRoot(int drive) const {
+    if (drive != kDriveC || config.drives[drive].empty() || DriveReady(drive)) return false;
+    std::error_code ec;
+    fs::create_directories(config.drives[drive], ec);
+    return !ec && DriveReady(drive);
+  }
+
   bool DriveReady(int drive) const {
     return drive >= 0 && drive < kDrives && !config.drives[drive].empty() &&
            IsDirectory(config.drives[drive]);
@@ -501,8 +511,6 @@ Dos::Dos(DosConfig config, std::function<LocalDateTime()> now,
     fs::path abs = fs::absolute(root, ec);
     if (!ec) root = abs.lexically_normal();
   }
-  // A hard disk is always there.
-  if (!m.config.drives[kDriveC].empty()) fs::create_directories(m.config.drives[kDriveC], ec);
 
   // Start in the host's working directory, on the drive that holds it most closely.
   int best = -1;
@@ -593,7 +601,8 @@ int Dos::ChDir(std::string_view path) {
 }
 
 int Dos::MkDir(std::string_view path) {
-  const Resolved r = impl_->Resolve(path);
+  Resolved r = impl_->Resolve(path);
+  if (r.error == doserr::kDriveNotReady && impl_->MakeRoot(r.drive)) r = impl_->Resolve(path);
   if (r.error != doserr::kOk) return r.error;
   if (r.device != Device::kNone || r.parts.empty()) return doserr::kAccessDenied;
   if (!r.dirs_exist) return doserr::kPathNotFound;

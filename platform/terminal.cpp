@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/keydecode.h"
 #include "platform/keystream.h"
 #include "platform/machine.h"
@@ -176,6 +177,7 @@ class HostBackend : public Backend {
   void Present() override { Render(false); }
   void OnRowScrolledOff(std::span<const std::uint8_t> row_bytes) override;
   void OnScreenCleared() override;
+  void Announce(std::string_view text, bool error) override;
 
  private:
   // The terminal whose modes are changed for the run, if any.
@@ -387,6 +389,16 @@ LocalDateTime HostBackend::Now() {
   t.second = tm.tm_sec > 59 ? 59 : tm.tm_sec;
   t.hundredths = static_cast<int>(ts.tv_nsec / 10000000);
   return t;
+}
+
+void HostBackend::Announce(std::string_view text, bool error) {
+  if (kind_ != Kind::kLines) return;
+  std::string line;
+  for (char c : text) AppendUtf8(line, Cp437ToUnicode(static_cast<std::uint8_t>(c)));
+  line += '\n';
+  std::lock_guard lock(out_mu_);
+  Write(line);
+  if (error && out_fd_ != STDERR_FILENO) WriteAllRaw(STDERR_FILENO, line.data(), line.size());
 }
 
 void HostBackend::ToneOn(int) {

@@ -79,8 +79,11 @@ void AdvanceToToday(ProgramState& state, int& slot) {
 }
 
 void AppendToArchive(ProgramState& state, ArchiveBuffer& buffer) {
-  ReportStoreResult(
-      state.ui, AppendToArchiveFile(state.pc.dos(), std::span(buffer.Records).first(buffer.Count)));
+  if (!ReportStoreResult(
+          state.ui,
+          AppendToArchiveFile(state.pc.dos(), std::span(buffer.Records).first(buffer.Count)))) {
+    state.SaveFailed = true;
+  }
   state.ArchiveView = false;
   buffer.Count = 0;
 }
@@ -99,10 +102,13 @@ bool LoadArchiveView(ProgramState& state) {
 
 void StoreArchiveView(ProgramState& state) {
   const EventTable& table = *state.Events;
-  ReportStoreResult(state.ui,
-                    WriteArchiveNewestFirst(
-                        state.pc.dos(),
-                        std::span(table.Slots).first(static_cast<std::size_t>(table.UsedSlots()))));
+  if (!ReportStoreResult(
+          state.ui,
+          WriteArchiveNewestFirst(
+              state.pc.dos(),
+              std::span(table.Slots).first(static_cast<std::size_t>(table.UsedSlots()))))) {
+    state.SaveFailed = true;
+  }
 }
 
 }  // namespace vrn

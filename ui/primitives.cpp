@@ -143,7 +143,10 @@ void PressAnyKey(Ui& ui, int column, int row) {
   FlushKeyboard(ui);
 }
 
-void MessageWindow(Ui& ui, std::string_view text, bool keep_window) {
+namespace {
+
+void ShowMessage(Ui& ui, std::string_view text, bool keep_window, bool error) {
+  ui.pc.backend().Announce(text, error);
   const int length = static_cast<int>(text.size());
   int width = 31, text_column = 2, press_column = 2, extra = 3;
   if (length < 31) {
@@ -163,6 +166,16 @@ void MessageWindow(Ui& ui, std::string_view text, bool keep_window) {
   ui.con().Write(text);
   PressAnyKey(ui, press_column, 2);
   CloseWindow(ui, keep_window);
+}
+
+}  // namespace
+
+void MessageWindow(Ui& ui, std::string_view text, bool keep_window) {
+  ShowMessage(ui, text, keep_window, false);
+}
+
+void ErrorWindow(Ui& ui, std::string_view text, bool keep_window) {
+  ShowMessage(ui, text, keep_window, true);
 }
 
 bool Confirmation(Ui& ui) {
@@ -193,7 +206,7 @@ std::string DosErrorText(int code) {
 
 void DosErrorMessage(Ui& ui, int code) {
   if (ui.Colours.WindowBackground > 7) ui.Colours.WindowBackground = 4;
-  MessageWindow(ui, DosErrorText(code), false);
+  ErrorWindow(ui, DosErrorText(code), false);
 }
 
 std::unique_ptr<platform::DosFile> OpenTextFile(Ui& ui, std::string_view name, int mode) {

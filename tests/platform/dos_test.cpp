@@ -244,7 +244,7 @@ TEST(HostDosConfig, MapsDrivesFromTheEnvironment) {
   EXPECT_EQ(DistributionDirectory("/opt/vrn/bin/"), fs::path("/opt/vrn/share/vrn/dist"));
 }
 
-TEST(HostDosConfig, TheHardDiskIsCreatedWhenTheDosStarts) {
+TEST(HostDosConfig, TheHardDiskIsMadeWithItsFirstDirectoryNotWhenTheDosStarts) {
   TempDir tmp;
   ScopedEnv env;
   env.Set("XDG_DATA_HOME", tmp.path().c_str());
@@ -253,7 +253,9 @@ TEST(HostDosConfig, TheHardDiskIsCreatedWhenTheDosStarts) {
   config.start_directory = tmp.path();
   Dos dos(
       config, [] { return LocalDateTime{}; }, nullptr);
-  EXPECT_TRUE(fs::is_directory(tmp.path() / "vrn" / "C"));
+  EXPECT_FALSE(fs::exists(tmp.path() / "vrn"));
+  EXPECT_EQ(dos.ChDir("C:\\VRN"), doserr::kDriveNotReady);
+  EXPECT_FALSE(fs::exists(tmp.path() / "vrn"));
   EXPECT_EQ(dos.MkDir("C:\\VRN"), doserr::kOk);
   EXPECT_TRUE(fs::is_directory(tmp.path() / "vrn" / "C" / "VRN"));
   // A: (the distribution directory) does not exist here: no disk in the drive.
