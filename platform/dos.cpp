@@ -69,6 +69,13 @@ Device DeviceOf(std::string_view name) {
   return Device::kNone;
 }
 
+// The permissions a new file is made with (before the umask): a program (.EXE, .COM) may be
+// run, as it could be on the PC, so a copy of one runs like the original.
+mode_t NewFileMode(const fs::path& p) {
+  const std::string ext = Upper(p.extension().string());
+  return ext == ".EXE" || ext == ".COM" ? 0777 : 0666;
+}
+
 bool IsDirectory(const fs::path& p) {
   struct stat st {};
   return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -481,7 +488,7 @@ struct Dos::Impl {
     for (int attempt = 0; attempt < 1000; ++attempt) {
       const fs::path temp = dir / (stem + std::to_string(temp_counter++));
       int fd = -1;
-      const int err = OpenFd(temp, O_RDWR | O_CREAT | O_EXCL, 0666, true, &fd);
+      const int err = OpenFd(temp, O_RDWR | O_CREAT | O_EXCL, NewFileMode(target), true, &fd);
       if (err == doserr::kOk) {
         if (existed) {
           // The replacement keeps the old file's owner and permissions.
@@ -658,7 +665,7 @@ Dos::OpenResult Dos::Open(std::string_view path, FileMode mode) {
       return {std::make_unique<HostFile>(fd, writing), doserr::kOk};
     case FileMode::kCreate:
       if (!r.dirs_exist) return {nullptr, doserr::kPathNotFound};
-      err = OpenFd(r.host, O_RDWR | O_CREAT | O_TRUNC, 0666, true, &fd);
+      err = OpenFd(r.host, O_RDWR | O_CREAT | O_TRUNC, NewFileMode(r.host), true, &fd);
       if (err != doserr::kOk) return {nullptr, err};
       return {std::make_unique<HostFile>(fd, true), doserr::kOk};
     case FileMode::kReplace:

@@ -262,6 +262,26 @@ TEST(HostDosConfig, TheHardDiskIsMadeWithItsFirstDirectoryNotWhenTheDosStarts) {
   EXPECT_EQ(dos.Open("A:\\VRN.EXE", FileMode::kRead).error, doserr::kDriveNotReady);
 }
 
+TEST_F(DosTest, NewProgramFilesMayBeRunAndOtherFilesNot) {
+  struct Case {
+    const char* name;
+    FileMode mode;
+    bool runs;
+  };
+  const std::vector<Case> cases = {
+      {"VRN.EXE", FileMode::kReplace, true},      {"TOOL.COM", FileMode::kCreate, true},
+      {"vrn.exe", FileMode::kReplace, true},      {"VRN.DAT", FileMode::kReplace, false},
+      {"AUTOEXEC.BAT", FileMode::kCreate, false}, {"EXE", FileMode::kCreate, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(Put(std::string("C:\\") + c.name, "MZ", c.mode), doserr::kOk);
+    const std::optional<fs::path> host = dos().HostPath(std::string("C:\\") + c.name);
+    ASSERT_TRUE(host);
+    EXPECT_EQ((fs::status(*host).permissions() & fs::perms::owner_exec) != fs::perms::none, c.runs);
+  }
+}
+
 TEST_F(DosTest, ReportsOpenFailuresWithDosCodes) {
   WriteHost(Drive('C') / "VRN.DAT", "x");
   fs::create_directories(Drive('C') / "VRN");
