@@ -106,7 +106,7 @@ void Main(ProgramState& state) {
       RunRequestedSection(state);
       break;
     case Section::kCommandMenu:
-      CommandMenu(state);  // it runs the chosen section itself
+      RunSection(state, CommandMenu(state.ui, state.Date));
       break;
   }
   ShutDown(state);
@@ -135,9 +135,7 @@ void StartUp(ProgramState& state, std::string_view first_argument) {
     state.Colours.IsColour = pc.IsMonochrome() ? 0 : 1;
     if (pc.IsMonochrome()) state.Colours.UseMonochromeDefaults();
     LoadCategories(state);
-    state.CategoryView = false;
-    state.ArchiveView = false;
-    state.TextView = false;
+    state.View = SectionView::kCalendar;
     ReadDosDate(state);
     if (DateNeedsSetting(state.Date)) AskForDate(state);
   }
@@ -193,7 +191,7 @@ void RunSection(ProgramState& state, char letter) {
   switch (letter) {
     case 'R':
     case 'r':
-      CloseAllWindows(state.ui, state.TextView || state.CategoryView || state.ArchiveView);
+      CloseAllWindows(state.ui, state.View != SectionView::kCalendar);
       state.ui.con().ClrScr();
       state.ui.con().GotoXY(1, 2);
       RunReminderSection(state);

@@ -11,6 +11,10 @@
 #                              start shows no notices)
 #   write_data_files full      725 events in 2048 to 2050 (far beyond any notice period and never
 #                              past), in date order, as the program keeps them
+#   write_data_files due20     20 events from tomorrow on, one a day, each with a notice period
+#                              that reaches today: the report has 20 lines
+#   write_data_files past65    65 events in 1995 (past, not repeating: the start archives them)
+#                              and 660 of the full table's
 #
 # Needs python3.
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -46,8 +50,18 @@ if kind == "month":
 elif kind == "full":
     for i in range(725):
         slots.append(slot("Event %d" % i, 2048 + i // 336, 1 + (i % 336) // 28, 1 + i % 28, 3))
+elif kind == "due20":
+    today = datetime.date.today()
+    for i in range(20):
+        d = today + datetime.timedelta(days=i + 1)
+        slots.append(slot("Event %d" % i, d.year, d.month, d.day, 28))
+elif kind == "past65":
+    for i in range(65):
+        slots.append(slot("Old event %d" % i, 1995, 1 + i // 28, 1 + i % 28, 3))
+    for i in range(660):
+        slots.append(slot("Event %d" % i, 2048 + i // 336, 1 + (i % 336) // 28, 1 + i % 28, 3))
 else:
-    sys.exit("write_data_files: month or full, not " + kind)
+    sys.exit("write_data_files: month, full, due20 or past65, not " + kind)
 count = len(slots)
 slots += [bytes(63)] * (725 - count)
 with open(data + "/VRN.DAT", "wb") as f:

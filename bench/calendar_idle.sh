@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The processor time `vrn -e` uses while the month calendar waits for a key: the program runs in
 # a tmux pane of 80 x 25 on a small prepared data directory, and its user and system time
-# (/proc/<pid>/stat) is read before and after it has waited for a number of seconds (default 10)
+# is read before and after it has waited for a number of seconds (default 10)
 # with the clock running. Not a test; run by hand:
 #
 #   bench/calendar_idle.sh [build directory] [seconds]     (default: build, 10)
@@ -28,23 +28,23 @@ tmux -L "$socket" capture-pane -p -t 0 | grep -q "F1-Help" ||
 pid="$(cat "$work/pid")"
 sleep 1  # the start is over
 
-# User + system time in clock ticks, of the whole process and of each of its threads (the main
-# thread runs the calendar; the other one reads the keys, runs the timer tick with the clock and
-# draws the screen).
-cpu_ticks() { awk '{print $14 + $15}' "$1"; }
-threads() { for t in /proc/"$pid"/task/*; do echo "$(basename "$t") $(cpu_ticks "$t/stat")"; done; }
-hz="$(getconf CLK_TCK)"
-before="$(cpu_ticks "/proc/$pid/stat")"
+# Processor time in nanoseconds (/proc/<pid>/schedstat, finer than the clock ticks of stat), of
+# the whole process and of each of its threads (the main thread runs the calendar; the other one
+# reads the keys, runs the timer tick with the clock and draws the screen).
+cpu_ns() { awk '{print $1}' "$1"; }
+process_ns() { local sum=0; for t in /proc/"$pid"/task/*; do sum=$((sum + $(cpu_ns "$t/schedstat"))); done; echo "$sum"; }
+threads() { for t in /proc/"$pid"/task/*; do echo "$(basename "$t") $(cpu_ns "$t/schedstat")"; done; }
+before="$(process_ns)"
 threads > "$work/before"
 sleep "$seconds"
-after="$(cpu_ticks "/proc/$pid/stat")"
+after="$(process_ns)"
 threads > "$work/after"
 echo "vrn -e waiting for a key for ${seconds} s with the clock running:" \
-     "$(( (after - before) * 1000 / hz )) ms of processor time"
+     "$(( (after - before) / 1000 )) us of processor time"
 join "$work/before" "$work/after" | while read -r tid t0 t1; do
   role="timer, keys and screen thread"
   [ "$tid" = "$pid" ] && role="main thread (the calendar's key loop)"
-  echo "  $role: $(( (t1 - t0) * 1000 / hz )) ms"
+  echo "  $role: $(( (t1 - t0) / 1000 )) us"
 done
 
 tmux -L "$socket" send-keys -t 0 Escape

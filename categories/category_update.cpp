@@ -54,10 +54,6 @@ bool NoCategory(std::string_view code) {
   return std::all_of(code.begin(), code.end(), [](char c) { return c == ' '; });
 }
 
-bool ListViewActive(const ProgramState& state) {
-  return state.TextView || state.CategoryView || state.ArchiveView;
-}
-
 int Count(const ProgramState& state) {
   return std::clamp<int>(state.Categories.Count, 0, CategoryTable::kMaxCategories);
 }
@@ -71,7 +67,7 @@ std::string StoredDescription(std::string_view text) {
 
 void OpenUpdateWindow(ProgramState& state, int x1, int y1, int x2, int y2) {
   Ui& ui = state.ui;
-  CloseAllWindows(ui, ListViewActive(state));
+  CloseAllWindows(ui, ListDisplayActive(state));
   OpenWindow(ui, x1, y1, x2, y2, state.Colours.WindowBackground, true, true, "");
   ui.con().TextColor(kWhite);
 }
@@ -192,7 +188,7 @@ void DeleteCategory(ProgramState& state, std::string_view displayed, CategoryUpd
       --categories.Count;
       if (SaveOrUndo(state, before)) {
         state.Colours.PaintedBackground = kRepaintBackground;
-        CloseAllWindows(ui, ListViewActive(state));
+        CloseAllWindows(ui, ListDisplayActive(state));
         if (with_events) {
           EventTable& table = *state.Events;
           for (int i = 1; i <= table.Count; ++i) {
@@ -204,7 +200,7 @@ void DeleteCategory(ProgramState& state, std::string_view displayed, CategoryUpd
       ParkAgain(state, displayed, brought_back, result);
     }
   }
-  CloseAllWindows(ui, ListViewActive(state));
+  CloseAllWindows(ui, ListDisplayActive(state));
 }
 
 void EditCategory(ProgramState& state, std::string_view displayed, CategoryUpdateResult& result) {
@@ -333,7 +329,7 @@ CategoryUpdateResult CategoryUpdateMenu(ProgramState& state, std::string_view di
   CategoryUpdateResult result;
   const bool full = Count(state) >= CategoryTable::kMaxCategories;
   const int count = Count(state);
-  CloseAllWindows(ui, ListViewActive(state));
+  CloseAllWindows(ui, ListDisplayActive(state));
   ShowCursor(ui);
   ShowCategoryList(ui, state.Categories);
 

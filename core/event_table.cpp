@@ -8,7 +8,7 @@
 
 namespace vrn {
 
-char RepetitionLetter(RepetitionCode code) {
+bool Repeats(RepetitionCode code) {
   switch (code) {
     case RepetitionCode::kDaily:
     case RepetitionCode::kFiveDay:
@@ -16,10 +16,14 @@ char RepetitionLetter(RepetitionCode code) {
     case RepetitionCode::kBiweekly:
     case RepetitionCode::kMonthly:
     case RepetitionCode::kAnnual:
-      return static_cast<char>(code);
+      return true;
     default:
-      return ' ';
+      return false;
   }
+}
+
+char RepetitionLetter(RepetitionCode code) {
+  return Repeats(code) ? static_cast<char>(code) : ' ';
 }
 
 namespace {

@@ -29,6 +29,8 @@ enum class RepetitionCode : char {
   kAnnual = 'A',
 };
 
+// True for the six codes that repeat ("D", "5", "W", "B", "M", "A").
+bool Repeats(RepetitionCode code);
 // The code as lists and printouts show it: one of the six codes, a blank for anything else.
 char RepetitionLetter(RepetitionCode code);
 

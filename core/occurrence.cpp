@@ -166,20 +166,6 @@ SteppedDate Advance(const YearTypeTable& year_types, RepetitionCode code, Packed
 
 }  // namespace
 
-bool Repeats(RepetitionCode code) {
-  switch (code) {
-    case RepetitionCode::kDaily:
-    case RepetitionCode::kFiveDay:
-    case RepetitionCode::kWeekly:
-    case RepetitionCode::kBiweekly:
-    case RepetitionCode::kMonthly:
-    case RepetitionCode::kAnnual:
-      return true;
-    default:
-      return false;
-  }
-}
-
 PackedDate StepOccurrence(const YearTypeTable& year_types, RepetitionCode code, PackedDate date) {
   switch (code) {
     case RepetitionCode::kAnnual:

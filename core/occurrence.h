@@ -14,9 +14,6 @@ namespace vrn {
 // Asked now and then during a long stepping; true stops it where it is.
 using StopRequest = std::function<bool()>;
 
-// True for the six codes that repeat ("D", "5", "W", "B", "M", "A").
-bool Repeats(RepetitionCode code);
-
 // One step to the next occurrence: "A" + 10000, "M" the monthly step, "D" daily, "5" Monday to
 // Friday, "B" two weekly steps, "W" weekly. Any other code leaves the date as it is.
 PackedDate StepOccurrence(const YearTypeTable& year_types, RepetitionCode code, PackedDate date);

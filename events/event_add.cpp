@@ -35,8 +35,6 @@ constexpr int kCategoryQuestionHelpTopic = 14;
 constexpr int kCategoryDescriptionHelpTopic = 5;
 constexpr int kDateHelpTopic = 2;
 constexpr int kCategoryDescriptionLength = 24;
-// The cursor cell of the calendar below this row puts the add window above it.
-constexpr int kLowCursorRow = 10;
 
 const std::string kEsc(1, kEscChar);
 
@@ -105,7 +103,7 @@ bool AskNotifyDays(ProgramState& state, EventRecord& event) {
 // The category step, repeated while the user re-enters a category that does not exist; false
 // when the event is not to be added.
 bool AskCategory(ProgramState& state, EventSectionState& section, EventRecord& event) {
-  if (state.CategoryView) {
+  if (state.View == SectionView::kCategory) {
     event.CategoryCode.Assign(section.DisplayedCategory[0]);
     return true;
   }
@@ -134,7 +132,7 @@ bool AskCategory(ProgramState& state, EventSectionState& section, EventRecord& e
 }  // namespace
 
 int LiveEventCount(const ProgramState& state) {
-  if (!state.CategoryView) return state.Events->Count;
+  if (state.View != SectionView::kCategory) return state.Events->Count;
   // Only one category is in the table; the day-count table has counted every event.
   const DayCountTable& counts = state.DayCounts;
   int total = 0;
@@ -144,10 +142,14 @@ int LiveEventCount(const ProgramState& state) {
   return total;
 }
 
+bool DialogueAboveCursor(const EventSectionState& section) {
+  return section.CursorCell.Row > 10;
+}
+
 void OpenAddWindow(ProgramState& state, const EventSectionState& section, int rows_shorter) {
   Ui& ui = state.ui;
   CloseAllWindows(ui, ListDisplayActive(state));
-  const bool above = section.CursorCell.Row > kLowCursorRow;
+  const bool above = DialogueAboveCursor(section);
   const int top = above ? 4 : 13;
   const int bottom = (above ? 9 : 18) - rows_shorter;
   OpenWindow(ui, 4, top, 76, bottom, state.Colours.WindowBackground, true, true, "");
@@ -170,9 +172,9 @@ bool AddEventDialogue(ProgramState& state, EventSectionState& section) {
   Ui& ui = state.ui;
   EventTable& table = *state.Events;
   const DateRec& date = state.Date;
-  if (state.CategoryView) {
+  if (state.View == SectionView::kCategory) {
     section.DayIsFull = DayCountIsFull(state.DayCounts, date.Year, date.Month, date.Day);
-  } else if (state.TextView) {
+  } else if (state.View == SectionView::kText) {
     section.DayIsFull = false;
   }
   // The event is built behind the last slot; a full table has no room for it.
@@ -246,14 +248,15 @@ void AddWithDatePrompt(ProgramState& state, EventSectionState& section, std::int
     state.Date.Year = y;
     state.Date.Month = m;
     state.Date.Day = d;
-    const bool full = state.CategoryView ? DayCountIsFull(state.DayCounts, y, m, d)
-                                         : DateIsFull(*state.Events, y, m, d);
+    const bool full = state.View == SectionView::kCategory
+                          ? DayCountIsFull(state.DayCounts, y, m, d)
+                          : DateIsFull(*state.Events, y, m, d);
     if (full) {
       MessageWindow(ui, "You cannot add any more events onto that date", true);
     } else if (JoinDate(y, m, d) >= state.Date.Packed) {
       if (AddEventDialogue(state, section)) {
         state.Colours.PaintedBackground = kRepaintBackground;
-        if (state.CategoryView) AdjustDayCount(state.DayCounts, "ADD", y, m, d);
+        if (state.View == SectionView::kCategory) AdjustDayCount(state.DayCounts, "ADD", y, m, d);
       }
     } else {
       CloseWindow(ui, true);

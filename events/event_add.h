@@ -35,6 +35,9 @@ int LiveEventCount(const ProgramState& state);
 // calendar's cursor cell lies below row 10, otherwise rows 13 to 18; the pop-ups open before it
 // are closed first.
 void OpenAddWindow(ProgramState& state, const EventSectionState& section, int rows_shorter = 0);
+// The dialogues of adding and changing events open above the calendar's cursor cell when it lies
+// below row 10 (in the last three week rows), so that the selected day stays in sight.
+bool DialogueAboveCursor(const EventSectionState& section);
 
 // "    You cannot enter any date before todays date of " with today's date, in the add window,
 // until a key is pressed.

@@ -36,7 +36,6 @@ constexpr int kConfirmHelpTopic = 4;
 constexpr int kNotifyHelpTopic = 8;
 constexpr int kCategoryHelpTopic = 9;
 constexpr int kDateHelpTopic = 2;
-constexpr int kLowCursorRow = 10;
 // The list screen shows the events top .. top + 17.
 constexpr int kListLinesBelowTop = 17;
 
@@ -76,7 +75,7 @@ void RebuildMonthItems(ProgramState& state, EventSectionState& section) {
 // The edit and copy windows: columns 5 to 77, above the calendar's cursor cell when it lies below
 // row 10, otherwise below it.
 void OpenEditWindow(ProgramState& state, const EventSectionState& section, int rows_shorter) {
-  const bool above = section.CursorCell.Row > kLowCursorRow;
+  const bool above = DialogueAboveCursor(section);
   const int top = above ? 4 : 15;
   const int bottom = (above ? 10 : 21) - rows_shorter;
   OpenWindow(state.ui, 5, top, 77, bottom, state.Colours.WindowBackground, true, true, "");
@@ -238,7 +237,7 @@ void DeleteByNumber(ProgramState& state, EventSectionState& /*section*/, std::in
   EventTable& table = *state.Events;
   const int slot = AskEventNumber(state, "delete", top, table.Count);
   if (ShowEventAndConfirm(state, slot, "delete") && Confirmation(state.ui)) {
-    if (state.CategoryView) CountOnDate(state, "DEL", table.Slot(slot).Date);
+    if (state.View == SectionView::kCategory) CountOnDate(state, "DEL", table.Slot(slot).Date);
     DeleteSlot(table, slot);
     if (top > 1) --top;
     state.Colours.PaintedBackground = kRepaintBackground;
@@ -263,8 +262,9 @@ void EditByNumber(ProgramState& state, EventSectionState& section, std::int16_t&
     if (edit.Accepted) state.Colours.PaintedBackground = kRepaintBackground;
     // An event that left the displayed category waits beside the other categories until the
     // view ends; should it not be parked, it stays in the list.
-    if (edit.Accepted && state.CategoryView && edit.NewCategory != section.DisplayedCategory[0] &&
-        edit.Slot > 0 && ParkEvent(state, table.Slot(edit.Slot))) {
+    if (edit.Accepted && state.View == SectionView::kCategory &&
+        edit.NewCategory != section.DisplayedCategory[0] && edit.Slot > 0 &&
+        ParkEvent(state, table.Slot(edit.Slot))) {
       DeleteSlot(table, edit.Slot);
       if (top > 1) --top;
     }
@@ -452,7 +452,7 @@ void CopyOrMoveToDate(ProgramState& state, EventSectionState& section, std::stri
   placed.NotifyDays = WithoutMark(source.NotifyDays);
   placed.Date = date;
 
-  if (state.ArchiveView) {
+  if (state.View == SectionView::kArchive) {
     // The table holds the archive: the copy waits beside it and joins the live events when the
     // list of past events ends.
     NoAnnualFeb29(ui, placed);
@@ -469,7 +469,8 @@ void CopyOrMoveToDate(ProgramState& state, EventSectionState& section, std::stri
   const std::int16_t former_top = top;
   if (move) {
     DeleteSlot(table, slot);
-    if ((state.TextView || state.CategoryView) && top > 1) --top;
+    if ((state.View == SectionView::kText || state.View == SectionView::kCategory) && top > 1)
+      --top;
   }
   ++table.Count;
   table.Slot(table.Count) = placed;
@@ -485,7 +486,7 @@ void CopyOrMoveToDate(ProgramState& state, EventSectionState& section, std::stri
       table.Slot(++table.Count) = source;
       top = former_top;
     }
-  } else if (state.CategoryView) {
+  } else if (state.View == SectionView::kCategory) {
     // The day-count table stays the record of every date's events while the view runs.
     if (move) CountOnDate(state, "DEL", source.Date);
     CountOnDate(state, "ADD", date);

@@ -319,9 +319,7 @@ void OptionsFromCalendar(ProgramState& state, EventSectionState& section) {
   section.MonthBackward = false;
   if (section.PendingCommand && state.Windows.Depth == 0) MarkBaseEmpty(ui);
   SpecialOptionsMenu(state, section);
-  state.TextView = false;
-  state.CategoryView = false;
-  state.ArchiveView = false;
+  state.View = SectionView::kCalendar;
   ui.con().Window(1, 1, platform::kColumns, platform::kRows);
   if (state.Colours.PaintedBackground != state.Colours.Background) {
     // The same month is built again: raised by one here (without carrying into the year), the

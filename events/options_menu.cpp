@@ -45,9 +45,7 @@ constexpr std::string_view kRepetitionOn = "Repetition display              ON  
 constexpr std::string_view kRepetitionOff = "Repetition display              OFF ";
 
 void ClearDisplayFlags(ProgramState& state) {
-  state.TextView = false;
-  state.CategoryView = false;
-  state.ArchiveView = false;
+  state.View = SectionView::kCalendar;
 }
 
 bool InDecember2050(const MenuContext& c) {
@@ -64,10 +62,10 @@ char Upper(std::uint8_t c) {
 // The category on display is not to be changed; what the update did to the events is shown
 // afterwards by the display that is active.
 void UpdateCategories(ProgramState& state, EventSectionState& section) {
-  const CategoryUpdateResult done =
-      CategoryUpdateMenu(state, state.CategoryView ? section.DisplayedCategory[0] : "");
+  const CategoryUpdateResult done = CategoryUpdateMenu(
+      state, state.View == SectionView::kCategory ? section.DisplayedCategory[0] : "");
   if (done.CategoryViewEnded) {
-    state.CategoryView = false;
+    state.View = SectionView::kCalendar;
     section.DisplayedCategory = {"   ", "   "};
   }
   if (!done.EventsRemoved) return;
@@ -88,6 +86,149 @@ void PrintEvents(ProgramState& state, EventSectionState& section) {
     PrintCalendar(state, ShownMonth{section.DayCells, section.Items, section.CursorCell,
                                     section.MonthLength});
   }
+}
+
+// The commands of the menu letters. Each may replace the letter: by Esc when nothing is to
+// follow (the exit answered no), or by the letter of a pending Alt-key command.
+void RunPrint(ProgramState& state, EventSectionState& section, char&) {
+  PrintEvents(state, section);
+  if (!ListDisplayActive(state) && state.Colours.PaintedBackground == state.Colours.Background) {
+    PaintDays(state, section, true);
+  }
+}
+void RunJump(ProgramState& state, EventSectionState& section, char&) {
+  JumpMenu(state, section);
+}
+void RunColours(ProgramState& state, EventSectionState&, char&) {
+  AdjustColours(state);
+}
+void RunUpdate(ProgramState& state, EventSectionState& section, char&) {
+  UpdateCategories(state, section);
+}
+void RunRepetitionToggle(ProgramState& state, EventSectionState&, char&) {
+  state.RepeatDisplay = !state.RepeatDisplay;
+  state.Colours.PaintedBackground = kRepaintBackground;
+}
+void RunCategoryView(ProgramState& state, EventSectionState& section, char& letter) {
+  if (state.View == SectionView::kArchive) LeavePastView(state);
+  ShowCategoryView(state, section);
+  if (section.PendingCommand) letter = section.PendingLetter;
+  if (Upper(static_cast<std::uint8_t>(letter)) == 'D') section.DisplayedCategory[0] = "   ";
+  if (state.View == SectionView::kArchive) state.View = SectionView::kCalendar;
+}
+void RunForward(ProgramState& state, EventSectionState& section, char&) {
+  StepMonthForward(state, section);
+}
+void RunBackward(ProgramState& state, EventSectionState& section, char&) {
+  StepMonthBackward(state, section);
+}
+void RunCalendar(ProgramState& state, EventSectionState&, char&) {
+  if (state.View == SectionView::kArchive) LeavePastView(state);
+  ClearDisplayFlags(state);
+}
+void RunTextView(ProgramState& state, EventSectionState& section, char& letter) {
+  if (state.View == SectionView::kArchive) LeavePastView(state);
+  ShowTextView(state, section);
+  if (section.PendingCommand) letter = section.PendingLetter;
+}
+void RunPastView(ProgramState& state, EventSectionState& section, char& letter) {
+  ShowPastView(state, section, letter);
+  if (section.PendingCommand) letter = section.PendingLetter;
+}
+void RunExit(ProgramState& state, EventSectionState& section, char& letter) {
+  if (!ConfirmExit(state)) {
+    letter = kEscChar;
+    return;
+  }
+  section.LeaveSection = true;
+  section.RebuildMonth = true;
+  if (state.View == SectionView::kArchive) LeavePastView(state);
+  ClearDisplayFlags(state);
+}
+
+// What follows a command, by the letter it ends with.
+enum class ThenShow {
+  kNothing,        // the menu's caller decides
+  kListStartedIn,  // P, A and U return to the list display they were started from
+  kCategoryAgain,  // D: the text display comes back without being drawn again
+  kActiveView,     // Esc: the display that is active, or nothing in the month calendar
+};
+
+struct MenuCommand {
+  char Letter;
+  void (*Run)(ProgramState&, EventSectionState&, char& letter);
+  ThenShow Then;
+};
+
+constexpr MenuCommand kMenuCommands[] = {
+    {'P', RunPrint, ThenShow::kListStartedIn},
+    {'J', RunJump, ThenShow::kNothing},
+    {'A', RunColours, ThenShow::kListStartedIn},
+    {'U', RunUpdate, ThenShow::kListStartedIn},
+    {'R', RunRepetitionToggle, ThenShow::kNothing},
+    {'D', RunCategoryView, ThenShow::kCategoryAgain},
+    {'F', RunForward, ThenShow::kNothing},
+    {'B', RunBackward, ThenShow::kNothing},
+    {'C', RunCalendar, ThenShow::kNothing},
+    {'T', RunTextView, ThenShow::kNothing},
+    {'V', RunPastView, ThenShow::kNothing},
+    {'E', RunExit, ThenShow::kNothing},
+    {kEscChar, nullptr, ThenShow::kActiveView},
+};
+
+const MenuCommand* FindMenuCommand(char letter) {
+  for (const MenuCommand& command : kMenuCommands) {
+    if (command.Letter == letter) return &command;
+  }
+  return nullptr;
+}
+
+// The menu letter that shows a list display again, or 0 in the month calendar.
+char ViewLetter(SectionView view) {
+  switch (view) {
+    case SectionView::kText:
+      return 'T';
+    case SectionView::kCategory:
+      return 'D';
+    case SectionView::kArchive:
+      return 'V';
+    default:
+      return 0;
+  }
+}
+
+// Sets the letter of the display that follows the command and returns true when one does.
+bool ReturnToView(ProgramState& state, EventSectionState& section, ThenShow then, char& letter) {
+  Ui& ui = state.ui;
+  const char view = ViewLetter(state.View);
+  switch (then) {
+    case ThenShow::kListStartedIn:
+      if (view == 0) return false;
+      // After a colour change the text display is drawn afresh.
+      if (state.View == SectionView::kText &&
+          state.Colours.PaintedBackground != state.Colours.Background) {
+        state.View = SectionView::kCalendar;
+      }
+      if (view == 'D') CloseAllWindows(ui, true);
+      letter = view;
+      return true;
+    case ThenShow::kCategoryAgain:
+      if (state.View == SectionView::kText) {
+        letter = 'T';
+        CloseAllWindows(ui, true);
+        section.ListNeedsDrawing = false;
+        return true;
+      }
+      if (state.View == SectionView::kCategory) CloseAllWindows(ui, true);
+      return false;
+    case ThenShow::kActiveView:
+      if (view == 0) return false;
+      letter = view;
+      return true;
+    case ThenShow::kNothing:
+      return false;
+  }
+  return false;
 }
 
 void DrawMenu(ProgramState& state, const MenuContext& context, int highlight) {
@@ -179,15 +320,11 @@ char ShowMenu(ProgramState& state) {
 MenuContext MenuContextOf(const ProgramState& state) {
   MenuContext context;
   context.ListDisplay = ListDisplayActive(state);
-  context.PastList = state.ArchiveView;
+  context.PastList = state.View == SectionView::kArchive;
   context.Monochrome = state.Colours.IsColour == 0;
   context.Month = state.Date.Month;
   context.Year = state.Date.Year;
   return context;
-}
-
-bool ListDisplayActive(const ProgramState& state) {
-  return state.TextView || state.CategoryView || state.ArchiveView;
 }
 
 char AltKeyLetter(std::uint8_t scan_code) {
@@ -292,114 +429,17 @@ void SpecialOptionsMenu(ProgramState& state, EventSectionState& section) {
 }
 
 void RunMenuCommand(ProgramState& state, EventSectionState& section, char letter) {
-  Ui& ui = state.ui;
   for (;;) {
     section.PendingCommand = false;
     letter = Upper(static_cast<std::uint8_t>(letter));
-    switch (letter) {
-      case 'P':
-        PrintEvents(state, section);
-        if (!ListDisplayActive(state) &&
-            state.Colours.PaintedBackground == state.Colours.Background) {
-          PaintDays(state, section, true);
-        }
-        break;
-      case 'J':
-        JumpMenu(state, section);
-        break;
-      case 'A':
-        AdjustColours(state);
-        break;
-      case 'U':
-        UpdateCategories(state, section);
-        break;
-      case 'R':
-        state.RepeatDisplay = !state.RepeatDisplay;
-        state.Colours.PaintedBackground = kRepaintBackground;
-        break;
-      case 'D':
-        if (state.ArchiveView) LeavePastView(state);
-        ShowCategoryView(state, section);
-        if (section.PendingCommand) letter = section.PendingLetter;
-        if (Upper(static_cast<std::uint8_t>(letter)) == 'D') section.DisplayedCategory[0] = "   ";
-        state.ArchiveView = false;
-        break;
-      case 'F':
-        StepMonthForward(state, section);
-        break;
-      case 'B':
-        StepMonthBackward(state, section);
-        break;
-      case 'C':
-        if (state.ArchiveView) LeavePastView(state);
-        ClearDisplayFlags(state);
-        break;
-      case 'T':
-        if (state.ArchiveView) LeavePastView(state);
-        ShowTextView(state, section);
-        if (section.PendingCommand) letter = section.PendingLetter;
-        break;
-      case 'V':
-        ShowPastView(state, section, letter);
-        if (section.PendingCommand) letter = section.PendingLetter;
-        break;
-      case 'E':
-        if (ConfirmExit(state)) {
-          section.LeaveSection = true;
-          section.RebuildMonth = true;
-          if (state.ArchiveView) LeavePastView(state);
-          ClearDisplayFlags(state);
-        } else {
-          letter = kEscChar;
-        }
-        break;
-      default:
-        break;
-    }
+    const MenuCommand* command = FindMenuCommand(letter);
+    if (command != nullptr && command->Run != nullptr) command->Run(state, section, letter);
 
+    // A list display that ended with an Alt-key is followed at once by that key's command.
     if (section.PendingCommand) continue;
     letter = Upper(static_cast<std::uint8_t>(letter));
-    if (letter == 'P' || letter == 'A' || letter == 'U') {
-      if (state.TextView) {
-        // After a colour change the text display is drawn afresh.
-        if (state.Colours.PaintedBackground != state.Colours.Background) state.TextView = false;
-        letter = 'T';
-        continue;
-      }
-      if (state.CategoryView) {
-        letter = 'D';
-        CloseAllWindows(ui, true);
-        continue;
-      }
-      if (state.ArchiveView) {
-        letter = 'V';
-        continue;
-      }
-      return;
-    }
-    if (letter == 'D') {
-      if (state.TextView) {
-        letter = 'T';
-        CloseAllWindows(ui, true);
-        section.ListNeedsDrawing = false;
-        continue;
-      }
-      if (state.CategoryView) CloseAllWindows(ui, true);
-      return;
-    }
-    if (letter == kEscChar) {
-      if (state.TextView) {
-        letter = 'T';
-      } else if (state.CategoryView) {
-        letter = 'D';
-      } else if (state.ArchiveView) {
-        letter = 'V';
-      } else {
-        return;
-      }
-      continue;
-    }
-    return;
+    const MenuCommand* done = FindMenuCommand(letter);
+    if (done == nullptr || !ReturnToView(state, section, done->Then, letter)) return;
   }
 }
 

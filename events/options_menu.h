@@ -25,9 +25,6 @@ char MenuLetter(int line);
 // The menu letter an Alt-key stands for in the calendar and the list displays (the second code
 // of the key: Alt-A gives 'A', Alt-X gives 'E' like Alt-E), or 0 for any other key.
 char AltKeyLetter(std::uint8_t scan_code);
-// True while one of the list displays is active: the text display, the display by category or
-// the list of past events.
-bool ListDisplayActive(const ProgramState& state);
 // A hidden line leaves its row empty.
 bool MenuLineShown(const MenuContext& context, int line);
 // The line the highlight moves to with Down and Up: one line on, wrapping from 12 to 1 (and back),

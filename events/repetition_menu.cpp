@@ -24,10 +24,6 @@ constexpr std::array<std::string_view, 6> kChoices = {
     "Annually - Occurs on the SAME DATE every year.",
 };
 
-bool IsRepetitionCode(char code) {
-  return std::string_view("D5WBMA").find(code) != std::string_view::npos;
-}
-
 }  // namespace
 
 void RepetitionMenu(Ui& ui, char& code, std::string& description) {
@@ -82,17 +78,6 @@ void RepetitionMenu(Ui& ui, char& code, std::string& description) {
 
 void InstallRepetitionMenu(Ui& ui) {
   ui.RepetitionMenu = &RepetitionMenu;
-}
-
-void ShowRepAndDescription(Ui& ui, char code, std::string_view text) {
-  platform::Console& con = ui.con();
-  if (code != ' ') {
-    con.Write("Rep= ");
-    con.Write(IsRepetitionCode(code) ? code : ' ');
-    con.Write(", Desc= ");
-  }
-  con.Write(text);
-  con.WriteLn(" ");
 }
 
 }  // namespace vrn

@@ -15,7 +15,5 @@ namespace vrn {
 void RepetitionMenu(Ui& ui, char& code, std::string& description);
 // Makes the description fields of the toolkit open this menu when "/" is typed first.
 void InstallRepetitionMenu(Ui& ui);
-// At the cursor: "Rep= X, Desc= " when the code is not a blank, the text, one blank, new line.
-void ShowRepAndDescription(Ui& ui, char code, std::string_view text);
 
 }  // namespace vrn

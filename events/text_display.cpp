@@ -77,8 +77,8 @@ void CheckListDate(ProgramState& state, const EventSectionState& section) {
 bool AltLetterBarred(const ProgramState& state, char letter) {
   if (letter == 'A' && state.Colours.IsColour == 0) return true;
   if (std::string_view("BFJR").find(letter) != std::string_view::npos) return true;
-  if (state.TextView && letter == 'T') return true;
-  if (state.ArchiveView && (letter == 'U' || letter == 'V')) return true;
+  if (state.View == SectionView::kText && letter == 'T') return true;
+  if (state.View == SectionView::kArchive && (letter == 'U' || letter == 'V')) return true;
   return false;
 }
 
@@ -90,7 +90,7 @@ bool ListExtendedKey(ProgramState& state, EventSectionState& section, std::uint8
   bool handled = true;
   switch (scan) {
     case platform::scan::kF1:
-      ShowHelp(state.ui, state.ArchiveView ? -21 : -11);
+      ShowHelp(state.ui, state.View == SectionView::kArchive ? -21 : -11);
       break;
     case platform::scan::kF2:
       end = kListLeave;
@@ -165,7 +165,7 @@ bool ListExtendedKey(ProgramState& state, EventSectionState& section, std::uint8
 bool ListLetterKey(ProgramState& state, EventSectionState& section, char letter,
                    std::int16_t& top) {
   const int count = state.Events->Count;
-  const bool past = state.ArchiveView;
+  const bool past = state.View == SectionView::kArchive;
   switch (letter) {
     case 'A':
       if (count >= EventTable::kMaxEvents || past) return false;
@@ -226,7 +226,7 @@ void ShowTextView(ProgramState& state, EventSectionState& section) {
   section.DisplayedCategory = {"   ", "   "};
   con.Window(1, 1, platform::kColumns, platform::kRows);
   con.SetTextAttr(ListAttr(state));
-  if (state.TextView) {
+  if (state.View == SectionView::kText) {
     // Back from its own menu: closing the pop-ups puts the list back.
     section.ListNeedsDrawing = false;
     CloseAllWindows(ui, true);
@@ -234,9 +234,7 @@ void ShowTextView(ProgramState& state, EventSectionState& section) {
     section.ListNeedsDrawing = true;
     con.ClrScr();
   }
-  state.TextView = true;
-  state.CategoryView = false;
-  state.ArchiveView = false;
+  state.View = SectionView::kText;
   SetDepth(ui, 1);
   ShowDateLine(con, state.Date.Packed);
   KeyBarBox(ui);
@@ -255,7 +253,8 @@ std::int16_t RunListDisplay(ProgramState& state, EventSectionState& section, std
   section.ScrolledDown = false;
   for (;;) {
     if (section.ListNeedsDrawing) {
-      DrawList(state, top, section.ScrolledUp, section.ScrolledDown, state.ArchiveView);
+      DrawList(state, top, section.ScrolledUp, section.ScrolledDown,
+               state.View == SectionView::kArchive);
     }
     const char end = ListKeys(state, section, top);
     section.ListNeedsDrawing = true;
@@ -263,10 +262,8 @@ std::int16_t RunListDisplay(ProgramState& state, EventSectionState& section, std
       if (ConfirmExit(state)) {
         section.LeaveSection = true;
         section.RebuildMonth = true;
-        if (state.ArchiveView) LeavePastView(state);
-        state.TextView = false;
-        state.CategoryView = false;
-        state.ArchiveView = false;
+        if (state.View == SectionView::kArchive) LeavePastView(state);
+        state.View = SectionView::kCalendar;
         break;
       }
     } else if (end == kListLeave) {
@@ -375,9 +372,9 @@ char ListKeys(ProgramState& state, EventSectionState& section, std::int16_t& top
 void DrawListTitle(ProgramState& state, const EventSectionState& section) {
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
-  if (state.CategoryView) {
+  if (state.View == SectionView::kCategory) {
     ListHeader(ui, FindCategory(section.DisplayedCategory[0], state.Categories), state.Categories);
-  } else if (state.ArchiveView) {
+  } else if (state.View == SectionView::kArchive) {
     con.SetTextAttr(static_cast<std::uint8_t>(state.Colours.WindowBackground * 16 + kWhite));
     WriteAt(ui, " Past Events List ", 1, 31);
     con.SetTextAttr(ListAttr(state));

@@ -76,9 +76,7 @@ void CategoryViewLoop(ProgramState& state, EventSectionState& section, const std
     con.TextBackground(state.Colours.Background);
     con.ClrScr();
   }
-  state.TextView = false;
-  state.CategoryView = true;
-  state.ArchiveView = false;
+  state.View = SectionView::kCategory;
   section.DisplayedCategory = {code, code};
   SetDepth(ui, 1);
   ShowDateLine(con, state.Date.Packed);
@@ -139,7 +137,7 @@ void ShowPastView(ProgramState& state, EventSectionState& section, char& letter)
   }
   // The live table goes to VRN.DAT and the archive takes its place, unless it is there already
   // (the view is shown again from its own menu). When that cannot be done the view is not shown.
-  if (!state.ArchiveView && !LoadArchiveView(state)) {
+  if (state.View != SectionView::kArchive && !LoadArchiveView(state)) {
     letter = kEscChar;
     return;
   }
@@ -149,9 +147,7 @@ void ShowPastView(ProgramState& state, EventSectionState& section, char& letter)
   con.ClrScr();
   section.DisplayedCategory = {"   ", "   "};
   SetDepth(ui, 1);
-  state.ArchiveView = true;
-  state.TextView = false;
-  state.CategoryView = false;
+  state.View = SectionView::kArchive;
   ShowDateLine(con, state.Date.Packed);
   KeyBarBox(ui);
   ListHeader(ui, 0, state.Categories);

@@ -20,7 +20,7 @@ void ShowCategoryView(ProgramState& state, EventSectionState& section);
 void ShowPastView(ProgramState& state, EventSectionState& section, char& letter);
 
 // Ends the list of past events: the table becomes VRN_OLD.DAT again, VRN.DAT is read back and
-// the events parked in VRN_TMP.DAT join it. The caller clears the archive-view flag.
+// the events parked in VRN_TMP.DAT join it. The caller leaves the archive view.
 void LeavePastView(ProgramState& state);
 
 // Menu letter J: asks for a month and year (mm-ccyy) and has the month loop build that month.

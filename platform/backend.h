@@ -35,6 +35,8 @@ class Backend {
 
   // The speaker: a tone starts and stops. A bell character written to the console is Bell().
   virtual void ToneOn(int hz) = 0;
+  // Whether a tone or a bell can be heard at all (not when the output is a file or a pipe).
+  virtual bool CanSound() const { return true; }
   virtual void ToneOff() = 0;
   virtual void Bell() = 0;
 
@@ -51,6 +53,10 @@ class Backend {
   // program wrote stays readable after it ends (or streams them, when output is not a terminal).
   virtual void OnRowScrolledOff(std::span<const std::uint8_t> row_bytes) = 0;
   virtual void OnScreenCleared() = 0;
+
+  // The timer-tick handler was set (present) or taken away: a backend that runs no timer while
+  // nothing listens to it starts one now.
+  virtual void TickHandlerSet(bool present) { (void)present; }
 };
 
 }  // namespace vrn::platform

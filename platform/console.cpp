@@ -187,6 +187,9 @@ void Console::Sound(int hz) {
 void Console::NoSound() {
   machine_.backend().ToneOff();
 }
+bool Console::CanSound() const {
+  return machine_.backend().CanSound();
+}
 
 void Console::TextMode(int mode) {
   machine_.SetVideoMode(mode == 7 ? 7 : 3);

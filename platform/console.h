@@ -66,6 +66,8 @@ class Console {
   void Delay(int ms);
   void Sound(int hz);
   void NoSound();
+  // Whether a tone can be heard: a program need not wait for one that cannot.
+  bool CanSound() const;
 
   // Text modes 3 (80 x 25 colour) and 7 (80 x 25 monochrome): sets the BIOS video mode, the
   // whole screen as window, attribute 07h, and clears the screen.

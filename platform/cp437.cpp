@@ -338,7 +338,7 @@ std::string Cp437TextToUtf8(std::string_view bytes) {
   return out;
 }
 
-std::string Utf8ToCp437(std::string_view utf8) {
+std::string Utf8ToCp437(std::string_view utf8, char missing) {
   std::string out;
   std::size_t i = 0;
   while (i < utf8.size()) {
@@ -357,7 +357,7 @@ std::string Utf8ToCp437(std::string_view utf8) {
       ch = b0 & 0x07;
       len = 4;
     } else {
-      out.push_back('?');
+      out.push_back(missing);
       ++i;
       continue;
     }
@@ -368,13 +368,13 @@ std::string Utf8ToCp437(std::string_view utf8) {
       ch = (ch << 6) | (b & 0x3F);
     }
     if (!ok) {
-      out.push_back('?');
+      out.push_back(missing);
       ++i;
       continue;
     }
     i += len;
     std::optional<std::uint8_t> b = UnicodeToCp437(ch);
-    out.push_back(b ? static_cast<char>(*b) : '?');
+    out.push_back(b ? static_cast<char>(*b) : missing);
   }
   return out;
 }

@@ -8,6 +8,9 @@
 
 namespace vrn::platform {
 
+// ASCII SUB, the control character that stands in for a character a text cannot hold.
+inline constexpr char kSubstitute = '\x1A';
+
 // The Unicode character of a code page 437 byte as the screen shows it: the glyphs of the
 // control range (01h smiling face .. 1Fh down triangle, 7Fh house), box drawing, shades,
 // accented letters; 00h shows as a blank.
@@ -21,8 +24,9 @@ std::string Cp437ToUtf8(std::string_view bytes);
 // The same, but the control characters CR, LF, TAB and form feed stay control characters (for
 // text sent to files and printers).
 std::string Cp437TextToUtf8(std::string_view bytes);
-// Code page 437 bytes of UTF-8 text; characters it does not have become '?'.
-std::string Utf8ToCp437(std::string_view utf8);
+// Code page 437 bytes of UTF-8 text; characters it does not have, and bytes that are not UTF-8,
+// become `missing`.
+std::string Utf8ToCp437(std::string_view utf8, char missing = '?');
 
 void AppendUtf8(std::string& out, char32_t ch);
 

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <utility>
 
 #include "platform/doserror.h"
@@ -311,6 +312,23 @@ class HostDirLock : public DirLock {
   int fd_;
 };
 
+// The path without symbolic links, . or ..: for a path that exists, from the kernel in one
+// look-up (rather than one per component); otherwise as far as it exists.
+fs::path Canonical(const fs::path& p, std::error_code& ec) {
+  ec.clear();
+  const int fd = ::open(p.c_str(), O_PATH | O_CLOEXEC);
+  if (fd >= 0) {
+    char buf[4096];
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t n = ::readlink(link.c_str(), buf, sizeof buf);
+    ::close(fd);
+    if (n > 0 && n < static_cast<ssize_t>(sizeof buf) && buf[0] == '/') {
+      return fs::path(std::string(buf, static_cast<std::size_t>(n)));
+    }
+  }
+  return fs::weakly_canonical(p, ec);
+}
+
 // The number of components of base when p lies in it (or is it), else -1.
 int ContainmentDepth(const fs::path& base, const fs::path& p) {
   auto b = base.begin();
@@ -381,6 +399,13 @@ struct Dos::Impl {
   std::int64_t day_offset = 0;
   unsigned temp_counter = 0;
 
+  // What the run found on the host, looked up once: the drives whose root is there, and the
+  // directories on the way to a file (the host path of a directory and a name as asked for give
+  // the entry's name on disk). Only what exists is kept; a removal or a rename forgets the
+  // directories.
+  mutable std::array<bool, kDrives> drive_found{};
+  mutable std::map<std::string, std::string, std::less<>> found_dirs;
+
   // A hard disk is always there: the host directory of C: that does not exist yet is an empty
   // disk, made when the first directory is made on it (never before: a run that makes nothing
   // leaves the host as it was).
@@ -392,8 +417,10 @@ struct Dos::Impl {
   }
 
   bool DriveReady(int drive) const {
-    return drive >= 0 && drive < kDrives && !config.drives[drive].empty() &&
-           IsDirectory(config.drives[drive]);
+    if (drive < 0 || drive >= kDrives || config.drives[drive].empty()) return false;
+    if (drive_found[drive]) return true;
+    drive_found[drive] = IsDirectory(config.drives[drive]);
+    return drive_found[drive];
   }
 
   Resolved Resolve(std::string_view path) const {
@@ -444,12 +471,27 @@ struct Dos::Impl {
     for (std::size_t i = 0; i < r.parts.size(); ++i) {
       std::string& name = r.parts[i];
       const bool last = i + 1 == r.parts.size();
+      std::string key;
+      if (!last && r.dirs_exist) {
+        key = r.host.native() + '/' + name;
+        if (const auto known = found_dirs.find(key); known != found_dirs.end()) {
+          name = known->second;
+          r.host /= name;
+          continue;
+        }
+      }
       std::optional<std::string> found;
       if (r.dirs_exist) found = FindEntry(r.host, name);
       if (found) {
         name = *found;
         r.host /= name;
-        if (!last && !IsDirectory(r.host)) r.dirs_exist = false;
+        if (!last) {
+          if (IsDirectory(r.host)) {
+            found_dirs.emplace(std::move(key), name);
+          } else {
+            r.dirs_exist = false;
+          }
+        }
       } else {
         name = Upper(name);  // a name made anew is upper case
         r.host /= name;
@@ -523,22 +565,24 @@ Dos::Dos(DosConfig config, std::function<LocalDateTime()> now,
   int best = -1;
   int best_depth = -1;
   fs::path start;
-  if (!m.config.start_directory.empty()) start = fs::weakly_canonical(m.config.start_directory, ec);
+  fs::path best_root;
+  if (!m.config.start_directory.empty()) start = Canonical(m.config.start_directory, ec);
   if (!start.empty() && !ec) {
     for (int d = 0; d < kDrives; ++d) {
       if (!m.DriveReady(d)) continue;
-      const fs::path root = fs::weakly_canonical(m.config.drives[d], ec);
+      fs::path root = Canonical(m.config.drives[d], ec);
       if (ec) continue;
       const int depth = ContainmentDepth(root, start);
       if (depth > best_depth) {
         best = d;
         best_depth = depth;
+        best_root = std::move(root);
       }
     }
   }
   if (best >= 0) {
     m.current_drive = best;
-    const fs::path root = fs::weakly_canonical(m.config.drives[best], ec);
+    const fs::path& root = best_root;
     for (const fs::path& part : start.lexically_relative(root)) {
       const std::string name = part.string();
       if (!name.empty() && name != ".") m.cwd[best].push_back(name);
@@ -626,6 +670,7 @@ int Dos::RmDir(std::string_view path) {
   // Neither a root nor the current directory of its drive can be removed.
   if (r.parts.empty() || r.parts == impl_->cwd[r.drive]) return doserr::kAccessDenied;
   if (::rmdir(r.host.c_str()) != 0) return doserr::FromErrno(errno, true);
+  impl_->found_dirs.clear();
   return doserr::kOk;
 }
 
@@ -700,6 +745,7 @@ int Dos::Rename(std::string_view from, std::string_view to) {
   if (a.drive != b.drive) return doserr::kNotSameDevice;
   if (!b.dirs_exist) return doserr::kPathNotFound;
   if (b.exists) return doserr::kAccessDenied;  // DOS never renames onto an existing name
+  impl_->found_dirs.clear();
   if (::renameat2(AT_FDCWD, a.host.c_str(), AT_FDCWD, b.host.c_str(), RENAME_NOREPLACE) == 0) {
     return doserr::kOk;
   }

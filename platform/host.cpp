@@ -55,7 +55,8 @@ std::unique_ptr<Machine> MakeHostMachine(const char* argv0) {
   if (::isatty(STDOUT_FILENO) && !scripted) {
     int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (tty < 0) tty = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
-    if (tty >= 0) backend = MakeTerminalBackend(tty, true, colour);
+    if (tty >= 0)
+      backend = MakeTerminalBackend(tty, true, colour, TerminalCanRepeat(std::getenv("TERM")));
   }
   if (!backend) backend = MakeLineBackend(STDIN_FILENO, STDOUT_FILENO, colour);
   auto machine =

@@ -26,10 +26,23 @@ Machine::TickHandler Machine::GetTickHandler() const {
   return tick_handler_;
 }
 
-void Machine::SetTickHandler(TickHandler handler) {
+void Machine::SetTickHandler(TickHandler handler, TickHorizon horizon) {
   // Taking the lock waits for a tick that is running, so the old handler never runs afterwards.
+  const bool present = static_cast<bool>(handler);
+  {
+    std::lock_guard lock(tick_mu_);
+    tick_handler_ = std::move(handler);
+    tick_horizon_ = tick_handler_ ? std::move(horizon) : nullptr;
+  }
+  backend_->TickHandlerSet(present);
+}
+
+std::int64_t Machine::TickHorizonNow() const {
   std::lock_guard lock(tick_mu_);
-  tick_handler_ = std::move(handler);
+  if (!tick_handler_) return kIdleHorizon;
+  if (!tick_horizon_) return 0;
+  const std::int64_t h = tick_horizon_();
+  return h < 0 ? 0 : (h > kIdleHorizon ? kIdleHorizon : h);
 }
 
 void Machine::RunTick() {

@@ -54,11 +54,21 @@ class Machine {
   // The timer-tick interrupt (1Ch): the handler runs about 18.2 times a second, independently of
   // the main program (on the backend's thread in a terminal, or when a test lets time pass).
   // GetTickHandler/SetTickHandler work like reading and setting the interrupt vector.
+  //
+  // A handler may come with a horizon: how many of the coming ticks would leave the video buffer
+  // as it is (as long as nothing else writes to it). A backend may run those ticks late, all at
+  // once, but never later than the tick after them, so that an idle screen costs no wake-ups.
+  // A handler set without one runs at every tick.
   using TickHandler = std::function<void()>;
+  using TickHorizon = std::function<std::int64_t()>;
   TickHandler GetTickHandler() const;
-  void SetTickHandler(TickHandler handler);
+  void SetTickHandler(TickHandler handler, TickHorizon horizon = nullptr);
   // Called by the backend at every tick.
   void RunTick();
+  // The ticks from now on that the backend may run late: the handler's horizon, 0 for a handler
+  // without one, kIdleHorizon when no handler is set.
+  static constexpr std::int64_t kIdleHorizon = std::int64_t{1} << 24;
+  std::int64_t TickHorizonNow() const;
 
   // Ends the run: restores the host terminal and shows what the program left on its screen.
   // Also done by the destructor; safe to call twice.
@@ -77,6 +87,7 @@ class Machine {
   std::atomic<int> cursor_row_{1};
   mutable std::mutex tick_mu_;
   TickHandler tick_handler_;
+  TickHorizon tick_horizon_;
   bool shut_down_ = false;
 };
 

@@ -120,7 +120,7 @@ std::string SmallTerminalNotice(int cols, int rows) {
          " x " + std::to_string(rows) + ".";
 }
 
-Renderer::Renderer() = default;
+Renderer::Renderer(bool repeat) : repeat_(repeat) {}
 
 void Renderer::Invalidate() {
   shown_valid_ = false;
@@ -131,6 +131,12 @@ void Renderer::Invalidate() {
 
 void Renderer::MoveTo(std::string& out, int col, int row) {
   if (cur_col_ == col && cur_row_ == row) return;
+  out += MoveSequence(col, row);
+  cur_col_ = col;
+  cur_row_ = row;
+}
+
+std::string Renderer::MoveSequence(int col, int row) const {
   std::string cup = "\x1b[";
   if (row != 1 || col != 1) {
     AppendNumber(cup, row);
@@ -144,9 +150,20 @@ void Renderer::MoveTo(std::string& out, int col, int row) {
     cuf += 'C';
     if (cuf.size() < cup.size()) cup = cuf;
   }
-  out += cup;
-  cur_col_ = col;
-  cur_row_ = row;
+  if (repeat_ && cur_row_ > 0 && row >= cur_row_ && row - cur_row_ <= 4) {
+    // Carriage return and line feeds need no known column (nor does the line feed scroll: the
+    // row it goes to is on the terminal).
+    const std::string down(static_cast<std::size_t>(row - cur_row_), '\n');
+    std::string rest;
+    if (col > 1) {
+      rest = "\x1b[";
+      if (col > 2) AppendNumber(rest, col - 1);
+      rest += 'C';
+    }
+    if (1 + down.size() + rest.size() < cup.size()) cup = "\r" + down + rest;
+    if (cur_col_ == col && down.size() < cup.size()) cup = down;
+  }
+  return cup;
 }
 
 void Renderer::SetStyle(std::string& out, const CellStyle& s) {
@@ -268,10 +285,50 @@ std::string Renderer::Frame(std::span<const std::uint8_t> cells, const CursorSta
         shown_[index] = value;
         continue;
       }
+      if (repeat_ && style_known_ && cur_row_ == row && cur_col_ > 0 && col > cur_col_) {
+        std::string fill;
+        bool same_style = true;
+        for (int c = cur_col_; c < col && same_style; ++c) {
+          const std::size_t gap = static_cast<std::size_t>((row - 1) * kRowBytes + (c - 1) * 2);
+          std::uint8_t gap_ch = cells[gap];
+          const std::uint8_t gap_attr = cells[gap + 1];
+          if (gap_ch == 0x00 || StyleOf(gap_attr, adapter).invisible) gap_ch = 0x20;
+          same_style = DrawStyle(gap_attr, adapter) == style_;
+          fill += GlyphOf(gap_ch);
+        }
+        if (same_style && fill.size() < MoveSequence(col, row).size()) {
+          out += fill;
+          cur_col_ = col;
+        }
+      }
       MoveTo(out, col, row);
       SetStyle(out, DrawStyle(attr, adapter));
-      out += GlyphOf(ch);
+      const std::string_view glyph = GlyphOf(ch);
+      out += glyph;
       shown_[index] = value;
+      if (repeat_) {
+        // The same cell further on, up to the last one of the run that needs drawing (those
+        // between that already show it are drawn again, at no cost).
+        auto same = [&](int c) {
+          const std::size_t other = static_cast<std::size_t>((row - 1) * kRowBytes + (c - 1) * 2);
+          return cells[other] == cells[at] && cells[other + 1] == cells[at + 1];
+        };
+        int last = col;
+        for (int next = col + 1; next <= kCols && same(next); ++next) {
+          if (full || shown_[index + (next - col)] != value) last = next;
+        }
+        const int count = last - col;
+        if (count > 0) {
+          std::string rep = "\x1b[";
+          AppendNumber(rep, count);
+          rep += 'b';
+          if (rep.size() < static_cast<std::size_t>(count) * glyph.size()) {
+            out += rep;
+            for (int k = 1; k <= count; ++k) shown_[index + k] = value;
+            col = last;
+          }
+        }
+      }
       // Past the last column the terminal's cursor position is not to be relied on.
       cur_col_ = col == kCols ? 0 : col + 1;
     }

@@ -60,7 +60,11 @@ std::string SmallTerminalNotice(int cols, int rows);
 
 class Renderer {
  public:
-  Renderer();
+  // repeat: the terminal has the repeat capability (CSI n b repeats the character before it
+  // n times), so a run of one character may be sent as the character and a count. Such a
+  // renderer also writes the few unchanged cells between changed ones again, in the style
+  // already set, where that is shorter than moving the cursor over them.
+  explicit Renderer(bool repeat = false);
 
   // Forgets what the terminal shows: the next frame clears it and draws everything.
   void Invalidate();
@@ -72,11 +76,13 @@ class Renderer {
 
  private:
   void MoveTo(std::string& out, int col, int row);
+  std::string MoveSequence(int col, int row) const;
   void SetStyle(std::string& out, const CellStyle& style);
   void SetCursorVisible(std::string& out, bool visible);
   std::string Notice(int cols, int rows);
 
   static constexpr int kCells = 80 * 25;
+  bool repeat_ = false;
   // What the terminal shows: character and attribute of each cell.
   std::array<std::uint16_t, kCells> shown_{};
   bool shown_valid_ = false;

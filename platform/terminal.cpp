@@ -1,13 +1,16 @@
 #include "platform/terminal.h"
 
+#include <curses.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <term.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -23,6 +26,9 @@
 #include <string_view>
 #include <thread>
 #include <vector>
+// The terminfo header's macros for capability names would clash with ordinary words below.
+#undef lines
+#undef columns
 
 #include "platform/cp437.h"
 #include "platform/keydecode.h"
@@ -45,8 +51,10 @@ constexpr char kLeaveScreen[] = "\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
 // Rows kept for the normal screen after the run; older ones are dropped beyond this.
 constexpr std::size_t kMaxKeptRows = 10000;
 
-// Bytes the input thread finds in its wake-up pipe besides signal numbers.
+// Bytes the input thread finds in its wake-up pipe besides signal numbers: stop, and look again
+// at the tick (the program changed the screen, or wants the timer's phase set).
 constexpr char kWakeStop = 'q';
+constexpr char kWakeLook = 'w';
 
 const int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 const int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
@@ -161,8 +169,13 @@ class HostBackend : public Backend {
  public:
   enum class Kind { kScreen, kLines };
 
-  HostBackend(Kind kind, int in_fd, int out_fd, bool own_fd, bool colour)
-      : kind_(kind), in_fd_(in_fd), out_fd_(out_fd), own_fd_(own_fd), colour_(colour) {}
+  HostBackend(Kind kind, int in_fd, int out_fd, bool own_fd, bool colour, bool repeat = false)
+      : kind_(kind),
+        in_fd_(in_fd),
+        out_fd_(out_fd),
+        own_fd_(own_fd),
+        colour_(colour),
+        renderer_(repeat) {}
   ~HostBackend() override { Detach(); }
 
   void Attach(Machine& machine) override;
@@ -173,17 +186,29 @@ class HostBackend : public Backend {
   LocalDateTime Now() override;
   void ToneOn(int hz) override;
   void ToneOff() override {}
+  bool CanSound() const override { return kind_ == Kind::kScreen; }
   void Bell() override;
-  void Present() override { Render(false); }
+  void Present() override;
   void OnRowScrolledOff(std::span<const std::uint8_t> row_bytes) override;
   void OnScreenCleared() override;
   void Announce(std::string_view text, bool error) override;
+  void TickHandlerSet(bool present) override;
 
  private:
   // The terminal whose modes are changed for the run, if any.
   int TtyFd() const { return kind_ == Kind::kScreen ? out_fd_ : (in_is_tty_ ? in_fd_ : -1); }
   void EnterModes();
+  void StartThread();
   void IoLoop();
+  // One round of the input side: waits up to timeout_ms (-1: without end) for input or a signal
+  // and hands on what came. False when the thread is told to stop.
+  bool Pump(int timeout_ms);
+  void Deliver(const std::vector<KeyEvent>& events);
+  // The key sequence that waits for its next byte, if any: milliseconds until it ends.
+  std::optional<int> KeyDeadlineMs(Clock::time_point now) const;
+  // Without a thread, the program's waits pump the input themselves.
+  void WaitUnthreaded(std::optional<int> timeout_ms);
+  void SleepUnthreaded(int ms);
   void HandleSignal(int sig);
   // Takes the terminal back after a stop (or a stop that was discarded) and redraws.
   void Resume();
@@ -208,7 +233,13 @@ class HostBackend : public Backend {
   bool detached_ = false;
   Clock::time_point start_ = Clock::now();
 
+  // With no terminal the run has no input thread (it would cost more than the whole report):
+  // the program's waits read the input and the signals themselves, until a tick handler needs
+  // the timer.
   std::thread io_thread_;
+  bool threaded_ = false;
+  KeyStream keys_;  // used by the thread while it runs, otherwise by the program's waits
+  bool input_open_ = false;
   int wake_pipe_[2] = {-1, -1};
   struct sigaction old_ending_[sizeof(kEndingSignals) / sizeof(int)] = {};
   struct sigaction old_winch_ {
@@ -227,6 +258,13 @@ class HostBackend : public Backend {
 
   // The main thread is waiting (for a key or a delay): the input thread draws the tick's writes.
   std::atomic<int> waiting_{0};
+  // The timer runs late ticks that change nothing on the screen all at once (see
+  // Machine::TickHorizonNow). The program's waits tell it when the screen changed since it last
+  // looked, and when a new handler wants its first tick: the timer's phase is then set so that
+  // the tick comes at once, and the first screen shows what the handler writes.
+  void StartWait();
+  std::atomic<std::uint64_t> tick_seen_generation_{0};
+  std::atomic<bool> rephase_{false};
   std::mutex sleep_mu_;
   std::condition_variable sleep_cv_;
 
@@ -314,7 +352,27 @@ void HostBackend::Attach(Machine& machine) {
   }
   if (kind_ == Kind::kScreen) UpdateSize();
   start_ = Clock::now();
+  input_open_ = in_fd_ >= 0;
+  if (TtyFd() >= 0) StartThread();
+}
+
+void HostBackend::StartThread() {
+  if (threaded_) return;
+  threaded_ = true;
   io_thread_ = std::thread([this] { IoLoop(); });
+}
+
+void HostBackend::TickHandlerSet(bool present) {
+  if (!present || !attached_ || detached_) return;
+  StartThread();
+  rephase_ = true;
+}
+
+void HostBackend::StartWait() {
+  if (rephase_.load() || machine_->video().Generation() != tick_seen_generation_.load()) {
+    const char look = kWakeLook;
+    [[maybe_unused]] ssize_t n = ::write(wake_pipe_[1], &look, 1);
+  }
 }
 
 void HostBackend::Detach() {
@@ -443,15 +501,66 @@ void HostBackend::Render(bool force) {
   dirty_ = false;
 }
 
+void HostBackend::Present() {
+  if (!threaded_) {
+    if (attached_ && !detached_) Pump(0);
+    return;
+  }
+  Render(false);
+}
+
+void HostBackend::WaitUnthreaded(std::optional<int> timeout_ms) {
+  Keyboard& keyboard = machine_->keyboard();
+  const auto until = Clock::now() + std::chrono::milliseconds(timeout_ms.value_or(0));
+  for (;;) {
+    if (keyboard.HasKey() || keyboard.PendingHalt() || keyboard.InputEnded()) break;
+    const Clock::time_point now = Clock::now();
+    int wait = -1;
+    if (timeout_ms) {
+      if (now >= until) break;
+      wait = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(until - now).count());
+    }
+    if (const std::optional<int> key_wait = KeyDeadlineMs(now)) {
+      if (wait < 0 || *key_wait < wait) wait = *key_wait;
+    }
+    if (!Pump(wait)) break;
+  }
+  // What a wait gives at the end of the input.
+  keyboard.WaitForKey(0);
+}
+
+void HostBackend::SleepUnthreaded(int ms) {
+  Keyboard& keyboard = machine_->keyboard();
+  const auto until = Clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    if (keyboard.PendingHalt()) break;
+    const Clock::time_point now = Clock::now();
+    if (now >= until) break;
+    int wait = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(until - now).count());
+    if (const std::optional<int> key_wait = KeyDeadlineMs(now)) wait = std::min(wait, *key_wait);
+    if (!Pump(wait)) break;
+  }
+}
+
 void HostBackend::WaitForInput(std::optional<int> timeout_ms) {
+  if (!threaded_) {
+    WaitUnthreaded(timeout_ms);
+    return;
+  }
   waiting_.fetch_add(1);
+  StartWait();
   Render(false);
   machine_->keyboard().WaitForKey(timeout_ms);
   waiting_.fetch_sub(1);
 }
 
 void HostBackend::Sleep(int ms) {
+  if (!threaded_) {
+    SleepUnthreaded(ms);
+    return;
+  }
   waiting_.fetch_add(1);
+  StartWait();
   Render(false);
   const auto until = Clock::now() + std::chrono::milliseconds(ms);
   {
@@ -535,85 +644,101 @@ void HostBackend::Resume() {
   Render(true);
 }
 
+void HostBackend::Deliver(const std::vector<KeyEvent>& events) {
+  Keyboard& keyboard = machine_->keyboard();
+  bool halted = false;
+  for (const KeyEvent& e : events) {
+    if (e.kind == KeyEvent::Kind::kBreak) {
+      keyboard.PushBreak();
+      halted = true;
+    } else {
+      keyboard.Push(e.key());
+    }
+  }
+  if (halted) NotifyHalt();
+}
+
+std::optional<int> HostBackend::KeyDeadlineMs(Clock::time_point now) const {
+  const auto deadline = keys_.Deadline();
+  if (!deadline) return std::nullopt;
+  if (*deadline <= now) return 0;
+  return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*deadline - now).count());
+}
+
+bool HostBackend::Pump(int timeout_ms) {
+  pollfd fds[2] = {{wake_pipe_[0], POLLIN, 0}, {input_open_ ? in_fd_ : -1, POLLIN, 0}};
+  const int ready = ::poll(fds, 2, timeout_ms);
+  if (ready < 0) return errno == EINTR;
+  if (fds[0].revents & POLLIN) {
+    char buf[64];
+    const ssize_t n = ::read(wake_pipe_[0], buf, sizeof buf);
+    for (ssize_t i = 0; i < n; ++i) {
+      if (buf[i] == kWakeStop) return false;
+      if (buf[i] == kWakeLook) continue;
+      HandleSignal(static_cast<unsigned char>(buf[i]));
+    }
+  }
+  if (input_open_ && (fds[1].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
+    std::uint8_t buf[4096];
+    const ssize_t n = (fds[1].revents & POLLNVAL) ? -1 : ::read(in_fd_, buf, sizeof buf);
+    if (n > 0) {
+      Deliver(keys_.Feed(std::span<const std::uint8_t>(buf, static_cast<std::size_t>(n)),
+                         Clock::now()));
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+      // The end of the input.
+      input_open_ = false;
+      Deliver(keys_.TimeoutPassed());
+      if (kind_ == Kind::kScreen) {
+        // The terminal has gone.
+        machine_->keyboard().PushTerminate(128 + SIGHUP);
+        NotifyHalt();
+      } else {
+        machine_->keyboard().SetInputEnded();
+      }
+    }
+  }
+  if (const auto deadline = keys_.Deadline(); deadline && Clock::now() >= *deadline) {
+    Deliver(keys_.TimeoutPassed());
+  }
+  return true;
+}
+
 void HostBackend::IoLoop() {
   using std::chrono::duration_cast;
   using std::chrono::microseconds;
   const auto tick_period =
       duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / kTicksPerSecond));
+  // Tick k is due at origin + k periods; ticks have run so far.
+  Clock::time_point origin = Clock::now();
   std::int64_t ticks = 0;
-  Clock::time_point next_tick = start_ + tick_period;
-  KeyStream keys;
-  bool input_open = in_fd_ >= 0;
-  Keyboard& keyboard = machine_->keyboard();
-
-  auto deliver = [&](const std::vector<KeyEvent>& events) {
-    bool halted = false;
-    for (const KeyEvent& e : events) {
-      if (e.kind == KeyEvent::Kind::kBreak) {
-        keyboard.PushBreak();
-        halted = true;
-      } else {
-        keyboard.Push(e.key());
-      }
-    }
-    if (halted) NotifyHalt();
-  };
+  Clock::time_point planned = origin;
 
   for (;;) {
     Clock::time_point now = Clock::now();
-    if (now >= next_tick) {
-      machine_->RunTick();
-      ++ticks;
-      next_tick = start_ + tick_period * (ticks + 1);
-      if (now - next_tick > std::chrono::seconds(1)) {
+    if (rephase_.exchange(false)) origin = now - tick_period * (ticks + 1);
+    const std::int64_t due = (now - origin) / tick_period;
+    if (due > ticks) {
+      if (now - planned > std::chrono::seconds(1)) {
         // Far behind (the machine was stopped): carry on from now instead of catching up.
-        ticks = (now - start_) / tick_period;
-        next_tick = start_ + tick_period * (ticks + 1);
+        ticks = due - 1;
+      }
+      while (ticks < due) {
+        machine_->RunTick();
+        ++ticks;
       }
       if (waiting_.load() > 0) Render(false);
       now = Clock::now();
     }
-    if (const auto deadline = keys.Deadline(); deadline && now >= *deadline) {
-      deliver(keys.TimeoutPassed());
+    // Read before the horizon: a write after it wakes this thread again.
+    tick_seen_generation_ = machine_->video().Generation();
+    const std::int64_t horizon = machine_->TickHorizonNow();
+    planned = origin + tick_period * (ticks + 1 + horizon);
+    const auto wait_us = duration_cast<microseconds>(planned - now).count();
+    int timeout_ms = wait_us <= 0 ? 0 : static_cast<int>((wait_us + 999) / 1000);
+    if (const std::optional<int> key_wait = KeyDeadlineMs(now)) {
+      timeout_ms = std::min(timeout_ms, *key_wait);
     }
-    Clock::time_point wake = next_tick;
-    if (const auto deadline = keys.Deadline(); deadline && *deadline < wake) wake = *deadline;
-    const auto wait_us = duration_cast<microseconds>(wake - now).count();
-    const int timeout_ms = wait_us <= 0 ? 0 : static_cast<int>((wait_us + 999) / 1000);
-
-    pollfd fds[2] = {{wake_pipe_[0], POLLIN, 0}, {input_open ? in_fd_ : -1, POLLIN, 0}};
-    const int ready = ::poll(fds, 2, timeout_ms);
-    if (ready < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    if (fds[0].revents & POLLIN) {
-      char buf[64];
-      const ssize_t n = ::read(wake_pipe_[0], buf, sizeof buf);
-      for (ssize_t i = 0; i < n; ++i) {
-        if (buf[i] == kWakeStop) return;
-        HandleSignal(static_cast<unsigned char>(buf[i]));
-      }
-    }
-    if (input_open && (fds[1].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
-      std::uint8_t buf[4096];
-      const ssize_t n = (fds[1].revents & POLLNVAL) ? -1 : ::read(in_fd_, buf, sizeof buf);
-      if (n > 0) {
-        deliver(keys.Feed(std::span<const std::uint8_t>(buf, static_cast<std::size_t>(n)),
-                          Clock::now()));
-      } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-        // The end of the input.
-        input_open = false;
-        deliver(keys.TimeoutPassed());
-        if (kind_ == Kind::kScreen) {
-          // The terminal has gone.
-          keyboard.PushTerminate(128 + SIGHUP);
-          NotifyHalt();
-        } else {
-          keyboard.SetInputEnded();
-        }
-      }
-    }
+    if (!Pump(timeout_ms)) return;
   }
 }
 
@@ -631,8 +756,22 @@ bool TerminalShowsColour(const char* term, const char* no_color) {
   return true;
 }
 
-std::unique_ptr<Backend> MakeTerminalBackend(int tty_fd, bool own_fd, bool colour) {
-  return std::make_unique<HostBackend>(HostBackend::Kind::kScreen, tty_fd, tty_fd, own_fd, colour);
+std::unique_ptr<Backend> MakeTerminalBackend(int tty_fd, bool own_fd, bool colour, bool repeat) {
+  return std::make_unique<HostBackend>(HostBackend::Kind::kScreen, tty_fd, tty_fd, own_fd, colour,
+                                       repeat);
+}
+
+bool TerminalCanRepeat(const char* term) {
+  if (term == nullptr || *term == '\0') return false;
+  int error = 0;
+  // The entry is read into the library's own current terminal, which is dropped again at once.
+  if (::setupterm(term, -1, &error) != OK) return false;
+  char name[] = "rep";
+  const char* rep = ::tigetstr(name);
+  const bool has = rep != nullptr && rep != reinterpret_cast<const char*>(-1) && *rep != '\0';
+  ::del_curterm(cur_term);
+  cur_term = nullptr;
+  return has;
 }
 
 std::unique_ptr<Backend> MakeLineBackend(int in_fd, int out_fd, bool colour) {

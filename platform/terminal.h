@@ -35,8 +35,14 @@ namespace vrn::platform {
 bool TerminalShowsColour(const char* term, const char* no_color);
 
 // tty_fd is a terminal open for reading and writing; it is closed at the end when own_fd is set.
-// colour sets the BIOS video mode to 3 (colour) or 7 (monochrome) at the start.
-std::unique_ptr<Backend> MakeTerminalBackend(int tty_fd, bool own_fd, bool colour);
+// colour sets the BIOS video mode to 3 (colour) or 7 (monochrome) at the start. repeat: the
+// terminal has the repeat capability (see TerminalCanRepeat).
+std::unique_ptr<Backend> MakeTerminalBackend(int tty_fd, bool own_fd, bool colour,
+                                             bool repeat = false);
+
+// Whether the terminal type's terminfo entry has the repeat capability (rep), as the system's
+// terminfo library reads it; false for an unknown type.
+bool TerminalCanRepeat(const char* term);
 // Keys from in_fd, lines to out_fd (neither is closed).
 std::unique_ptr<Backend> MakeLineBackend(int in_fd, int out_fd, bool colour);
 

@@ -42,10 +42,6 @@ constexpr std::array<std::string_view, 7> kPrintedDayNames = {
     " Saturday  ", " Sunday    ", " Monday    ", " Tuesday   ",
     " Wednesday ", " Thursday  ", " Friday    "};
 
-bool ListShown(const ProgramState& state) {
-  return state.TextView || state.CategoryView || state.ArchiveView;
-}
-
 std::uint8_t Attr(int background, int foreground) {
   return static_cast<std::uint8_t>((background & 0x0F) * 16 + (foreground & 0x0F));
 }
@@ -118,7 +114,7 @@ RangeAnswer AskRangeDate(Ui& ui, int line, std::string_view which, PackedDate no
 void PrintText(ProgramState& state, std::string_view displayed_category) {
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
-  CloseAllWindows(ui, ListShown(state));
+  CloseAllWindows(ui, ListDisplayActive(state));
   OpenWindow(ui, 5, 9, 75, 14, state.Colours.WindowBackground, true, true, " Print Text ");
   ShowCursor(ui);
 
@@ -141,7 +137,8 @@ void PrintText(ProgramState& state, std::string_view displayed_category) {
     std::string lines;
     for (int i = 1; i <= table.UsedSlots(); ++i) {
       const EventRecord& event = table.Slot(i);
-      if (state.CategoryView && event.CategoryCode.View() != displayed_category) continue;
+      if (state.View == SectionView::kCategory && event.CategoryCode.View() != displayed_category)
+        continue;
       if (event.Date < first || event.Date > last) continue;
       lines += EventLine(state.YearTypes, event.Date, event);
     }
@@ -152,7 +149,7 @@ void PrintText(ProgramState& state, std::string_view displayed_category) {
     }
   }
   HideCursor(ui);
-  CloseAllWindows(ui, ListShown(state));
+  CloseAllWindows(ui, ListDisplayActive(state));
 }
 
 void PrintCalendar(ProgramState& state, const ShownMonth& month) {
@@ -160,7 +157,7 @@ void PrintCalendar(ProgramState& state, const ShownMonth& month) {
   platform::Console& con = ui.con();
   platform::VideoBuffer& video = ui.video();
   ColourSet& colours = state.Colours;
-  CloseAllWindows(ui, ListShown(state));
+  CloseAllWindows(ui, ListDisplayActive(state));
   ShowCursor(ui);
   OpenWindow(ui, 16, 5, 64, 9, colours.WindowBackground, true, true, " Print Calendar ");
   const int key = ui.KeyColour();
@@ -190,7 +187,7 @@ void PrintCalendar(ProgramState& state, const ShownMonth& month) {
     CloseWindow(ui, false);
     PaintCell(video, month.CursorCell, kLightShade, plain, state.Date.Day, false);
   } else {
-    CloseAllWindows(ui, ListShown(state));
+    CloseAllWindows(ui, ListDisplayActive(state));
     DrawMonthGrid(video, kAsciiGrid, plain);
     for (int d = 1; d <= month.MonthLength; ++d) {
       PaintCell(video, month.DayCells[static_cast<std::size_t>(d)], '.', plain, d, false);

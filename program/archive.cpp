@@ -54,7 +54,6 @@ void RollForward(ProgramState& state, ArchiveBuffer& buffer, int& slot) {
 }
 
 void ArchiveAndAdvance(ProgramState& state, ArchiveBuffer& buffer, int& slot) {
-  state.ArchiveView = true;
   buffer.Records[buffer.Count++] = state.Events->Slot(slot);
   if (buffer.Count >= kArchiveBufferSize) AppendToArchive(state, buffer);
   if (state.Events->Slot(slot).Repetition == RepetitionCode::kNone) {
@@ -84,7 +83,6 @@ void AppendToArchive(ProgramState& state, ArchiveBuffer& buffer) {
           AppendToArchiveFile(state.pc.dos(), std::span(buffer.Records).first(buffer.Count)))) {
     state.SaveFailed = true;
   }
-  state.ArchiveView = false;
   buffer.Count = 0;
 }
 

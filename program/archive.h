@@ -42,15 +42,16 @@ void ArchiveAndAdvance(ProgramState& state, ArchiveBuffer& buffer, int& slot);
 void AdvanceToToday(ProgramState& state, int& slot);
 
 // Writes the buffered records behind those of VRN_OLD.DAT (a missing archive, or one whose count
-// record is damaged, is started anew), keeping the newest 725, through a safe replace. Clears
-// ArchiveView and empties the buffer.
+// record is damaged, is started anew), keeping the newest 725, through a safe replace, and
+// empties the buffer.
 void AppendToArchive(ProgramState& state, ArchiveBuffer& buffer);
 
 // Saves the live table (SaveEventTable), then replaces it by the archive, newest first. Returns
 // false, with the table unchanged, when the live table could not be saved or VRN_OLD.DAT cannot
 // be opened (a DOS error window has been shown, or the file is missing). An unreadable archive,
 // a count outside 0..725 or an invalid record shows "VRN_OLD.DAT is incompatible.  Program
-// halting!" and ends the program (exit code 0). The caller sets ArchiveView.
+// halting!" and ends the program (exit code 0). The caller shows the list of past
+// events (SectionView::kArchive).
 bool LoadArchiveView(ProgramState& state);
 
 // Writes the table back as the archive, oldest first (events deleted in the view are gone from

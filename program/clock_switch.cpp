@@ -16,7 +16,8 @@ void ClockSwitch(ProgramState& state, ClockCommand command) {
     state.SavedTickHandler = pc.GetTickHandler();
     ClockState& clock = state.Clock;
     platform::VideoBuffer& video = pc.video();
-    pc.SetTickHandler([&clock, &video] { ClockTick(clock, video); });
+    pc.SetTickHandler([&clock, &video] { ClockTick(clock, video); },
+                      [&clock, &video] { return ClockQuietTicks(clock, video); });
     state.ClockRunning = true;
     return;
   }

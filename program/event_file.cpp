@@ -21,9 +21,8 @@ bool LoadEventTable(ProgramState& state) {
   // Every record was checked before the first one is rolled forward, so that a file refused as
   // incompatible has not had any of its events copied into the archive.
   ArchiveBuffer buffer;
-  state.ArchiveView = false;
   for (int i = 1; i <= table.Count; ++i) RollForward(state, buffer, i);
-  if (state.ArchiveView) AppendToArchive(state, buffer);
+  if (buffer.Count > 0) AppendToArchive(state, buffer);
 
   state.RepeatDisplay = table.RepeatDisplay == 1;
   state.EventTableLoaded = true;
@@ -31,7 +30,7 @@ bool LoadEventTable(ProgramState& state) {
 }
 
 bool SaveEventTable(ProgramState& state) {
-  if (state.ArchiveView || !state.EventTableLoaded) return false;
+  if (state.View == SectionView::kArchive || !state.EventTableLoaded) return false;
   EventTable& table = *state.Events;
   table.RepeatDisplay = state.RepeatDisplay ? 1 : 0;
   const bool saved = ReportStoreResult(state.ui, WriteEventFile(state.pc.dos(), table));

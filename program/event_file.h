@@ -19,11 +19,11 @@ struct ProgramState;
 bool LoadEventTable(ProgramState& state);
 
 // Writes the table (with RepeatDisplay from the flag) over VRN.DAT through a safe replace.
-// Writes nothing while ArchiveView is set or before the table was loaded. Returns true when the
-// file was written; false when nothing was written (also when the open was refused, e.g. a
-// read-only VRN.DAT: "Disk is write protected!" has been shown and the file is left as it is).
-// A write that fails after the open ends the program with the run-time error report and keeps
-// the old file.
+// Writes nothing while the list of past events is shown (the table holds the archive) or before the
+// table was loaded. Returns true when the file was written; false when nothing was written (also
+// when the open was refused, e.g. a read-only VRN.DAT: "Disk is write protected!" has been shown
+// and the file is left as it is). A write that fails after the open ends the program with the
+// run-time error report and keeps the old file.
 bool SaveEventTable(ProgramState& state);
 
 // Reads VRN.DAT back into the table as it is, without checks or roll-forward (the end of the

@@ -55,14 +55,12 @@ void CriticalError(ProgramState& state) {
 // Parked events that did not fit into a full table go to the archive, so the past-events view
 // shows them and they can be copied back once there is room.
 void ArchiveLeftOver(ProgramState& state, const std::vector<EventRecord>& left_over) {
-  const bool archive_view = state.ArchiveView;
   ArchiveBuffer buffer;
   for (const EventRecord& event : left_over) {
     buffer.Records[buffer.Count++] = event;
     if (buffer.Count == kArchiveBufferSize) AppendToArchive(state, buffer);
   }
   if (buffer.Count > 0) AppendToArchive(state, buffer);
-  state.ArchiveView = archive_view;
   MessageWindow(
       state.ui,
       "The calendar is full: " + DecimalText(static_cast<std::int64_t>(left_over.size())) +

@@ -21,6 +21,13 @@ namespace vrn {
 // " Critical Error ", which ends without saving).
 inline constexpr int kExitNotSaved = 1;
 
+enum class SectionView {
+  kCalendar,  // the month calendar (also whenever no section shows anything)
+  kText,      // the text display of all events
+  kCategory,  // the display by category: the other categories wait in VRN_TMP.DAT
+  kArchive,   // the list of past events: the table holds the archive
+};
+
 struct ProgramState {
   explicit ProgramState(platform::Machine& machine, std::vector<std::string> arguments = {})
       : pc(machine), Args(std::move(arguments)), ui{machine, Windows, Colours} {}
@@ -35,9 +42,9 @@ struct ProgramState {
   bool Missed = false;         // the roll-forward wrote a " You missed," line
   bool ClockRunning = false;
   bool RepeatDisplay = false;  // the repetition display of the calendar
-  bool TextView = false;
-  bool CategoryView = false;
-  bool ArchiveView = false;  // also set while archived records wait to be appended at start-up
+  // What the Event section shows: its month calendar or one of its three list displays (while
+  // the list of past events is shown the table holds the archive and is never saved).
+  SectionView View = SectionView::kCalendar;
   bool ReminderRequested = false;
   bool EventSectionRequested = false;
   // VRN.DAT was read at start-up, so the shutdown may write it back. It stays false when the
@@ -61,5 +68,10 @@ struct ProgramState {
                                                 // is settled
   Ui ui;
 };
+
+// True while one of the Event section's list displays is shown.
+inline bool ListDisplayActive(const ProgramState& state) {
+  return state.View != SectionView::kCalendar;
+}
 
 }  // namespace vrn

@@ -42,7 +42,8 @@ void WriteText(platform::DosFile& file, const std::string& text) {
   CloseFile(file);
 }
 
-// One line of the report in its colour, then its tone; the colour stays set.
+// One line of the report in its colour, then its tone (where one can be heard: into a file the
+// report goes at once); the colour stays set.
 void WriteReportLine(Ui& ui, int colour, const std::string& text, int hz) {
   platform::Console& con = ui.con();
   FlushKeyboard(ui);
@@ -50,6 +51,7 @@ void WriteReportLine(Ui& ui, int colour, const std::string& text, int hz) {
   con.TextColor(colour);
   con.Write(text);
   con.WriteLn(" ");
+  if (!con.CanSound()) return;
   con.Sound(hz);
   con.Delay(kToneMs);
   con.NoSound();

@@ -8,6 +8,39 @@ constexpr int kTicksPerSecond = 18;
 // Every 71st counted second is dropped.
 constexpr int kDriftSeconds = 71;
 
+// The counted time's second step.
+void CountSecond(std::uint16_t& hours, std::uint16_t& minutes, std::uint16_t& seconds,
+                 std::uint8_t& drift) {
+  ++seconds;
+  ++drift;
+  if (drift >= kDriftSeconds) {
+    --seconds;
+    drift = 0;
+  }
+  if (seconds > 59) {
+    seconds = 0;
+    ++minutes;
+  }
+  if (minutes > 59) {
+    minutes = 0;
+    ++hours;
+  }
+  if (hours > 23) hours = 0;
+}
+
+void FormatClock(int hours, int minutes, char* text) {
+  int hour = hours % 12;
+  if (hour == 0) hour = 12;
+  text[0] = hour >= 10 ? static_cast<char>('0' + hour / 10) : ' ';
+  text[1] = static_cast<char>('0' + hour % 10);
+  text[2] = ':';
+  text[3] = static_cast<char>('0' + minutes / 10 % 10);
+  text[4] = static_cast<char>('0' + minutes % 10);
+  text[5] = ' ';
+  text[6] = hours < 12 ? 'a' : 'p';
+  text[7] = 'm';
+}
+
 }  // namespace
 
 void StartClockState(ClockState& clock, int hours, int minutes, int seconds) {
@@ -22,40 +55,39 @@ void StartClockState(ClockState& clock, int hours, int minutes, int seconds) {
 void ClockTick(ClockState& clock, platform::VideoBuffer& video) {
   ++clock.TickCount;
   if (clock.TickCount > kTicksPerSecond - 1) {
-    ++clock.Seconds;
-    ++clock.DriftCount;
-    if (clock.DriftCount >= kDriftSeconds) {
-      --clock.Seconds;
-      clock.DriftCount = 0;
-    }
-    if (clock.Seconds > 59) {
-      clock.Seconds = 0;
-      ++clock.Minutes;
-    }
-    if (clock.Minutes > 59) {
-      clock.Minutes = 0;
-      ++clock.Hours;
-    }
-    if (clock.Hours > 23) clock.Hours = 0;
-
+    CountSecond(clock.Hours, clock.Minutes, clock.Seconds, clock.DriftCount);
     // The text is written into the string's own 8 characters, so nothing is allocated here.
     if (clock.ClockText.size() != kClockWidth) clock.ClockText.assign(kClockWidth, ' ');
-    char* text = clock.ClockText.data();
-    int hour = clock.Hours % 12;
-    if (hour == 0) hour = 12;
-    text[0] = hour >= 10 ? static_cast<char>('0' + hour / 10) : ' ';
-    text[1] = static_cast<char>('0' + hour % 10);
-    text[2] = ':';
-    text[3] = static_cast<char>('0' + clock.Minutes / 10 % 10);
-    text[4] = static_cast<char>('0' + clock.Minutes % 10);
-    text[5] = ' ';
-    text[6] = clock.Hours < 12 ? 'a' : 'p';
-    text[7] = 'm';
+    FormatClock(clock.Hours, clock.Minutes, clock.ClockText.data());
     clock.TickCount = 0;
   }
   for (int i = 0; i < kClockWidth && i < static_cast<int>(clock.ClockText.size()); ++i) {
     video.PutChar(kClockColumn + i, kClockRow, static_cast<std::uint8_t>(clock.ClockText[i]));
   }
+}
+
+std::int64_t ClockQuietTicks(const ClockState& clock, const platform::VideoBuffer& video) {
+  if (clock.ClockText.size() != kClockWidth) return 0;
+  for (int i = 0; i < kClockWidth; ++i) {
+    if (video.Char(kClockColumn + i, kClockRow) != static_cast<std::uint8_t>(clock.ClockText[i])) {
+      return 0;
+    }
+  }
+  // The coming ticks on a copy of the count, up to the one that writes a different text.
+  int count = clock.TickCount;
+  std::uint16_t hours = clock.Hours, minutes = clock.Minutes, seconds = clock.Seconds;
+  std::uint8_t drift = clock.DriftCount;
+  char text[kClockWidth];
+  for (std::int64_t quiet = 0; quiet < 4000; ++quiet) {
+    ++count;
+    if (count > kTicksPerSecond - 1) {
+      CountSecond(hours, minutes, seconds, drift);
+      FormatClock(hours, minutes, text);
+      if (clock.ClockText.compare(0, kClockWidth, text, kClockWidth) != 0) return quiet;
+      count = 0;
+    }
+  }
+  return 4000;
 }
 
 }  // namespace vrn

@@ -32,4 +32,9 @@ void StartClockState(ClockState& clock, int hours, int minutes, int seconds);
 // nothing: it runs on the timer's own thread.
 void ClockTick(ClockState& clock, platform::VideoBuffer& video);
 
+// How many of the coming ticks leave the clock field of the video buffer as it is: the text
+// changes with the minute, and not at all while the field already shows it. 0 when the next tick
+// writes something new (the first tick, or the field overwritten by someone else).
+std::int64_t ClockQuietTicks(const ClockState& clock, const platform::VideoBuffer& video);
+
 }  // namespace vrn

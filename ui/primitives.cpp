@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/event_table.h"
 #include "core/side_records.h"
 #include "core/store.h"
 #include "platform/doserror.h"
@@ -96,6 +97,23 @@ void WriteKeyHintDirect(Ui& ui, std::string_view text, int key_colour, int rest_
 void ShowDateLine(platform::Console& con, PackedDate date) {
   con.GotoXY(6, 1);
   con.Write(DateLineText(date));
+}
+
+std::string RepAndDescriptionText(char code, std::string_view text) {
+  std::string shown;
+  if (code != ' ') {
+    shown = "Rep= ";
+    shown += RepetitionLetter(static_cast<RepetitionCode>(code));
+    shown += ", Desc= ";
+  }
+  shown += text;
+  return shown;
+}
+
+void ShowRepAndDescription(Ui& ui, char code, std::string_view text) {
+  platform::Console& con = ui.con();
+  con.Write(RepAndDescriptionText(code, text));
+  con.WriteLn(" ");
 }
 
 void PadDescription(std::string& text) {

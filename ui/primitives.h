@@ -11,6 +11,7 @@
 #include "core/calendar.h"
 #include "platform/console.h"
 #include "platform/dos.h"
+#include "ui/messages.h"
 #include "ui/ui.h"
 
 namespace vrn {
@@ -40,6 +41,12 @@ void WriteKeyHintDirect(Ui& ui, std::string_view text, int key_colour, int rest_
 // and Year may hold the date selected in the event section).
 void ShowDateLine(platform::Console& con, PackedDate date);
 
+// A description as the screens show an accepted one: "Rep= X, Desc= " before the text when the
+// code is not a blank (any code but the six as a blank).
+std::string RepAndDescriptionText(char code, std::string_view text);
+// At the cursor: RepAndDescriptionText, one blank, new line.
+void ShowRepAndDescription(Ui& ui, char code, std::string_view text);
+
 // Fills a description with blanks to 50 characters.
 void PadDescription(std::string& text);
 void ErrorBeep(Ui& ui);    // 775 Hz for 50 ms
@@ -50,8 +57,6 @@ void FlushKeyboard(Ui& ui);
 // " Press any key to continue ... " at (column, row) of the text window, or at the cursor when
 // either is 0; waits for a key and drops it.
 void PressAnyKey(Ui& ui, int column, int row);
-// The refusal of a new event when the event table holds 725 events.
-inline constexpr std::string_view kTableFullMessage = "You cannot add any more events.";
 // Lines written before the "RETURN for more ... " prompt.
 inline constexpr int kLinesPerPage = 23;
 // Counts one written line; at 23 waits for Enter (every other key is ignored) and starts again.

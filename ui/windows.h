@@ -22,8 +22,8 @@ void OpenWindow(Ui& ui, int x1, int y1, int x2, int y2, int background, bool fra
 // background of the pop-up below; otherwise the whole screen and the main background.
 void CloseWindow(Ui& ui, bool keep_window);
 // Pops pop-ups until the stack is empty, or down to one slot while a list display of the Event
-// section is shown (list_view_active: the text-view, category-view or archive-view flag). An
-// Empty slot is dropped without touching the screen.
+// section is shown (list_view_active: the text display, the display by category or the list of past
+// events). An Empty slot is dropped without touching the screen.
 void CloseAllWindows(Ui& ui, bool list_view_active);
 // Closes with keepWindow false while more than `level` pop-ups are open.
 void CloseWindowsDownTo(Ui& ui, int level);

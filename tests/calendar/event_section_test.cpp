@@ -283,7 +283,7 @@ TEST(DateCheckTest, MidnightInTheMenuOrAListShowsOnTheCalendarPutBack) {
     vrn.pc.Type(c.keys);
     vrn.RunUntilKeysRunOut([&] { CalendarKeyLoop(vrn.state, *vrn.section); });
     EXPECT_FALSE(vrn.section->RebuildMonth);
-    EXPECT_FALSE(vrn.state.TextView);
+    EXPECT_NE(vrn.state.View, SectionView::kText);
     EXPECT_EQ(vrn.state.Date.Packed, 19900109);
     EXPECT_EQ(vrn.pc.Text(6, 1, 16), " January 9, 1990") << vrn.pc.Screen();
     EXPECT_EQ(vrn.pc.Text(34, 1, 12), "January 1990");

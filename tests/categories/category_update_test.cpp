@@ -388,7 +388,7 @@ class ParkedEventsTest : public CategoryUpdateTest {
                Event(19900112, "Lesson", "ABC"), Event(19900113, "Lunch", "MSC"),
                Event(19900110, "Spelling", "ABC")});
     EXPECT_TRUE(ParkOtherCategories(state, "HOL"));
-    state.CategoryView = true;
+    state.View = SectionView::kCategory;
   }
   std::vector<std::string> ParkedCodes() const { return EventCodes(ReadRecordFile("VRN_TMP.DAT")); }
   // The view ends: the parked events come back.

@@ -402,7 +402,7 @@ TEST_P(FromAListTest, BackToTheDisplayInTheNewBackground) {
   EXPECT_TRUE(menu.Shows(" Special Options Menu "));
   EXPECT_EQ(menu.Attr(21, 5), Attr(4, 15));
   EXPECT_EQ(state.Colours.Background, 2);
-  EXPECT_FALSE(state.TextView || state.CategoryView || state.ArchiveView);
+  EXPECT_FALSE(state.View != SectionView::kCalendar);
   EXPECT_EQ(Descriptions(), (std::vector<std::string>{"Party", "Dentist"}));
   EXPECT_TRUE(pc.io().ScriptEmpty());
   EXPECT_EQ(Beeps(), 0);

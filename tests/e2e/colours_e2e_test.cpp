@@ -42,7 +42,7 @@ class ColoursE2e : public ::testing::Test {
 
   // `vrn -e` on Monday 8 January 1990; the pane reports the exit code when it ends.
   std::string Command() const {
-    return "env -u NO_COLOR TERM=xterm-256color VRN_DRIVE_C=" + Quote((root_ / "C").string()) +
+    return "env -u NO_COLOR TERM=tmux-256color VRN_DRIVE_C=" + Quote((root_ / "C").string()) +
            " " + AtFixedTime("1990-01-08 09:30:50") + Quote(VRN_PROGRAM) +
            " -e; echo \"EXIT=$?\"; exec sleep 60";
   }

@@ -70,7 +70,7 @@ TEST_F(PrintingE2e, MonthCalendarInBothCharacterSets) {
   WriteHost(data_ / "VRN_COL.DAT", testkit::DefaultColourFile());
 
   const std::string command =
-      "env -u NO_COLOR TERM=xterm-256color VRN_DRIVE_C=" + Quote((root_ / "C").string()) +
+      "env -u NO_COLOR TERM=tmux-256color VRN_DRIVE_C=" + Quote((root_ / "C").string()) +
       " VRN_PRINTER=" + Quote(printer_.string()) + " " + AtFixedTime("1990-01-08 09:30:00") +
       Quote(VRN_PROGRAM) + " -e; echo \"EXIT=$?\"; exec sleep 60";
   PaneOptions options;

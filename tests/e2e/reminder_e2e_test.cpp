@@ -75,7 +75,7 @@ TEST_F(ReminderE2e, ReportInColourStaysOnTheTerminal) {
   WriteHost(data_ / "VRN_COL.DAT", testkit::DefaultColourFile());
 
   const std::string command =
-      "env -u NO_COLOR TERM=xterm-256color VRN_DRIVE_C=" + Quote((root_ / "C").string()) +
+      "env -u NO_COLOR TERM=tmux-256color VRN_DRIVE_C=" + Quote((root_ / "C").string()) +
       " VRN_PRINTER=" + Quote((root_ / "printer.txt").string()) + " " +
       AtFixedTime("1990-01-08 08:00:00") + Quote(VRN_PROGRAM) +
       " -r; echo \"EXIT=$?\"; exec sleep 60";

@@ -65,7 +65,7 @@ TEST(RollForward, PastEventIsArchivedWithAMissedLineUnlessItsNoticeWasGiven) {
     }
     EXPECT_EQ(vrn.state.Missed, c.missed);
     EXPECT_EQ(Descriptions(*vrn.state.Events), (std::vector<std::string>{"Today", "Tomorrow"}));
-    EXPECT_FALSE(vrn.state.ArchiveView);
+    EXPECT_NE(vrn.state.View, SectionView::kArchive);
 
     EventRecord archived = dentist;
     archived.NotifyDays = static_cast<std::uint8_t>(c.archived_notify);
@@ -135,11 +135,9 @@ TEST(RollForward, TheBufferGoesToTheArchiveWhenItHoldsSixtyFour) {
       }
       if (n == 64) {
         EXPECT_EQ(ReadArchive(vrn.pc).events.size(), 64u);
-        EXPECT_FALSE(vrn.state.ArchiveView);
         EXPECT_EQ(buffer.Count, 0);
       }
     }
-    EXPECT_TRUE(vrn.state.ArchiveView);  // one record waits
     EXPECT_EQ(buffer.Count, 1);
     AppendToArchive(vrn.state, buffer);
   }),
@@ -246,7 +244,7 @@ TEST_F(ArchiveView, StoreWritesTheViewBackOldestFirst) {
   vrn_.pc.WriteFile("VRN_OLD.DAT", ArchiveFile("3", Numbered("Old ", 3, 19891201)));
   ASSERT_EQ(vrn_.pc.Run([&] {
     ASSERT_TRUE(LoadArchiveView(vrn_.state));
-    vrn_.state.ArchiveView = true;
+    vrn_.state.View = SectionView::kArchive;
     int slot = 1;
     DeleteEvent(*vrn_.state.Events, slot);  // "Old 3", deleted in the view
     StoreArchiveView(vrn_.state);

@@ -193,7 +193,7 @@ TEST(EventFile, SaveWritesNothingBeforeTheLoadOrDuringTheArchiveView) {
     const std::string old_file = EventFile({Event(19900110, "On disk")});
     vrn.pc.WriteFile("VRN.DAT", old_file);
     vrn.state.EventTableLoaded = c.loaded;
-    vrn.state.ArchiveView = c.archive_view;
+    vrn.state.View = c.archive_view ? SectionView::kArchive : SectionView::kCalendar;
     vrn.state.Events->Slot(++vrn.state.Events->Count) = Event(19900111, "In memory");
     bool written = false;
     ASSERT_EQ(vrn.pc.Run([&] { written = SaveEventTable(vrn.state); }), 0);

@@ -213,7 +213,7 @@ TEST_P(AddFromListTest, AsksForTheDate) {
   Ops vrn;
   vrn.Add(c.events);
   vrn.Sort();
-  vrn.state.TextView = true;
+  vrn.state.View = SectionView::kText;
   const int before = vrn.state.Events->Count;
   std::int16_t top = 1;
   vrn.Keys(c.keys, [&] { AddWithDatePrompt(vrn.state, *vrn.section, top); });

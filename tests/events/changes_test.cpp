@@ -91,7 +91,7 @@ TEST_P(DeleteByNumberTest, LowersTheTopIndex) {
   const NumberCase& c = GetParam();
   Ops vrn;
   vrn.Add(Daily(c.count));
-  vrn.state.TextView = true;
+  vrn.state.View = SectionView::kText;
   SetDepth(vrn.state.ui, 1);
   std::int16_t top = c.top;
   vrn.Keys(c.keys, [&] { DeleteByNumber(vrn.state, *vrn.section, top); });
@@ -326,7 +326,7 @@ TEST_P(CopyOrMoveByNumberTest, FromTheTextDisplay) {
   const ByNumberCase& c = GetParam();
   Ops vrn;
   vrn.Add(Daily(c.count));
-  vrn.state.TextView = true;
+  vrn.state.View = SectionView::kText;
   std::int16_t top = c.top;
   vrn.Keys(c.keys, [&] { CopyOrMoveByNumber(vrn.state, *vrn.section, c.operation, top); });
   if (!c.shown.empty()) {
@@ -355,7 +355,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CopyOrMoveByNumber, MoveOnAFullTable) {
   Ops vrn;
   vrn.Add(Daily(EventTable::kMaxEvents));
-  vrn.state.TextView = true;
+  vrn.state.View = SectionView::kText;
   const EventTable before = *vrn.state.Events;
   std::int16_t top = 1;
   vrn.Keys("1<Enter>y1-20-1990<Enter>",
@@ -370,7 +370,7 @@ TEST(CopyOrMoveByNumber, MoveOnAFullTable) {
 TEST(CopyOrMoveByNumber, PastListCopyWaitsInTheParkFile) {
   Ops vrn;
   vrn.Add({Event(19891201, "Old one", 'M', 34), Event(19891105, "Older")});
-  vrn.state.ArchiveView = true;
+  vrn.state.View = SectionView::kArchive;
   const EventTable before = *vrn.state.Events;
   std::int16_t top = 1;
   vrn.Keys("1<Enter>y1-20-1990<Enter>",

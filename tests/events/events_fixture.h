@@ -107,7 +107,7 @@ struct Ops : calendar_test::Vrn {
     for (int i = 1; i <= table.Count; ++i) {
       if (table.Slot(i).CategoryCode.View() != code) DeleteEvent(table, i);
     }
-    state.CategoryView = true;
+    state.View = SectionView::kCategory;
     section->DisplayedCategory = {std::string(code), std::string(code)};
   }
 };

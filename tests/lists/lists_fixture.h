@@ -106,7 +106,10 @@ class ListsTest : public ::testing::Test {
       Shot s{pc.Shot()};
       s.park_file = pc.Exists("VRN_TMP.DAT");
       s.depth = state.Windows.Depth;
-      s.view = state.TextView ? 'T' : state.CategoryView ? 'D' : state.ArchiveView ? 'V' : 'C';
+      s.view = state.View == SectionView::kText       ? 'T'
+               : state.View == SectionView::kCategory ? 'D'
+               : state.View == SectionView::kArchive  ? 'V'
+                                                      : 'C';
       shots.push_back(s);
     });
   }

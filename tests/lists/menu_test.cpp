@@ -218,7 +218,7 @@ TEST_P(MenuReturnTest, BackToTheDisplay) {
   }
   EXPECT_EQ(Beeps(), c.beeps);
   EXPECT_TRUE(pc.io().ScriptEmpty());
-  EXPECT_FALSE(state.TextView || state.CategoryView || state.ArchiveView);
+  EXPECT_FALSE(state.View != SectionView::kCalendar);
   EXPECT_FALSE(section.LeaveSection);
   EXPECT_EQ(Descriptions(), (std::vector<std::string>{"Party", "Dentist"}));
 }
@@ -259,7 +259,7 @@ TEST_F(MenuScreenTest, ExitAnsweredYesLeavesTheSection) {
   SpecialOptionsMenu(state, section);
   EXPECT_TRUE(section.LeaveSection);
   EXPECT_TRUE(section.RebuildMonth);
-  EXPECT_FALSE(state.TextView);
+  EXPECT_NE(state.View, SectionView::kText);
 }
 
 // The digit 0 in a list display opens the menu again in place of the old one.
@@ -270,7 +270,7 @@ TEST_F(MenuScreenTest, ZeroInAListDisplayReopensTheMenu) {
   ASSERT_EQ(shots.size(), 1u);
   EXPECT_EQ(shots[0].depth, 2);  // the list and one menu
   EXPECT_EQ(shots[0].Text(21, 5, 40), "╒════════ Special Options Menu ════════╕");
-  EXPECT_FALSE(state.TextView);
+  EXPECT_NE(state.View, SectionView::kText);
 }
 
 // An Alt-key of a list display runs its command at once; Alt-C goes back to the calendar
@@ -283,7 +283,7 @@ TEST_F(MenuScreenTest, AltKeyFromAListRunsItsCommandWithoutTheMenu) {
   EXPECT_TRUE(shots[0].Shows("There are no past events."));
   EXPECT_EQ(shots[1].view, 'T');
   EXPECT_EQ(shots[1].depth, 1);
-  EXPECT_FALSE(state.TextView);
+  EXPECT_NE(state.View, SectionView::kText);
   EXPECT_FALSE(section.PendingCommand);
   EXPECT_TRUE(pc.io().ScriptEmpty());
 }

@@ -23,7 +23,7 @@ class PagingTest : public ListsTest, public ::testing::WithParamInterface<Paging
 TEST_P(PagingTest, TopIndexAfterTheKey) {
   const PagingCase& c = GetParam();
   SetEvents(Numbered(c.count));
-  state.TextView = true;
+  state.View = SectionView::kText;
   pc.Type(std::string(c.key) + "<F2>");
   std::int16_t top = static_cast<std::int16_t>(c.top);
   const char end = ListKeys(state, section, top);
@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ListsTest, UpAndDownAskForTheOneLineScroll) {
   SetEvents(Numbered(40));
-  state.TextView = true;
+  state.View = SectionView::kText;
   std::int16_t top = 5;
   pc.Type("<Up>");
   ListKeys(state, section, top);
@@ -196,8 +196,7 @@ class LetterKeyTest : public ListsTest, public ::testing::WithParamInterface<Let
 TEST_P(LetterKeyTest, RefusedOrRun) {
   const LetterCase& c = GetParam();
   SetEvents(Numbered(c.count));
-  state.TextView = !c.past;
-  state.ArchiveView = c.past;
+  state.View = c.past ? SectionView::kArchive : SectionView::kText;
   pc.Type(std::string(c.key) + (c.refused ? "<F2>" : "<Esc>"));
   std::int16_t top = 1;
   EXPECT_EQ(ListKeys(state, section, top), c.refused ? kListLeave : kListStay);
@@ -230,9 +229,10 @@ class AltKeyTest : public ListsTest, public ::testing::WithParamInterface<AltCas
 
 TEST_P(AltKeyTest, BarredOrPending) {
   const AltCase& c = GetParam();
-  state.TextView = c.display == 'T';
-  state.CategoryView = c.display == 'D';
-  state.ArchiveView = c.display == 'V';
+  state.View = c.display == 'T'   ? SectionView::kText
+               : c.display == 'D' ? SectionView::kCategory
+               : c.display == 'V' ? SectionView::kArchive
+                                  : SectionView::kCalendar;
   state.Colours.IsColour = c.monochrome ? 0 : 1;
   pc.Type(c.key);
   std::int16_t top = 1;
@@ -291,7 +291,7 @@ TEST_F(ListsTest, TextViewScreenAndExit) {
   }
   EXPECT_TRUE(section.LeaveSection);
   EXPECT_TRUE(section.RebuildMonth);
-  EXPECT_FALSE(state.TextView);
+  EXPECT_NE(state.View, SectionView::kText);
 }
 
 // The top index is kept between visits, but never beyond the last page of the table as it is
@@ -303,7 +303,7 @@ TEST_F(ListsTest, KeptTopIndexFitsTheTable) {
   ShowTextView(state, section);
   EXPECT_EQ(shots.at(0).Text(1, 4, 4), "  23");
   SetEvents(Numbered(20));
-  state.TextView = false;
+  state.View = SectionView::kCalendar;
   pc.Type(std::string(Look) + "<F2>");
   ShowTextView(state, section);
   EXPECT_EQ(shots.at(1).Text(1, 4, 4), "   3");

@@ -43,7 +43,7 @@ TEST_F(CategoryViewTest, ParksTheOtherCategoriesAndMergesThemBack) {
   EXPECT_NE(s.Row(24).find("Alt:  C-Cal T-Txt D-Cat V-Old U-Upd"), std::string::npos);
   EXPECT_EQ(Descriptions(), before);
   EXPECT_FALSE(pc.Exists("VRN_TMP.DAT"));
-  EXPECT_TRUE(state.CategoryView);  // until the menu's next command
+  EXPECT_EQ(state.View, SectionView::kCategory);  // until the menu's next command
   EXPECT_EQ(section.DisplayedCategory[0], "   ");
   EXPECT_EQ(section.DisplayedCategory[1], "HOL");
   // The day counts were taken from the whole table.
@@ -57,7 +57,7 @@ TEST_F(CategoryViewTest, OneLetterCodeFindsTheCategoryStoredRightAligned) {
   ASSERT_EQ(shots.size(), 1u);
   EXPECT_EQ(shots[0].Text(27, 1, 17), " Category = Home ");
   EXPECT_EQ(shots[0].Text(1, 4, 19), "   1   Paint fence ");
-  EXPECT_FALSE(state.CategoryView);
+  EXPECT_NE(state.View, SectionView::kCategory);
   EXPECT_EQ(Descriptions(), before);
 }
 
@@ -72,7 +72,7 @@ TEST_F(CategoryViewTest, EscAtThePromptShowsTheLastCategoryAgain) {
   EXPECT_EQ(shots[1].Text(27, 1, 21), " Category = Holidays ");
   EXPECT_EQ(shots[1].Text(1, 5, 16), "   2   Carnival ");
   EXPECT_EQ(shots[1].view, 'D');
-  EXPECT_FALSE(state.CategoryView);
+  EXPECT_NE(state.View, SectionView::kCategory);
   EXPECT_EQ(Descriptions(), before);
   EXPECT_FALSE(pc.Exists("VRN_TMP.DAT"));
 }
@@ -81,7 +81,7 @@ TEST_F(CategoryViewTest, EscAtThePromptShowsTheLastCategoryAgain) {
 TEST_F(CategoryViewTest, EscAtTheFirstPromptShowsNothing) {
   pc.Type("<Esc>");
   RunMenuCommand(state, section, 'D');
-  EXPECT_FALSE(state.CategoryView);
+  EXPECT_NE(state.View, SectionView::kCategory);
   EXPECT_FALSE(pc.Exists("VRN_TMP.DAT"));
   EXPECT_EQ(Descriptions(), before);
 }
@@ -101,7 +101,7 @@ TEST_P(CategoryRefusalTest, MessageAndNoView) {
   ShowCategoryView(state, section);
   ASSERT_FALSE(shots.empty());
   EXPECT_TRUE(LastShot().Shows(c.message)) << LastShot().Row(6);
-  EXPECT_FALSE(state.CategoryView);
+  EXPECT_NE(state.View, SectionView::kCategory);
   EXPECT_FALSE(pc.Exists("VRN_TMP.DAT"));
   EXPECT_EQ(Descriptions(), before);
   EXPECT_TRUE(pc.io().ScriptEmpty());
@@ -201,7 +201,7 @@ TEST_F(PastViewTest, SwapsTheArchiveInAndBack) {
   EXPECT_EQ(shots[1].Text(22, 14, 38), std::string(38, ' '));
   EXPECT_EQ(shots[1].Text(22, 15, 15), "  Adjust colors");
 
-  EXPECT_FALSE(state.ArchiveView);
+  EXPECT_NE(state.View, SectionView::kArchive);
   EXPECT_EQ(Descriptions(), (std::vector<std::string>{"Live one", "Live two"}));
   EXPECT_EQ(ReadRecordFile("VRN_OLD.DAT"), archive);
   EXPECT_EQ(pc.ReadFile("VRN_OLD.DAT").substr(0, 2), std::string("\x01"
@@ -220,7 +220,7 @@ TEST_F(PastViewTest, ParkedEventsJoinTheLiveTable) {
   char letter = 'V';
   ShowPastView(state, section, letter);
   EXPECT_EQ(letter, 'T');
-  ASSERT_TRUE(state.ArchiveView);
+  ASSERT_EQ(state.View, SectionView::kArchive);
   EXPECT_TRUE(ParkEvent(state, Event(19900601, "Copied")));
   RunMenuCommand(state, section, letter);
   SpecialOptionsMenu(state, section);
@@ -235,12 +235,12 @@ TEST_F(PastViewTest, ArchiveIsWrittenBackAsTheViewLeftIt) {
   pc.Type("<Alt-C>");
   char letter = 'V';
   ShowPastView(state, section, letter);
-  ASSERT_TRUE(state.ArchiveView);
+  ASSERT_EQ(state.View, SectionView::kArchive);
   ASSERT_EQ(Descriptions(), (std::vector<std::string>{"Newest", "Middle", "Oldest"}));
   int slot = 2;
   DeleteEvent(*state.Events, slot);
   RunMenuCommand(state, section, letter);
-  EXPECT_FALSE(state.ArchiveView);
+  EXPECT_NE(state.View, SectionView::kArchive);
   EXPECT_EQ(Descriptions(), (std::vector<std::string>{"Live one", "Live two"}));
   EXPECT_EQ(ReadRecordFile("VRN_OLD.DAT"), (std::vector<EventRecord>{archive[0], archive[2]}));
 }
@@ -249,7 +249,7 @@ TEST_F(PastViewTest, ExitFromTheViewLeavesIt) {
   pc.Type("<Esc>y");
   RunMenuCommand(state, section, 'V');
   EXPECT_TRUE(section.LeaveSection);
-  EXPECT_FALSE(state.ArchiveView);
+  EXPECT_NE(state.View, SectionView::kArchive);
   EXPECT_EQ(Descriptions(), (std::vector<std::string>{"Live one", "Live two"}));
   EXPECT_EQ(ReadRecordFile("VRN_OLD.DAT"), archive);
 }
@@ -262,7 +262,7 @@ TEST_F(ListsTest, NoPastEvents) {
   ASSERT_EQ(shots.size(), 1u);
   EXPECT_TRUE(shots[0].Shows("There are no past events."));
   EXPECT_EQ(letter, '\x1B');
-  EXPECT_FALSE(state.ArchiveView);
+  EXPECT_NE(state.View, SectionView::kArchive);
   EXPECT_EQ(Descriptions(), (std::vector<std::string>{"Event 1", "Event 2"}));
 }
 

@@ -212,3 +212,77 @@ TEST(Lines, RowsAsTextLines) {
 
 }  // namespace
 }  // namespace vrn::platform
+
+namespace vrn::platform {
+namespace {
+
+// On a terminal with the repeat capability a run of one character is sent once with its count,
+// where that is shorter; unchanged cells between changed ones are written again where that is
+// shorter than moving over them, and the cursor goes down by line feeds. Without the capability
+// the same changes give the bytes of cell-by-cell drawing.
+std::string Times(const std::string& text, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += text;
+  return out;
+}
+
+TEST(RepeatRenderer, RunsOfOneCharacterAndShortMoves) {
+  struct Put {
+    int col, row, count;
+    std::uint8_t ch;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Put> before;  // drawn first
+    std::vector<Put> change;
+    std::string with_repeat;
+    std::string without;
+  };
+  const Case cases[] = {
+      {"a line of 20",
+       {},
+       {{10, 5, 20, 0xC4}},
+       "\x1b[5;10H─\x1b[19b",
+       "\x1b[5;10H" + Times("─", 20)},
+      {"three narrow", {}, {{10, 5, 3, 'x'}}, "\x1b[5;10Hxxx", "\x1b[5;10Hxxx"},
+      {"three wide", {}, {{10, 5, 3, 0xC4}}, "\x1b[5;10H─\x1b[2b", "\x1b[5;10H───"},
+      {"one unchanged inside",
+       {{5, 3, 1, '#'}},
+       {{1, 3, 10, '#'}},
+       "\r#\x1b[9b",
+       "\x1b[3;1H####\x1b[C#####"},
+      {"two unchanged between",
+       {{1, 4, 1, 'a'}, {2, 4, 1, 'b'}, {3, 4, 1, 'c'}, {4, 4, 1, 'd'}},
+       {{1, 4, 1, 'A'}, {4, 4, 1, 'D'}},
+       "\rAbcD",
+       "\x1b[4;1HA\x1b[2CD"},
+      {"next rows",
+       {},
+       {{1, 6, 1, 'x'}, {1, 7, 1, 'y'}, {5, 8, 1, 'z'}},
+       "\x1b[6;1Hx\r\ny\x1b[8;5Hz",
+       "\x1b[6;1Hx\x1b[7;1Hy\x1b[8;5Hz"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Screen screen;
+    Renderer with(true), without;
+    for (Renderer* r : {&with, &without})
+      r->Frame(screen.cells(), kHidden, Adapter::kColour, 80, 25);
+    auto apply = [&](const std::vector<Put>& puts) {
+      for (const Put& p : puts) {
+        for (int i = 0; i < p.count; ++i) screen.Put(p.col + i, p.row, p.ch);
+      }
+    };
+    apply(c.before);
+    for (Renderer* r : {&with, &without})
+      r->Frame(screen.cells(), kHidden, Adapter::kColour, 80, 25);
+    apply(c.change);
+    const std::string a = with.Frame(screen.cells(), kHidden, Adapter::kColour, 80, 25);
+    const std::string b = without.Frame(screen.cells(), kHidden, Adapter::kColour, 80, 25);
+    EXPECT_EQ(a, c.with_repeat);
+    EXPECT_EQ(b, c.without);
+  }
+}
+
+}  // namespace
+}  // namespace vrn::platform

@@ -121,6 +121,18 @@ std::string AfterLeaving(const std::string& out) {
   return rest;
 }
 
+// What the terminal shows after the program has left it, once it is want (the last of the output
+// may still be on its way from the pty), or as it stands after a few seconds.
+std::string LeftWith(Pty& pty, const std::string& want) {
+  std::string left;
+  for (int i = 0; i < 500; ++i) {
+    left = AfterLeaving(pty.Output());
+    if (left == want) break;
+    std::this_thread::sleep_for(10ms);
+  }
+  return left;
+}
+
 TEST(TerminalBackend, RawModeAndAlternateScreenOnlyForTheRun) {
   Pty pty;
   ASSERT_TRUE(pty.LocalModes() & ICANON);
@@ -277,7 +289,7 @@ TEST(TerminalBackend, WhatTheProgramWroteStaysAfterTheRun) {
   std::string want;
   for (int i = 1; i <= 29; ++i) want += "line " + std::to_string(i) + "\n";
   want += "\x1b[0;95mline 30\x1b[0m\n";
-  EXPECT_EQ(AfterLeaving(pty.Output()), want);
+  EXPECT_EQ(LeftWith(pty, want), want);
 }
 
 TEST(TerminalBackend, ClearedScreenLeavesNothing) {
@@ -290,7 +302,7 @@ TEST(TerminalBackend, ClearedScreenLeavesNothing) {
   machine->Shutdown();
   ASSERT_TRUE(pty.WaitFor(kLeave));
   EXPECT_TRUE(pty.WaitFor("last words", pty.Output().rfind(kLeave)));
-  EXPECT_EQ(AfterLeaving(pty.Output()), "last words\n");
+  EXPECT_EQ(LeftWith(pty, "last words\n"), "last words\n");
 }
 
 TEST(TerminalBackend, ResizeRedrawsAndTooSmallShowsTheNotice) {
@@ -492,6 +504,28 @@ TEST(LineBackend, EndOfInputCannotHangTheProgram) {
     }
   });
   EXPECT_EQ(code, 255);
+}
+
+// With neither input nor output a terminal no tone can be heard, and the program's own waits
+// take the signals: Ctrl-C and a termination still end a delay at once.
+TEST(LineBackend, WithoutATerminalNoToneAndSignalsStillEndTheRun) {
+  const struct {
+    int sig;
+    int code;
+  } cases[] = {{SIGINT, 255}, {SIGTERM, 128 + SIGTERM}};
+  for (const auto& c : cases) {
+    Pipes pipes;
+    Machine machine(MakeLineBackend(pipes.in(), pipes.out(), true), DosConfig{},
+                    std::make_unique<CapturePrinter>());
+    EXPECT_FALSE(machine.con().CanSound());
+    const auto start = std::chrono::steady_clock::now();
+    const int code = machine.runtime().Run(machine.con(), [&] {
+      ::raise(c.sig);
+      machine.con().Delay(60000);
+    });
+    EXPECT_EQ(code, c.code) << c.sig;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)) << c.sig;
+  }
 }
 
 TEST(LineBackend, TerminalInputIsRawForTheRun) {

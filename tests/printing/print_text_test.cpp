@@ -32,9 +32,9 @@ const std::vector<std::string> kAllLines = {kFluShot, kParty,   kDentist,
 // The list display as its section leaves it: its slot at the bottom of the window stack.
 void ShowList(ProgramState& state, bool category_view) {
   if (category_view) {
-    state.CategoryView = true;
+    state.View = SectionView::kCategory;
   } else {
-    state.TextView = true;
+    state.View = SectionView::kText;
   }
   SetDepth(state.ui, 1);
   MarkBaseEmpty(state.ui);

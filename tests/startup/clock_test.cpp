@@ -65,6 +65,42 @@ TEST(Clock, SeventyOneCountedSecondsAdvanceItBySeventy) {
   ClockSwitch(state, ClockCommand::kEnd);
 }
 
+// The quiet ticks are exactly those that leave the clock field as it is: the one after them
+// writes a new text (at the minute, with the dropped second and across noon and midnight), and
+// a field that someone overwrote is written again at the next tick.
+TEST(Clock, QuietTicksEndWithTheTickThatChangesTheField) {
+  struct Case {
+    int hour, minute, second;
+    int ticks_before;  // run before the horizon is asked for
+    bool overwrite;    // the field is overwritten after them
+  };
+  for (const Case c : {Case{13, 5, 0, 0, false}, Case{13, 5, 0, 1, false},
+                       Case{13, 5, 57, 5, false}, Case{11, 59, 58, 30, false},
+                       Case{23, 59, 30, 1 + 69 * 18 + 3, false}, Case{9, 0, 0, 40, true}}) {
+    SCOPED_TRACE(testing::Message()
+                 << c.hour << ":" << c.minute << ":" << c.second << " +" << c.ticks_before);
+    Pc p(At(c.hour, c.minute, c.second));
+    ProgramState state(p.pc.machine());
+    PrepareState(p.pc, state);
+    ClockSwitch(state, ClockCommand::kStart);
+    p.pc.io().StepTicks(c.ticks_before);
+    if (c.overwrite) p.pc.machine().video().PutChar(68, 1, 'x');
+    const platform::VideoBuffer& video = p.pc.machine().video();
+    const std::int64_t quiet = ClockQuietTicks(state.Clock, video);
+    const std::string before = p.pc.Text(66, 1, 8);
+    for (std::int64_t i = 0; i < quiet; ++i) {
+      p.pc.io().StepTicks(1);
+      ASSERT_EQ(p.pc.Text(66, 1, 8), before) << "tick " << i + 1 << " of " << quiet;
+    }
+    p.pc.io().StepTicks(1);
+    EXPECT_NE(p.pc.Text(66, 1, 8), before) << quiet;
+    if (!c.overwrite && c.ticks_before > 0) {
+      EXPECT_GT(quiet, 0);
+    }
+    ClockSwitch(state, ClockCommand::kEnd);
+  }
+}
+
 TEST(Clock, EndPutsTheEarlierHandlerBack) {
   Pc p(At(13, 5, 0));
   ProgramState state(p.pc.machine());

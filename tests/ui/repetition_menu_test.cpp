@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/primitives.h"
 #include "ui_fixture.h"
 
 namespace vrn::uitest {

@@ -1,0 +1,194 @@
+// Quick Add as built: from a shell script (input and output not a terminal), where the event is
+// added and the confirmation printed as plain lines, and in a real terminal (tmux), where the
+// correction menu and the command menu are used.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/event_table.h"
+#include "testkit/host.h"
+#include "testkit/vrn_data.h"
+#include "tmux_session.h"
+
+namespace vrn::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using testkit::ReadHost;
+using testkit::WriteHost;
+
+vrn::EventRecord Event(vrn::PackedDate date, const char* description) {
+  vrn::EventRecord e;
+  e.Description.Assign(description);
+  e.CategoryCode.Assign("MSC");
+  e.Repetition = vrn::RepetitionCode::kNone;
+  e.Date = date;
+  e.Time = vrn::kNoTime;
+  return e;
+}
+
+// A day some weeks after today (the conflict check looks up to a year ahead): its PackedDate and
+// its text as the command line gives it.
+struct SoonDate {
+  vrn::PackedDate packed;
+  std::string text;
+};
+SoonDate InSomeWeeks() {
+  std::time_t now = std::time(nullptr);
+  std::tm day = *std::localtime(&now);
+  day.tm_mday += 30;
+  day.tm_hour = 12;
+  std::mktime(&day);
+  const int year = day.tm_year + 1900, month = day.tm_mon + 1;
+  return {year * 10000 + month * 100 + day.tm_mday,
+          std::to_string(month) + "-" + std::to_string(day.tm_mday) + "-" + std::to_string(year)};
+}
+
+class QuickAddE2e : public ::testing::Test {
+ protected:
+  void SetUp() override { fs::create_directories(data_); }
+
+  void WriteData(const std::vector<vrn::EventRecord>& events) {
+    WriteHost(data_ / "VRN.DAT", testkit::EventFile(events));
+    WriteHost(data_ / "VRN_CAT.DAT", testkit::DefaultCategoryFile());
+    WriteHost(data_ / "VRN_COL.DAT", testkit::DefaultColourFile());
+  }
+
+  vrn::EventTable Saved() const {
+    const std::string image = ReadHost(data_ / "VRN.DAT");
+    vrn::EventTable table;
+    table.DecodeFrom(std::span(reinterpret_cast<const std::uint8_t*>(image.data()), image.size()));
+    return table;
+  }
+
+  // The words that run VRN on drive C: with the arguments after them, and the same in the data
+  // directory.
+  std::string Vrn() const {
+    return "VRN_DRIVE_C=" + Quote((root_ / "C").string()) + " " + Quote(VRN_PROGRAM);
+  }
+  std::string InData() const { return "cd " + Quote(data_.string()) + " && "; }
+
+  testkit::TempDir tmp_{"vrn-e2e-quickadd"};
+  fs::path root_ = tmp_.path();
+  fs::path data_ = root_ / "C" / "VRN";
+};
+
+// The events lie in 2049, after any day the tests run on, so no fixed clock is needed.
+TEST_F(QuickAddE2e, FromAShellScriptTheEventIsAddedAndConfirmed) {
+  WriteData({});
+  int status = -1;
+  const std::string out =
+      Shell(InData() + Vrn() + " 12/25/49 hol 7 Christmas party Café < /dev/null 2>&1", &status);
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_EQ(out,
+            "The date is Saturday, 12/25/2049\n"
+            "The category is HOL\n"
+            "It has a 7 day notification period\n"
+            "The description is ...\n"
+            "Christmas party Café\n"
+            "Event added.\n");
+  const vrn::EventTable table = Saved();
+  ASSERT_EQ(table.Count, 1);
+  EXPECT_EQ(table.Slot(1).Date, 20491225);
+  EXPECT_EQ(table.Slot(1).CategoryCode.Text(), "HOL");
+  EXPECT_EQ(table.Slot(1).Description.Text().substr(0, 21), "Christmas party Caf\x82 ");
+}
+
+// Keys typed while the conflicts are searched for are dropped (and an Esc among them keeps the
+// event without a question), so the script answers once the question is there.
+TEST_F(QuickAddE2e, FromAShellScriptAConflictIsAnsweredOnTheInput) {
+  struct Case {
+    const char* answer;
+    int count;
+    bool confirmed;
+  };
+  for (const Case& c : {Case{"n", 1, false}, Case{"y", 2, true}}) {
+    SCOPED_TRACE(c.answer);
+    const SoonDate soon = InSomeWeeks();
+    WriteData({Event(soon.packed, "Dinner")});
+    int status = -1;
+    const std::string out = Shell("(sleep 1; printf " + std::string(c.answer) + ") | (" + InData() +
+                                      Vrn() + " " + soon.text + " HOL 7 Party) 2>&1",
+                                  &status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(Saved().Count, c.count);
+    EXPECT_EQ(out.find("The category is HOL") != std::string::npos, c.confirmed) << out;
+    EXPECT_EQ(out.find("Event added.") != std::string::npos, c.confirmed) << out;
+    if (!c.confirmed) {
+      EXPECT_EQ(out.find_first_not_of(" \n"), std::string::npos) << out;
+    }
+  }
+}
+
+TEST_F(QuickAddE2e, ACharacterTheCodePageLacksNeverReachesTheFile) {
+  WriteData({});
+  int status = -1;
+  const std::string out =
+      Shell(InData() + Vrn() + " 12-25-2049 HOL 7 Party at Zoë’s place < /dev/null 2>&1", &status);
+  EXPECT_EQ(status, 0) << out;
+  const vrn::EventTable table = Saved();
+  ASSERT_EQ(table.Count, 1);
+  EXPECT_EQ(table.Slot(1).Description.Text().substr(0, 15), "Party at place ");
+}
+
+class QuickAddTerminalE2e : public QuickAddE2e {
+ protected:
+  void SetUp() override {
+    if (!Have("tmux")) GTEST_SKIP() << "tmux is not installed";
+    QuickAddE2e::SetUp();
+  }
+
+  std::string Command(const std::string& args) const {
+    return "env -u NO_COLOR TERM=tmux-256color " + Vrn() + " " + args +
+           "; echo \"EXIT=$?\"; exec sleep 60";
+  }
+  PaneOptions InDataDirectory() const {
+    PaneOptions options;
+    options.directory = data_.string();
+    return options;
+  }
+};
+
+TEST_F(QuickAddTerminalE2e, TheCorrectionMenuAsksForTheInvalidField) {
+  WriteData({});
+  TmuxSession tmux("vrn-e2e-quickadd", Command("12-25-2049 ZZZ 7 Party"), InDataDirectory());
+  ASSERT_TRUE(tmux.WaitFor(" Quick Add Menu ")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor("(F9-List)")) << tmux.Screen();  // the category is asked
+  tmux.Text("hol");
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("Event added.")) << tmux.Screen();
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("EXIT=0")) << tmux.Screen();
+  const vrn::EventTable table = Saved();
+  ASSERT_EQ(table.Count, 1);
+  EXPECT_EQ(table.Slot(1).CategoryCode.Text(), "HOL");
+  EXPECT_EQ(table.Slot(1).Date, 20491225);
+}
+
+TEST_F(QuickAddTerminalE2e, TheCommandMenuLeadsIntoQuickAdd) {
+  WriteData({});
+  TmuxSession tmux("vrn-e2e-quickadd", Command("12-25-2049 HOL"), InDataDirectory());
+  ASSERT_TRUE(tmux.WaitFor(" Command Menu ")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(" Direct Access Options ")) << tmux.Screen();
+  tmux.Keys("Left");
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor(" Quick Add Menu ")) << tmux.Screen();
+  tmux.Text("5");
+  tmux.Keys("Enter");
+  tmux.Text("Team meeting");
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("Event added.")) << tmux.Screen();
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("EXIT=0")) << tmux.Screen();
+  const vrn::EventTable table = Saved();
+  ASSERT_EQ(table.Count, 1);
+  EXPECT_EQ(table.Slot(1).NotifyDays, 5);
+  EXPECT_EQ(table.Slot(1).Description.Text().substr(0, 13), "Team meeting ");
+}
+
+}  // namespace
+}  // namespace vrn::e2e
