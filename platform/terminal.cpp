@@ -255,6 +255,8 @@ class HostBackend : public Backend {
   bool suspended_ = false;
   bool output_failed_ = false;
   int term_cols_ = 80, term_rows_ = 25;
+  // The terminal is too small and shows the notice: keys typed now, unseen, are not acted on.
+  std::atomic<bool> notice_up_{false};
 
   // The main thread is waiting (for a key or a delay): the input thread draws the tick's writes.
   std::atomic<int> waiting_{0};
@@ -310,6 +312,7 @@ void HostBackend::UpdateSize() {
     term_cols_ = ws.ws_col;
     term_rows_ = ws.ws_row;
   }
+  notice_up_ = TerminalTooSmall(term_cols_, term_rows_);
 }
 
 void HostBackend::Attach(Machine& machine) {
@@ -651,7 +654,7 @@ void HostBackend::Deliver(const std::vector<KeyEvent>& events) {
     if (e.kind == KeyEvent::Kind::kBreak) {
       keyboard.PushBreak();
       halted = true;
-    } else {
+    } else if (!notice_up_) {
       keyboard.Push(e.key());
     }
   }
