@@ -161,7 +161,9 @@ StoreResult SeekTo(platform::DosFile& file, std::int64_t position) {
 
 StoreResult CloseStoreFile(platform::DosFile& file) {
   if (file.Close() != 0) return IoError(platform::doserr::kDiskWriteError);
-  return StoreResult{};
+  StoreResult closed;
+  closed.Unconfirmed = file.Unconfirmed();
+  return closed;
 }
 
 StoreResult WriteWholeFile(platform::Dos& dos, std::string_view name,
@@ -258,19 +260,51 @@ StoreResult ReadRecordFile(platform::Dos& dos, std::string_view name,
   return StoreResult{};
 }
 
-StoreResult AppendToArchiveFile(platform::Dos& dos, std::span<const EventRecord> records) {
+namespace {
+
+// How many records at the start of batch the archive (records, oldest first) already ends with.
+// A run that archived batch[0..k) wrote the archive with those records last, or, when the trim
+// to the newest 725 cut into them, the archive is the last 725 of them.
+std::size_t AlreadyArchived(std::span<const std::uint8_t> archive,
+                            std::span<const std::uint8_t> batch) {
+  const std::size_t held = archive.size() / kRecordSize;
+  const std::size_t limit = static_cast<std::size_t>(kMaxArchivedEvents);
+  for (std::size_t k = batch.size() / kRecordSize; k > 0; --k) {
+    const std::size_t m = std::min(k, held);
+    if (m < k && held < limit) continue;  // only a full archive can have lost the start
+    const auto tail = archive.subspan((held - m) * kRecordSize, m * kRecordSize);
+    const auto part = batch.subspan((k - m) * kRecordSize, m * kRecordSize);
+    if (std::equal(tail.begin(), tail.end(), part.begin())) return k;
+  }
+  return 0;
+}
+
+StoreResult AppendRecords(platform::Dos& dos, std::span<const EventRecord> records,
+                          bool skip_archived_start) {
   RecordFileImage image;
   const StoreResult read = ReadRecordFileImage(dos, kArchiveFileName, image);
+  // Only an archive that does not exist is started anew here: one that exists but cannot be
+  // opened is left as it is, and the caller keeps its records.
   if (read.Status != StoreStatus::kMissing && !read.Ok()) return read;
   std::vector<std::uint8_t> bytes;
   // A count record that cannot be read or is no count starts a new archive; a count larger than
   // the records the file holds keeps those it holds.
   if (read.Ok() && image.Count && *image.Count > 0) bytes = std::move(image.Records);
-  const std::size_t old_size = bytes.size();
-  bytes.resize(old_size + records.size() * kRecordSize);
+  std::vector<std::uint8_t> added(records.size() * kRecordSize);
   for (std::size_t i = 0; i < records.size(); ++i) {
-    records[i].EncodeTo(std::span(bytes).subspan(old_size + i * kRecordSize, kRecordSize));
+    records[i].EncodeTo(std::span(added).subspan(i * kRecordSize, kRecordSize));
   }
+  std::size_t skip = 0;
+  if (skip_archived_start) {
+    skip = AlreadyArchived(bytes, added);
+    // Everything is there already, in a sound archive: nothing to write.
+    if (skip == records.size() && read.Ok() && image.Count &&
+        *image.Count == static_cast<std::int32_t>(bytes.size() / kRecordSize)) {
+      return StoreResult{};
+    }
+  }
+  bytes.insert(bytes.end(), added.begin() + static_cast<std::ptrdiff_t>(skip * kRecordSize),
+               added.end());
   const std::size_t limit = static_cast<std::size_t>(kMaxArchivedEvents) * kRecordSize;
   if (bytes.size() > limit) {
     bytes.erase(bytes.begin(), bytes.end() - static_cast<std::ptrdiff_t>(limit));
@@ -278,6 +312,16 @@ StoreResult AppendToArchiveFile(platform::Dos& dos, std::span<const EventRecord>
   const RecordBytes count = MakeCountRecord(static_cast<std::int32_t>(bytes.size() / kRecordSize));
   bytes.insert(bytes.begin(), count.begin(), count.end());
   return WriteWholeFile(dos, kArchiveFileName, bytes);
+}
+
+}  // namespace
+
+StoreResult AppendToArchiveFile(platform::Dos& dos, std::span<const EventRecord> records) {
+  return AppendRecords(dos, records, false);
+}
+
+StoreResult ArchiveStartUpBatch(platform::Dos& dos, std::span<const EventRecord> batch) {
+  return AppendRecords(dos, batch, true);
 }
 
 StoreResult ReadArchiveNewestFirst(platform::Dos& dos, std::vector<EventRecord>& records) {

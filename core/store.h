@@ -43,6 +43,9 @@ enum class StoreStatus {
 struct StoreResult {
   StoreStatus Status = StoreStatus::kOk;
   int DosError = 0;
+  // A rewrite that took effect, but the disk did not confirm that it is stored for good (see
+  // DosFile::Unconfirmed). Status stays kOk: the new file is in place.
+  bool Unconfirmed = false;
 
   bool Ok() const { return Status == StoreStatus::kOk; }
   static StoreResult Failed(StoreStatus status, int dos_error = 0) { return {status, dos_error}; }
@@ -69,7 +72,8 @@ StoreResult ReadExact(platform::DosFile& file, std::span<std::uint8_t> bytes);
 // All the bytes; a short write (a full disk) is a write error.
 StoreResult WriteAll(platform::DosFile& file, std::span<const std::uint8_t> bytes);
 StoreResult SeekTo(platform::DosFile& file, std::int64_t position);
-// Closing commits a rewrite; a failure leaves the old file as it was.
+// Closing commits a rewrite; a failure leaves the old file as it was. A commit the disk did not
+// confirm is kOk with Unconfirmed set.
 StoreResult CloseStoreFile(platform::DosFile& file);
 // Creates the file anew with the bytes.
 StoreResult WriteWholeFile(platform::Dos& dos, std::string_view name,
@@ -104,7 +108,25 @@ StoreResult ReadRecordFile(platform::Dos& dos, std::string_view name,
 // The archive. The append puts the records behind those of VRN_OLD.DAT, keeping the newest 725;
 // an archive that does not exist is started anew, and so is one whose count record cannot be
 // read or is no number (a count larger than the records the file holds keeps those it holds).
+// Any other failure (an archive that exists but cannot be opened or read) is the result, and
+// VRN_OLD.DAT stays as it was.
 StoreResult AppendToArchiveFile(platform::Dos& dos, std::span<const EventRecord> records);
+
+// The archive's part of a start-up: the past events of VRN.DAT, in slot order, appended as
+// above, in one rewrite of VRN_OLD.DAT.
+//
+// A start-up archives before VRN.DAT is written back at the end of the run, so a run that ends
+// in between (a kill, a closed terminal, Ctrl-C at a prompt, a VRN.DAT that cannot be replaced)
+// leaves its batch in both files, and the next start-up finds the same events again: the past
+// events of the same VRN.DAT in the same slot order, so the earlier batch is the start of the
+// new one (a later date only adds events behind it, the table being sorted by date). The longest
+// start of the batch that the archive already ends with is therefore taken as archived, and only
+// the rest is appended; when the trim to the newest 725 cut into that start, a full archive that
+// is the end of it counts too. Nothing to append leaves the file untouched. A false match needs
+// the archive to end with records byte for byte equal to the first past events of VRN.DAT (old
+// date, description, notice mark and all): a past occurrence that was archived and then left
+// VRN.DAT only comes back if the user adds the very same event on a past date again.
+StoreResult ArchiveStartUpBatch(platform::Dos& dos, std::span<const EventRecord> batch);
 // The archive for the past-events view, newest first. kIncompatible also for more than 725.
 StoreResult ReadArchiveNewestFirst(platform::Dos& dos, std::vector<EventRecord>& records);
 // Writes the records back as the archive, oldest first: records are given newest first.

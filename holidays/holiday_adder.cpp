@@ -20,6 +20,7 @@ constexpr std::string_view kAdding = "Adding ... ";
 constexpr std::string_view kFull = "Calendar is full, not adding ";
 constexpr std::string_view kTooLate = "Date after 2050, not adding ";
 constexpr std::string_view kTooEarly = "Date before 1989, not adding ";
+constexpr std::string_view kUnconfirmed = "VRN.DAT was saved, but the disk did not confirm it.";
 
 void PrintRowLine(platform::Console& con, std::string_view text, std::string_view description) {
   con.Write(text);
@@ -51,15 +52,21 @@ int RunHolidayAdder(platform::Machine& pc, const HolidayTable& holidays) {
   platform::Console& con = pc.con();
   platform::Dos& dos = pc.dos();
 
-  // The data directory: the current one when it holds the event file, else C:\VRN.
-  if (!FileExists(dos, kEventFileName)) dos.ChDir(kDefaultDataDirectory);
+  // The data directory: the current one when it holds the event file, else C:\VRN. (Only
+  // looked at: the file is opened once the directory is locked.)
+  std::uint8_t attributes = 0;
+  if (dos.GetAttr(kEventFileName, &attributes) != 0) dos.ChDir(kDefaultDataDirectory);
 
-  // No other program of the system may change the event file while this one does. A directory
-  // the platform cannot lock at all (for a reason other than another holder) is used unlocked.
+  // No other program of the system may change the event file while this one does. A lock that
+  // cannot be taken for any other reason is no licence to go on unlocked: the run-time error
+  // report says why, and nothing is written.
   platform::Dos::LockResult lock = dos.LockDirectory(dos.CurrentDir());
-  if (!lock.lock && lock.error == platform::doserr::kAccessDenied) {
-    con.WriteLn(kInUse);
-    return 0;
+  if (!lock.lock) {
+    if (lock.error == platform::doserr::kAccessDenied) {
+      con.WriteLn(kInUse);
+      return 0;
+    }
+    platform::RunError(lock.error != 0 ? lock.error : platform::doserr::kGeneralFailure);
   }
 
   auto table = std::make_unique<EventTable>();
@@ -113,9 +120,9 @@ int RunHolidayAdder(platform::Machine& pc, const HolidayTable& holidays) {
   }
 
   // The new file only takes the old one's place once it is completely on disk.
-  if (const StoreResult written = WriteEventFile(dos, *table); !written.Ok()) {
-    platform::RunError(written.DosError);
-  }
+  const StoreResult written = WriteEventFile(dos, *table);
+  if (!written.Ok()) platform::RunError(written.DosError);
+  if (written.Unconfirmed) con.WriteLn(kUnconfirmed);
   return 0;
 }
 

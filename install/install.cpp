@@ -27,6 +27,24 @@ constexpr std::string_view kAborted = "User aborted set up.";
 constexpr std::string_view kCompleted = "Set up completed.";
 constexpr std::string_view kProblemWriting = "There is a problem writing drive ";
 constexpr std::string_view kNoSpace = "There is not enough disk space at ";
+constexpr std::string_view kIncomplete = "Set up incomplete: ";
+
+// Whether a file is there to be read. A file that exists but cannot be opened is neither
+// present nor absent: it is never copied over, and a copy from it did not happen.
+enum class Presence { kAbsent, kPresent, kUnreadable };
+
+Presence Probe(platform::Dos& dos, const std::string& path) {
+  platform::Dos::OpenResult opened = dos.Open(path, platform::FileMode::kRead);
+  if (opened.file) {
+    opened.file->Close();
+    return Presence::kPresent;
+  }
+  if (opened.error == platform::doserr::kFileNotFound ||
+      opened.error == platform::doserr::kPathNotFound) {
+    return Presence::kAbsent;
+  }
+  return Presence::kUnreadable;
+}
 
 // Window coordinates inside the set-up window.
 constexpr int kPathColumn = 43;
@@ -160,6 +178,12 @@ void EditAutoexec(platform::Dos& dos, const std::string& dest) {
   std::vector<std::string> lines;
   {
     platform::Dos::OpenResult in = dos.Open(kAutoexecPath, platform::FileMode::kRead);
+    // Only a file that is not there starts with no lines: one that cannot be read holds the
+    // user's lines all the same, and is never replaced by the four of the set-up.
+    if (!in.file && in.error != platform::doserr::kFileNotFound &&
+        in.error != platform::doserr::kPathNotFound) {
+      fail(in.error != 0 ? in.error : platform::doserr::kGeneralFailure);
+    }
     if (in.file) {
       platform::TextReader reader(*in.file, kAutoexecLineLength);
       while (std::optional<std::string> line = reader.ReadLine()) lines.push_back(*line);
@@ -183,8 +207,8 @@ void EditAutoexec(platform::Dos& dos, const std::string& dest) {
 }
 
 // The checks and the copying once both paths are known (each ending in "\"); gives the final
-// message.
-std::string SetUp(Ui& ui, const std::string& source, const std::string& dest) {
+// message. *incomplete is set when a file of the source could not be read.
+std::string SetUp(Ui& ui, const std::string& source, const std::string& dest, bool* incomplete) {
   platform::Console& con = ui.con();
   platform::Dos& dos = ui.pc.dos();
   const std::string source_dir = WithoutFinalBackslash(source);
@@ -222,13 +246,29 @@ std::string SetUp(Ui& ui, const std::string& source, const std::string& dest) {
 
   if (dos.DiskFree(DriveNumber(dest)) <= kInstallMinFree) return std::string(kNoSpace) + dest;
 
+  std::vector<std::string> not_copied;
   for (const InstallFile& file : kInstallFiles) {
-    if (!FileExists(ui, source + std::string(file.Name))) continue;
-    if (file.KeepExisting && FileExists(ui, dest + std::string(file.Name))) continue;
+    const Presence at_source = Probe(dos, source + std::string(file.Name));
+    if (at_source == Presence::kAbsent) continue;
+    // The user's data file stays, also when it cannot be read now.
+    if (file.KeepExisting && Probe(dos, dest + std::string(file.Name)) != Presence::kAbsent) {
+      continue;
+    }
+    if (at_source == Presence::kUnreadable) {
+      not_copied.emplace_back(file.Name);
+      continue;
+    }
     CopyFile(ui, source, dest, file.Name);
   }
   if (dest[0] == 'C') EditAutoexec(dos, dest_dir);
   dos.ChDir(dest_dir);
+  if (!not_copied.empty()) {
+    *incomplete = true;
+    if (not_copied.size() == 1)
+      return std::string(kIncomplete) + not_copied[0] + " was not copied.";
+    return std::string(kIncomplete) + std::to_string(not_copied.size()) +
+           " files could not be read.";
+  }
   return std::string(kCompleted);
 }
 
@@ -300,6 +340,7 @@ int RunInstall(platform::Machine& pc) {
   con.Write("Destination drive/path (Drive w/ Path) = ");
 
   std::string message;
+  bool incomplete = false;
   std::string source = EnterPath(ui, kSourceRow, "A:");
   std::string dest;
   if (source != kEscText) {
@@ -316,7 +357,7 @@ int RunInstall(platform::Machine& pc) {
     }
     con.GotoXY(1, 6);
     con.Write(" One moment, checking paths...");
-    message = SetUp(ui, source, dest);
+    message = SetUp(ui, source, dest, &incomplete);
   }
 
   con.GotoXY(2, 12);
@@ -324,7 +365,7 @@ int RunInstall(platform::Machine& pc) {
   PressAnyKey(ui, 1, 14);
   con.Window(1, 1, platform::kColumns, platform::kRows);
   con.GotoXY(1, 23);
-  return 0;
+  return incomplete ? 1 : 0;
 }
 
 }  // namespace vrn

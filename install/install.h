@@ -50,7 +50,9 @@ std::vector<std::string> EditAutoexecLines(const std::vector<std::string>& lines
                                            std::string_view dest);
 
 // Runs the set-up and gives the exit code: 0 at the normal end (whether or not anything was
-// copied), 1 after " Disk write error.".
+// copied), 1 after " Disk write error." and when a file of the source exists but could not be
+// read (the final message names it instead of "Set up completed."). A C:\AUTOEXEC.BAT that
+// exists but cannot be read ends the set-up with the run-time error report and is left as it is.
 int RunInstall(platform::Machine& pc);
 
 }  // namespace vrn

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "platform/doserror.h"
@@ -131,12 +133,13 @@ int OpenFd(const fs::path& host, int flags, mode_t mode, bool writing, int* fd) 
 class HostFile : public DosFile {
  public:
   HostFile(int fd, bool writable) : fd_(fd), writable_(writable) {}
-  HostFile(int fd, fs::path temp, fs::path target)
+  HostFile(int fd, fs::path temp, fs::path target, std::function<int()> dir_sync_fault)
       : fd_(fd),
         writable_(true),
         replace_(true),
         temp_(std::move(temp)),
-        target_(std::move(target)) {}
+        target_(std::move(target)),
+        dir_sync_fault_(std::move(dir_sync_fault)) {}
   ~HostFile() override {
     if (fd_ < 0) return;
     ::close(fd_);
@@ -228,24 +231,149 @@ class HostFile : public DosFile {
       ::unlink(temp_.c_str());
       return err;
     }
-    // The new name must reach the disk too.
-    const int dir = ::open(target_.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-      if (::fsync(dir) != 0 && errno != EINVAL && errno != EROFS) {
-        err = doserr::FromErrno(errno, true);
-      }
-      ::close(dir);
+    // The new name must reach the disk too. Once the rename is done the new file is in place
+    // and the old one gone, so a failure here can no longer undo the save: it is reported as
+    // a save the disk did not confirm, not as a failed one.
+    if (dir_sync_fault_ && dir_sync_fault_() != doserr::kOk) {
+      unconfirmed_ = true;
+      return doserr::kOk;
     }
-    return err;
+    const int dir = ::open(target_.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) {
+      unconfirmed_ = true;
+      return doserr::kOk;
+    }
+    if (::fsync(dir) != 0 && errno != EINVAL && errno != EROFS) unconfirmed_ = true;
+    ::close(dir);
+    return doserr::kOk;
   }
+
+  bool Unconfirmed() const override { return unconfirmed_; }
 
  private:
   int fd_;
   bool writable_;
   bool replace_ = false;
   fs::path temp_, target_;
+  std::function<int()> dir_sync_fault_;
   int write_error_ = doserr::kOk;
+  bool unconfirmed_ = false;
 };
+
+// A file whose calls are first put to a test's fault hook.
+class FaultyFile : public DosFile {
+ public:
+  FaultyFile(std::unique_ptr<DosFile> inner, const DosFaultHook* hook, std::string path)
+      : inner_(std::move(inner)), hook_(hook), path_(std::move(path)) {}
+
+  int Read(std::span<std::uint8_t> dst, std::size_t* got) override {
+    if (const int err = Fault(DosCall::kRead)) {
+      if (got != nullptr) *got = 0;
+      return err;
+    }
+    return inner_->Read(dst, got);
+  }
+  int Write(std::span<const std::uint8_t> src, std::size_t* put) override {
+    if (const int err = Fault(DosCall::kWrite)) {
+      if (put != nullptr) *put = 0;
+      return err;
+    }
+    return inner_->Write(src, put);
+  }
+  int Seek(std::int64_t position) override {
+    if (const int err = Fault(DosCall::kSeek)) return err;
+    return inner_->Seek(position);
+  }
+  std::int64_t Size() override { return inner_->Size(); }
+  int Close() override {
+    if (closed_) return doserr::kOk;
+    if (const int err = Fault(DosCall::kClose)) {
+      // A replacement that cannot be committed is abandoned, as on the host.
+      closed_ = true;
+      inner_.reset();
+      return err;
+    }
+    closed_ = true;
+    return inner_->Close();
+  }
+  bool Unconfirmed() const override { return inner_ && inner_->Unconfirmed(); }
+
+ private:
+  int Fault(DosCall call) const { return *hook_ ? (*hook_)(call, path_) : doserr::kOk; }
+
+  std::unique_ptr<DosFile> inner_;
+  const DosFaultHook* hook_;
+  std::string path_;
+  bool closed_ = false;
+};
+
+// The new file of a safe replace is named "." + the target's name + ".new-" + 16 random hex
+// digits: no DOS name looks like it (so no program of the system ever opens one by name), and
+// no other program can guess it to take it first.
+constexpr std::string_view kReplaceTag = ".new-";
+constexpr std::size_t kReplaceRandomDigits = 16;
+
+std::string RandomHex() {
+  std::uint64_t value = 0;
+  if (::getrandom(&value, sizeof value, 0) != static_cast<ssize_t>(sizeof value)) {
+    // No entropy to be had: the clock and the process still differ from run to run.
+    timespec ts{};
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    value = (static_cast<std::uint64_t>(ts.tv_nsec) << 20) ^ static_cast<std::uint64_t>(ts.tv_sec) ^
+            (static_cast<std::uint64_t>(::getpid()) << 44);
+  }
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out(kReplaceRandomDigits, '0');
+  for (std::size_t i = 0; i < kReplaceRandomDigits; ++i) out[i] = kDigits[(value >> (4 * i)) & 15];
+  return out;
+}
+
+// True for a name the safe replace gives its new files.
+bool IsReplacementName(std::string_view name) {
+  if (name.size() < 2 || name[0] != '.') return false;
+  const std::size_t tag = name.rfind(kReplaceTag);
+  if (tag == std::string_view::npos || tag < 2) return false;
+  const std::string_view tail = name.substr(tag + kReplaceTag.size());
+  return !tail.empty() && tail.find_first_not_of("0123456789abcdef-") == std::string_view::npos;
+}
+
+// Removes the replacements of an ended program from dir (regular files only).
+void RemoveStaleReplacements(const fs::path& dir) {
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) return;
+  std::vector<std::string> stale;
+  while (dirent* e = ::readdir(d)) {
+    if (!IsReplacementName(e->d_name)) continue;
+    struct stat st {};
+    if (::lstat((dir / e->d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+      stale.emplace_back(e->d_name);
+    }
+  }
+  ::closedir(d);
+  for (const std::string& name : stale) ::unlink((dir / name).c_str());
+}
+
+// The directories a lock on dir has to cover: dir itself, and the directories that hold the real
+// files of its symbolic links, all as canonical paths.
+std::set<fs::path> DirectoriesWritten(const fs::path& dir) {
+  std::set<fs::path> out;
+  std::error_code ec;
+  fs::path real = fs::canonical(dir, ec);
+  out.insert(ec ? dir : real);
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) return out;
+  while (dirent* e = ::readdir(d)) {
+    const fs::path entry = dir / e->d_name;
+    struct stat link {};
+    if (::lstat(entry.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) continue;
+    struct stat st {};
+    if (::stat(entry.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    fs::path target = fs::canonical(entry, ec);
+    if (!ec) out.insert(target.parent_path());
+  }
+  ::closedir(d);
+  return out;
+}
 
 // NUL: takes any output and has nothing to read.
 class NullFile : public DosFile {
@@ -303,13 +431,15 @@ class AbsentPrinter : public PrinterDevice {
 
 class HostDirLock : public DirLock {
  public:
-  explicit HostDirLock(int fd) : fd_(fd) {}
-  ~HostDirLock() override { ::close(fd_); }  // closing the descriptor releases the lock
+  explicit HostDirLock(std::vector<int> fds) : fds_(std::move(fds)) {}
+  ~HostDirLock() override {
+    for (int fd : fds_) ::close(fd);  // closing a descriptor releases its lock
+  }
   HostDirLock(const HostDirLock&) = delete;
   HostDirLock& operator=(const HostDirLock&) = delete;
 
  private:
-  int fd_;
+  std::vector<int> fds_;
 };
 
 // The path without symbolic links, . or ..: for a path that exists, from the kernel in one
@@ -397,7 +527,12 @@ struct Dos::Impl {
   int current_drive = kDriveC;
   std::array<std::vector<std::string>, kDrives> cwd;
   std::int64_t day_offset = 0;
-  unsigned temp_counter = 0;
+  DosFaultHook fault_hook;
+  bool opening_under_faults = false;  // Open is opening the file a FaultyFile will wrap
+
+  int Fault(DosCall call, std::string_view path) const {
+    return fault_hook ? fault_hook(call, path) : doserr::kOk;
+  }
 
   // What the run found on the host, looked up once: the drives whose root is there, and the
   // directories on the way to a file (the host path of a directory and a name as asked for give
@@ -511,7 +646,7 @@ struct Dos::Impl {
     return out;
   }
 
-  Dos::OpenResult OpenReplace(const Resolved& r) {
+  Dos::OpenResult OpenReplace(const Resolved& r, std::string_view dos_path) {
     struct stat st {};
     const bool existed = r.exists && ::stat(r.host.c_str(), &st) == 0;
     // A symbolic link stays a link: the file it leads to is the one replaced.
@@ -523,12 +658,15 @@ struct Dos::Impl {
       if (!ec) target = std::move(real);
     }
     const fs::path dir = target.parent_path();
-    // The new file's name starts with a dot and carries the process number: no DOS name
-    // looks like it, and two programs replacing one file never share it.
-    const std::string stem =
-        "." + target.filename().string() + ".new-" + std::to_string(::getpid()) + "-";
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-      const fs::path temp = dir / (stem + std::to_string(temp_counter++));
+    const std::string stem = "." + target.filename().string() + std::string(kReplaceTag);
+    std::function<int()> dir_sync_fault;
+    if (fault_hook) {
+      dir_sync_fault = [this, path = std::string(dos_path)] {
+        return Fault(DosCall::kDirSync, path);
+      };
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const fs::path temp = dir / (stem + RandomHex());
       int fd = -1;
       const int err = OpenFd(temp, O_RDWR | O_CREAT | O_EXCL, NewFileMode(target), true, &fd);
       if (err == doserr::kOk) {
@@ -539,7 +677,8 @@ struct Dos::Impl {
           }
           ::fchmod(fd, st.st_mode & 07777);
         }
-        return {std::make_unique<HostFile>(fd, temp, target), doserr::kOk};
+        return {std::make_unique<HostFile>(fd, temp, target, std::move(dir_sync_fault)),
+                doserr::kOk};
       }
       if (errno != EEXIST) return {nullptr, err};
     }
@@ -652,6 +791,7 @@ int Dos::ChDir(std::string_view path) {
 }
 
 int Dos::MkDir(std::string_view path) {
+  if (const int err = impl_->Fault(DosCall::kMkDir, path)) return err;
   Resolved r = impl_->Resolve(path);
   if (r.error == doserr::kDriveNotReady && impl_->MakeRoot(r.drive)) r = impl_->Resolve(path);
   if (r.error != doserr::kOk) return r.error;
@@ -683,6 +823,17 @@ std::int64_t Dos::DiskFree(int drive) const {
 }
 
 Dos::OpenResult Dos::Open(std::string_view path, FileMode mode) {
+  if (impl_->fault_hook && !impl_->opening_under_faults) {
+    if (const int err = impl_->Fault(DosCall::kOpen, path)) return {nullptr, err};
+    impl_->opening_under_faults = true;
+    OpenResult opened = Open(path, mode);
+    impl_->opening_under_faults = false;
+    if (opened.file) {
+      opened.file = std::make_unique<FaultyFile>(std::move(opened.file), &impl_->fault_hook,
+                                                 std::string(path));
+    }
+    return opened;
+  }
   const Resolved r = impl_->Resolve(path);
   if (r.error != doserr::kOk) return {nullptr, r.error};
   if (r.device == Device::kNull) return {std::make_unique<NullFile>(), doserr::kOk};
@@ -715,12 +866,13 @@ Dos::OpenResult Dos::Open(std::string_view path, FileMode mode) {
       return {std::make_unique<HostFile>(fd, true), doserr::kOk};
     case FileMode::kReplace:
       if (!r.dirs_exist) return {nullptr, doserr::kPathNotFound};
-      return impl_->OpenReplace(r);
+      return impl_->OpenReplace(r, path);
   }
   return {nullptr, doserr::kAccessDenied};
 }
 
 int Dos::Delete(std::string_view path) {
+  if (const int err = impl_->Fault(DosCall::kDelete, path)) return err;
   const Resolved r = impl_->Resolve(path);
   if (r.error != doserr::kOk) return r.error;
   if (r.device != Device::kNone || r.parts.empty()) return doserr::kAccessDenied;
@@ -735,6 +887,7 @@ int Dos::Delete(std::string_view path) {
 }
 
 int Dos::Rename(std::string_view from, std::string_view to) {
+  if (const int err = impl_->Fault(DosCall::kRename, from)) return err;
   const Resolved a = impl_->Resolve(from);
   if (a.error != doserr::kOk) return a.error;
   const Resolved b = impl_->Resolve(to);
@@ -757,6 +910,7 @@ int Dos::Rename(std::string_view from, std::string_view to) {
 
 int Dos::GetAttr(std::string_view path, std::uint8_t* attributes) const {
   *attributes = 0;
+  if (const int err = impl_->Fault(DosCall::kGetAttr, path)) return err;
   const Resolved r = impl_->Resolve(path);
   if (r.error != doserr::kOk) return r.error;
   if (r.device != Device::kNone) return doserr::kOk;
@@ -773,6 +927,7 @@ int Dos::GetAttr(std::string_view path, std::uint8_t* attributes) const {
 }
 
 int Dos::SetAttr(std::string_view path, std::uint8_t attributes) {
+  if (const int err = impl_->Fault(DosCall::kSetAttr, path)) return err;
   const Resolved r = impl_->Resolve(path);
   if (r.error != doserr::kOk) return r.error;
   if (r.device != Device::kNone) return doserr::kAccessDenied;
@@ -796,22 +951,34 @@ int Dos::SetAttr(std::string_view path, std::uint8_t attributes) {
 }
 
 Dos::LockResult Dos::LockDirectory(std::string_view path) {
+  if (const int err = impl_->Fault(DosCall::kLock, path)) return {nullptr, err};
   const Resolved r = impl_->Resolve(path);
   if (r.error != doserr::kOk) return {nullptr, r.error};
   if (r.device != Device::kNone) return {nullptr, doserr::kAccessDenied};
   if (!r.exists || !IsDirectory(r.host)) return {nullptr, doserr::kPathNotFound};
   // flock belongs to the open file description: a second opening, by this process or any
-  // other, is refused while the first holds it, and renames inside the directory keep it.
-  int fd = -1;
-  const int err = OpenFd(r.host, O_RDONLY | O_DIRECTORY, 0, false, &fd);
-  if (err != doserr::kOk) return {nullptr, err};
-  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    if (errno == EINTR) continue;
-    const int e = errno;
-    ::close(fd);
-    return {nullptr, e == EWOULDBLOCK ? doserr::kAccessDenied : doserr::FromErrno(e, false)};
+  // other, is refused while the first holds it, and renames inside the directory keep it. The
+  // directories are taken in one order (canonical paths, sorted) and never waited for, so two
+  // programs can only both give up, never wait for each other.
+  const std::set<fs::path> dirs = DirectoriesWritten(r.host);
+  std::vector<int> fds;
+  auto give_up = [&fds](int error) {
+    for (int fd : fds) ::close(fd);
+    return LockResult{nullptr, error};
+  };
+  for (const fs::path& dir : dirs) {
+    int fd = -1;
+    const int err = OpenFd(dir, O_RDONLY | O_DIRECTORY, 0, false, &fd);
+    if (err != doserr::kOk) return give_up(err);
+    fds.push_back(fd);
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      if (errno == EINTR) continue;
+      const int e = errno;
+      return give_up(e == EWOULDBLOCK ? doserr::kAccessDenied : doserr::FromErrno(e, false));
+    }
   }
-  return {std::make_unique<HostDirLock>(fd), doserr::kOk};
+  for (const fs::path& dir : dirs) RemoveStaleReplacements(dir);
+  return {std::make_unique<HostDirLock>(std::move(fds)), doserr::kOk};
 }
 
 std::optional<std::filesystem::path> Dos::HostPath(std::string_view path) const {
@@ -840,6 +1007,10 @@ Dos::OpenResult Dos::OpenProgramFile(std::string_view name) {
 
 PrinterDevice& Dos::Printer() {
   return *impl_->printer;
+}
+
+void Dos::SetFaultHook(DosFaultHook hook) {
+  impl_->fault_hook = std::move(hook);
 }
 
 }  // namespace vrn::platform

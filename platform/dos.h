@@ -74,7 +74,30 @@ class DosFile {
   virtual std::int64_t Size() = 0;
   // Closes the file (for kReplace: commits it). Closing twice is harmless.
   virtual int Close() = 0;
+  // After a Close that succeeded: the new file has taken the old one's place, but the disk did
+  // not confirm that the change of name is stored (the directory could not be flushed), so a
+  // power loss might still bring the old file back. The save itself has not failed.
+  virtual bool Unconfirmed() const { return false; }
 };
+
+// The services a test can make fail, one call at a time.
+enum class DosCall {
+  kOpen,
+  kRead,
+  kWrite,
+  kSeek,
+  kClose,    // for a replace: the commit, before anything reaches the old file
+  kDirSync,  // for a replace: the flush of the directory after the new name is in place
+  kDelete,
+  kRename,
+  kGetAttr,
+  kSetAttr,
+  kMkDir,
+  kLock,
+};
+// Gives, for a call and the DOS path it concerns (for the calls on an open file, the path it was
+// opened by), the DOS error the call fails with, or 0 to let it run.
+using DosFaultHook = std::function<int(DosCall call, std::string_view path)>;
 
 struct DosConfig {
   // Host directory of each drive letter, index 0 = A:. Empty: the drive is not ready.
@@ -139,7 +162,12 @@ class Dos {
   int SetAttr(std::string_view path, std::uint8_t attributes);
 
   // Takes an exclusive lock on a directory for as long as the returned object lives. Fails with
-  // kAccessDenied when another process holds it.
+  // kAccessDenied when another process holds it. A file of the directory that is a symbolic link
+  // is written where it leads, so the directory that holds the real file is locked as well: two
+  // data directories that share one VRN.DAT through links keep each other out. Once the lock is
+  // held, replacements that a program ended before committing (their files named as the safe
+  // replace names them) are removed from every directory it covers: no program of the system
+  // can be writing them any more.
   struct LockResult {
     std::unique_ptr<DirLock> lock;
     int error = 0;
@@ -155,6 +183,10 @@ class Dos {
 
   // The printer device behind PRN.
   PrinterDevice& Printer();
+
+  // For tests: every later call is first put to the hook, and fails with the error it gives.
+  // An empty hook lets every call run.
+  void SetFaultHook(DosFaultHook hook);
 
  private:
   struct Impl;

@@ -111,13 +111,15 @@ void OnSignal(int sig) {
 
 void OnFatalSignal(int sig) {
   RestoreTerminal();
-  // Hand the signal on as it was handled before: a fault happens again when the handler
-  // returns; an abort is raised again.
+  // Hand the signal on as it was handled before, and raise it again: a real fault would happen
+  // again when the handler returns, but one sent from outside (kill -SEGV) would not, and the
+  // process would go on with its threads in whatever wait the signal interrupted. The signal is
+  // blocked while its handler runs, so it is taken as soon as this returns.
   RestoreHook& hook = Hook();
   for (std::size_t i = 0; i < sizeof(kFatalSignals) / sizeof(int); ++i) {
     if (kFatalSignals[i] == sig) ::sigaction(sig, &hook.old_fatal[i], nullptr);
   }
-  if (sig == SIGABRT) ::raise(sig);
+  ::raise(sig);
 }
 
 void OnTerminate() {
@@ -240,6 +242,7 @@ class HostBackend : public Backend {
   bool threaded_ = false;
   KeyStream keys_;  // used by the thread while it runs, otherwise by the program's waits
   bool input_open_ = false;
+  std::atomic<bool> stop_requested_{false};
   int wake_pipe_[2] = {-1, -1};
   struct sigaction old_ending_[sizeof(kEndingSignals) / sizeof(int)] = {};
   struct sigaction old_winch_ {
@@ -382,8 +385,17 @@ void HostBackend::Detach() {
   if (!attached_ || detached_) return;
   detached_ = true;
   RestoreHook& hook = Hook();
+  // The flag alone ends the input thread within a second; the byte ends its wait at once. A pipe
+  // that is full (signals the thread has not read yet) takes the byte once the thread reads;
+  // any other failure to write it leaves the flag to do the work.
+  stop_requested_ = true;
   const char stop = kWakeStop;
-  [[maybe_unused]] ssize_t n = ::write(wake_pipe_[1], &stop, 1);
+  while (::write(wake_pipe_[1], &stop, 1) < 0) {
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN) break;
+    pollfd p{wake_pipe_[1], POLLOUT, 0};
+    if (::poll(&p, 1, 100) <= 0) break;
+  }
   if (io_thread_.joinable()) io_thread_.join();
 
   for (std::size_t i = 0; i < sizeof(kEndingSignals) / sizeof(int); ++i) {
@@ -706,6 +718,8 @@ bool HostBackend::Pump(int timeout_ms) {
   return true;
 }
 
+constexpr int kStopCheckMs = 1000;
+
 void HostBackend::IoLoop() {
   using std::chrono::duration_cast;
   using std::chrono::microseconds;
@@ -717,6 +731,7 @@ void HostBackend::IoLoop() {
   Clock::time_point planned = origin;
 
   for (;;) {
+    if (stop_requested_.load()) return;
     Clock::time_point now = Clock::now();
     if (rephase_.exchange(false)) origin = now - tick_period * (ticks + 1);
     const std::int64_t due = (now - origin) / tick_period;
@@ -741,6 +756,9 @@ void HostBackend::IoLoop() {
     if (const std::optional<int> key_wait = KeyDeadlineMs(now)) {
       timeout_ms = std::min(timeout_ms, *key_wait);
     }
+    // The stop flag is looked at at least once a second, should the byte that wakes the thread
+    // at the end of the run never have been written.
+    timeout_ms = std::min(timeout_ms, kStopCheckMs);
     if (!Pump(timeout_ms)) return;
   }
 }

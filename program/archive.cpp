@@ -54,8 +54,7 @@ void RollForward(ProgramState& state, ArchiveBuffer& buffer, int& slot) {
 }
 
 void ArchiveAndAdvance(ProgramState& state, ArchiveBuffer& buffer, int& slot) {
-  buffer.Records[buffer.Count++] = state.Events->Slot(slot);
-  if (buffer.Count >= kArchiveBufferSize) AppendToArchive(state, buffer);
+  buffer.Records.push_back(state.Events->Slot(slot));
   if (state.Events->Slot(slot).Repetition == RepetitionCode::kNone) {
     DeleteEvent(*state.Events, slot);
   } else {
@@ -73,17 +72,24 @@ void AdvanceToToday(ProgramState& state, int& slot) {
                                        std::min(today - 1, kLastDate))
                       .Date;
   }
-  // The calendar ends with 2050: a file holding a later date could not be loaded again.
-  if (record.Date > kLastDate) DeleteEvent(*state.Events, slot);
+  // The calendar ends with 2050: a file holding a later date could not be loaded again. An event
+  // that could not be moved on to today would stay in the past and be archived again at every
+  // start-up; it is in the archive now, so it goes like a one-time event.
+  if (record.Date > kLastDate || record.Date < today) DeleteEvent(*state.Events, slot);
 }
 
-void AppendToArchive(ProgramState& state, ArchiveBuffer& buffer) {
-  if (!ReportStoreResult(
-          state.ui,
-          AppendToArchiveFile(state.pc.dos(), std::span(buffer.Records).first(buffer.Count)))) {
-    state.SaveFailed = true;
-  }
-  buffer.Count = 0;
+bool AppendToArchive(ProgramState& state, ArchiveBuffer& buffer) {
+  const StoreResult written = ArchiveStartUpBatch(state.pc.dos(), buffer.Records);
+  buffer.Records.clear();
+  const bool saved = ReportStoreResult(state.ui, written);
+  if (!saved) state.SaveFailed = true;
+  return saved;
+}
+
+bool AppendEventsToArchive(ProgramState& state, std::span<const EventRecord> events) {
+  const bool saved = ReportStoreResult(state.ui, AppendToArchiveFile(state.pc.dos(), events));
+  if (!saved) state.SaveFailed = true;
+  return saved;
 }
 
 bool LoadArchiveView(ProgramState& state) {

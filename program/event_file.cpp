@@ -1,5 +1,6 @@
 #include "program/event_file.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,10 +20,13 @@ bool LoadEventTable(ProgramState& state) {
   if (!ReportStoreResult(state.ui, read)) return false;
 
   // Every record was checked before the first one is rolled forward, so that a file refused as
-  // incompatible has not had any of its events copied into the archive.
+  // incompatible has not had any of its events copied into the archive. An event leaves the
+  // table only once it is safely in the archive: when the archive cannot be written, the table
+  // goes back to the file as read, and the past events wait for the next start-up.
+  const auto as_read = std::make_unique<EventTable>(table);
   ArchiveBuffer buffer;
   for (int i = 1; i <= table.Count; ++i) RollForward(state, buffer, i);
-  if (buffer.Count > 0) AppendToArchive(state, buffer);
+  if (!buffer.Records.empty() && !AppendToArchive(state, buffer)) table = *as_read;
 
   state.RepeatDisplay = table.RepeatDisplay == 1;
   state.EventTableLoaded = true;

@@ -55,12 +55,7 @@ void CriticalError(ProgramState& state) {
 // Parked events that did not fit into a full table go to the archive, so the past-events view
 // shows them and they can be copied back once there is room.
 void ArchiveLeftOver(ProgramState& state, const std::vector<EventRecord>& left_over) {
-  ArchiveBuffer buffer;
-  for (const EventRecord& event : left_over) {
-    buffer.Records[buffer.Count++] = event;
-    if (buffer.Count == kArchiveBufferSize) AppendToArchive(state, buffer);
-  }
-  if (buffer.Count > 0) AppendToArchive(state, buffer);
+  AppendEventsToArchive(state, left_over);
   MessageWindow(
       state.ui,
       "The calendar is full: " + DecimalText(static_cast<std::int64_t>(left_over.size())) +
@@ -112,7 +107,12 @@ void MergeParkedEvents(ProgramState& state) {
       left_over.push_back(event);
     }
   }
-  state.pc.dos().Delete(kParkFileName);
+  // The parked events are in the table now: a file that cannot be deleted is emptied instead, so
+  // that a later merge cannot bring them in a second time.
+  if (state.pc.dos().Delete(kParkFileName) != 0) {
+    ReportStoreResult(state.ui, WriteWholeFile(state.pc.dos(), kParkFileName,
+                                               EncodeRecordFile(std::span<const EventRecord>())));
+  }
   SortEvents(table, 1, table.Count);
   if (!left_over.empty()) ArchiveLeftOver(state, left_over);
 }

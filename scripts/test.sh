@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: once in a normal build (unit and end-to-end tests), once
-# with AddressSanitizer and UndefinedBehaviorSanitizer (unit tests). Installs what the build and
-# the tests need on a Debian machine first.
+# with AddressSanitizer and UndefinedBehaviorSanitizer (unit tests), and, when clang is there, each
+# fuzz target for a few seconds (scripts/fuzz.sh runs them longer). Installs what the build and the
+# tests need on a Debian machine first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev tmux faketime)
+packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
+          libncurses-dev tmux faketime)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -32,3 +34,6 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVRN_SANITIZE=ON -DV
   >/dev/null
 cmake --build build-asan -j "$jobs"
 run_tests --test-dir build-asan -L unit
+
+# Every loader fuzzed briefly from its seed corpus (skipped without clang).
+scripts/fuzz.sh 5 "$jobs"

@@ -30,6 +30,8 @@ std::unique_ptr<platform::DosFile> OpenDataFile(Ui& ui, std::string_view name, O
 bool ReportStoreResult(Ui& ui, const StoreResult& result) {
   switch (Checked(result).Status) {
     case StoreStatus::kOk:
+      // The file is written; the user only learns that a power loss might still undo it.
+      if (result.Unconfirmed) MessageWindow(ui, std::string(kUnconfirmedSave), false);
       return true;
     case StoreStatus::kOpenFailed:
       DosErrorMessage(ui, result.DosError);

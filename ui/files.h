@@ -21,9 +21,13 @@ bool FileExists(Ui& ui, std::string_view name);
 // any other failure shows the DOS error window and gives nullptr.
 std::unique_ptr<platform::DosFile> OpenDataFile(Ui& ui, std::string_view name, OpenMode mode);
 
-// True for kOk. kMissing and kIncompatible show nothing (the caller knows what they mean), an
-// open failure shows the DOS error window, and an I/O error ends the program with the run-time
-// error report (the file on disk stays as it was).
+// Shown when a save took effect but the disk did not confirm it.
+inline constexpr std::string_view kUnconfirmedSave = "Saved, but the disk did not confirm it.";
+
+// True for kOk (a save the disk did not confirm shows kUnconfirmedSave first). kMissing and
+// kIncompatible show nothing (the caller knows what they mean), an open failure shows the DOS error
+// window, and an I/O error ends the program with the run-time error report (the file on disk stays
+// as it was).
 bool ReportStoreResult(Ui& ui, const StoreResult& result);
 
 // "<name> is incompatible.  Program halting!" in a message window, then the program ends (exit

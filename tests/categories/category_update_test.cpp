@@ -429,7 +429,9 @@ TEST_F(ParkedEventsTest, MoveIntoTheDisplayedCategoryBringsTheEventsIntoTheView)
 // view.
 TEST_F(ParkedEventsTest, EventsThatCannotBeParkedAgainStayInTheTable) {
   ASSERT_EQ(pc.dos().SetAttr("VRN_TMP.DAT", platform::attr::kReadOnly), 0);
-  const CategoryUpdateResult result = Update(std::string("dabc<Enter>yy") + Look + "x", "HOL");
+  // The merge cannot empty the file it cannot delete, and the parking cannot write it: two
+  // messages.
+  const CategoryUpdateResult result = Update(std::string("dabc<Enter>yyx") + Look + "x", "HOL");
   EXPECT_TRUE(result.CategoryViewEnded);
   EXPECT_EQ(EventCodes(), (std::vector<std::string>{"MSC", "HOL", "MSC"}));
   EXPECT_TRUE(LastShot().Shows("Disk is write protected!"));

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/dos.h"
 #include "program/event_file.h"
+#include "testkit/faults.h"
 #include "tests/eventfile/vrn_fixture.h"
 
 namespace vrn::eventfile_test {
@@ -91,7 +93,7 @@ TEST(RollForward, RepeatingEventIsArchivedOnceAndLandsOnOrAfterToday) {
       {"five-day skips the weekend", On(1990, 1, 6), 19900105, '5', 19900108},
       {"biweekly", On(1990, 1, 8), 19900101, 'B', 19900115},
       {"monthly, fifth Tuesday", On(1990, 2, 1), 19900130, 'M', 19900227},
-      {"unknown code stays", On(1990, 1, 8), 19900101, 'X', 19900101},
+      {"unknown code cannot move on", On(1990, 1, 8), 19900101, 'X', std::nullopt},
       {"daily reaches the last day", On(2050, 12, 31), 20501230, 'D', 20501231},
       {"annual past 2050", On(2050, 12, 31), 20501230, 'A', std::nullopt},
       {"weekly past 2050", On(2050, 12, 31), 20501228, 'W', std::nullopt},
@@ -115,36 +117,121 @@ TEST(RollForward, RepeatingEventIsArchivedOnceAndLandsOnOrAfterToday) {
   }
 }
 
-TEST(RollForward, TheBufferGoesToTheArchiveWhenItHoldsSixtyFour) {
-  Vrn vrn;
-  vrn.pc.WriteFile("VRN.DAT", EventFile(Numbered("Past ", 65, 19900101)));
-  ASSERT_EQ(vrn.pc.Run([&] {
-    ASSERT_TRUE(LoadEventTable(vrn.state));  // rolls all 65 forward
-    EXPECT_EQ(ReadArchive(vrn.pc).events.size(), 65u);
+TEST(RollForward, AStartUpRewritesTheArchiveOnce) {
+  for (const int past : {1, 65, 800}) {
+    SCOPED_TRACE(past);
+    Vrn vrn;
+    // VRN.DAT holds at most 725: the rest stand in for a second pass over the same file.
+    const int held = std::min(past, EventTable::kMaxEvents);
+    vrn.pc.WriteFile("VRN.DAT", EventFile(Numbered("Past ", held, 19900101)));
+    testkit::Faults faults(vrn.pc.dos());
+    ASSERT_EQ(vrn.pc.Run([&] { ASSERT_TRUE(LoadEventTable(vrn.state)); }), 0);
+    EXPECT_EQ(faults.Calls(platform::DosCall::kDirSync, "VRN_OLD.DAT"), 1);
+    EXPECT_EQ(ReadArchive(vrn.pc).events.size(), static_cast<std::size_t>(held));
+  }
+}
 
-    // The same walk by hand shows when the buffer is written.
-    vrn.pc.dos().Delete("VRN_OLD.DAT");
-    EventTable& table = *vrn.state.Events;
-    for (const EventRecord& e : Numbered("Again ", 65, 19900101)) table.Slot(++table.Count) = e;
-    ArchiveBuffer buffer;
-    for (int n = 1; n <= 65; ++n) {
-      int slot = 1;
-      ArchiveAndAdvance(vrn.state, buffer, slot);
-      if (n == 63) {
-        EXPECT_FALSE(vrn.pc.Exists("VRN_OLD.DAT"));
-      }
-      if (n == 64) {
-        EXPECT_EQ(ReadArchive(vrn.pc).events.size(), 64u);
-        EXPECT_EQ(buffer.Count, 0);
-      }
+// A run that archived its past events but ended before it wrote VRN.DAT back: the next start-up
+// finds the same events in VRN.DAT, and must not archive them again.
+TEST(RollForward, AStartUpAfterARunThatEndedEarlyArchivesNothingTwice) {
+  struct Case {
+    const char* name;
+    std::vector<EventRecord> archive;  // before the first run
+    std::vector<EventRecord> file;     // VRN.DAT of both runs
+    testkit::PcOptions second;         // the date of the second run
+    std::vector<std::string> expected;
+  };
+  const std::vector<EventRecord> old = Numbered("Old ", 2, 19891201);
+  const std::vector<EventRecord> early = Numbered("Past ", 3, 19900102);
+  std::vector<EventRecord> later = early;
+  for (const EventRecord& e : Numbered("Later ", 2, 19900110)) later.push_back(e);
+  later.push_back(Event(19900301, "Future"));
+  const std::vector<EventRecord> old720 = Numbered("Old ", 720, 19891201);
+  const std::vector<EventRecord> many = Numbered("Many ", 725, 19900102);
+  const std::vector<EventRecord> same = {Event(19900102, "Same", ' ', 30),
+                                         Event(19900102, "Same", ' ', 30)};
+  const std::vector<Case> cases = {
+      {"same day", old, early, On(1990, 1, 8), Concat(Names("Old ", 1, 2), Names("Past ", 1, 3))},
+      {"the date moved on", old, later, On(1990, 1, 15),
+       Concat(Concat(Names("Old ", 1, 2), Names("Past ", 1, 3)), Names("Later ", 1, 2))},
+      {"the trim cut into the archive", old720, Numbered("New ", 10, 19900102), On(1990, 1, 8),
+       Concat(Names("Old ", 6, 720), Names("New ", 1, 10))},
+      {"the batch fills the archive", old, many, On(1990, 1, 8), Names("Many ", 1, 725)},
+      {"equal events in a row", old, same, On(1990, 1, 8),
+       Concat(Names("Old ", 1, 2), {"Same", "Same"})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Vrn first;
+    first.pc.WriteFile("VRN_OLD.DAT", ArchiveFile(std::to_string(c.archive.size()), c.archive));
+    Load(first, c.file);  // and the run ends without saving VRN.DAT
+    Vrn second(c.second);
+    second.pc.WriteFile("VRN_OLD.DAT", first.pc.ReadFile("VRN_OLD.DAT"));
+    Load(second, c.file);
+    const Archive archive = ReadArchive(second.pc);
+    EXPECT_EQ(archive.count_record, CountRecord(std::to_string(c.expected.size())));
+    EXPECT_EQ(Descriptions(archive.events), c.expected);
+    // A third start-up after a normal end of the second finds nothing more to archive.
+    ASSERT_EQ(second.pc.Run([&] {
+      ASSERT_TRUE(SaveEventTable(second.state));
+      ASSERT_TRUE(LoadEventTable(second.state));
+    }),
+              0);
+    EXPECT_EQ(Descriptions(ReadArchive(second.pc).events), c.expected);
+  }
+}
+
+// The archive cannot be written: the past events stay in VRN.DAT, VRN_OLD.DAT as it was, and
+// the next start-up that can write it archives each once.
+TEST(RollForward, AnArchiveThatCannotBeWrittenKeepsTheEventsInTheEventFile) {
+  using platform::DosCall;
+  struct Case {
+    const char* name;
+    testkit::FaultRule fault;
+    bool halts;  // an I/O error after the open ends the run at once
+    const char* shown;
+  };
+  const std::vector<Case> cases = {
+      {"archive cannot be opened", {DosCall::kOpen, "VRN_OLD.DAT", 1}, false, "Drive fault!"},
+      {"replacement cannot be created", {DosCall::kOpen, "VRN_OLD.DAT", 2}, false, "Drive fault!"},
+      {"disk full", {DosCall::kWrite, "VRN_OLD.DAT", 1, 101}, true, nullptr},
+      {"archive cannot be read", {DosCall::kRead, "VRN_OLD.DAT", 1}, true, nullptr},
+      {"commit fails", {DosCall::kClose, "VRN_OLD.DAT", 2}, true, nullptr},
+  };
+  const std::vector<EventRecord> old = Numbered("Old ", 2, 19891201);
+  const std::vector<EventRecord> file = {Event(19900102, "Past 1", ' ', 30),
+                                         Event(19900103, "Weekly", 'W', 30),
+                                         Event(19900109, "Future")};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Vrn vrn;
+    const std::string archive_before = ArchiveFile("2", old);
+    vrn.pc.WriteFile("VRN_OLD.DAT", archive_before);
+    vrn.pc.WriteFile("VRN.DAT", EventFile(file));
+    const std::string events_before = vrn.pc.ReadFile("VRN.DAT");
+    if (c.shown) vrn.pc.Type("<Wait:100> ");  // goes on past the message
+    int status = 0;
+    {
+      testkit::Faults faults(vrn.pc.dos(), {c.fault});
+      status = vrn.pc.Run([&] {
+        ASSERT_TRUE(LoadEventTable(vrn.state));
+        SaveEventTable(vrn.state);  // the end of the run
+      });
+      EXPECT_EQ(faults.Injected(), 1);
     }
-    EXPECT_EQ(buffer.Count, 1);
-    AppendToArchive(vrn.state, buffer);
-  }),
-            0);
-  const Archive archive = ReadArchive(vrn.pc);
-  EXPECT_EQ(archive.count_record, CountRecord("65"));
-  EXPECT_EQ(Descriptions(archive.events), Names("Again ", 1, 65));
+    EXPECT_EQ(status != 0, c.halts);
+    if (c.shown) {
+      EXPECT_TRUE(vrn.Seen(c.shown));
+    }
+    EXPECT_EQ(vrn.pc.ReadFile("VRN_OLD.DAT"), archive_before);
+    // VRN.DAT still holds every event as it was (a halted run writes nothing at all).
+    EXPECT_EQ(vrn.pc.ReadFile("VRN.DAT"), events_before);
+
+    vrn.state.EventTableLoaded = false;
+    ASSERT_EQ(vrn.pc.Run([&] { ASSERT_TRUE(LoadEventTable(vrn.state)); }), 0);
+    EXPECT_EQ(Descriptions(ReadArchive(vrn.pc).events),
+              (std::vector<std::string>{"Old 1", "Old 2", "Past 1", "Weekly"}));
+  }
 }
 
 TEST(RollForward, LoadAppendsBehindTheArchiveInSlotOrder) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/dos.h"
+#include "testkit/faults.h"
 #include "tests/eventfile/vrn_fixture.h"
 
 namespace vrn::eventfile_test {
@@ -222,6 +223,23 @@ TEST(EventFile, ReadOnlyFileIsRefusedAtSaveAndLeftAsItIs) {
     ASSERT_EQ(vrn.pc.dos().GetAttr("VRN.DAT", &attributes), 0);
     EXPECT_NE(attributes & platform::attr::kReadOnly, 0);
   }
+}
+
+// The new file is in place but the directory could not be flushed: the user is told, the save
+// counts as done and the run goes on.
+TEST(EventFile, ASaveTheDiskDidNotConfirmIsSaidButNotFailed) {
+  Vrn vrn;
+  vrn.pc.WriteFile("VRN.DAT", EventFile({Event(19900110, "Dentist")}));
+  testkit::Faults faults(vrn.pc.dos(), {{platform::DosCall::kDirSync, "VRN.DAT", 0}});
+  vrn.pc.Type("<Wait:100><Enter>");
+  ASSERT_EQ(vrn.pc.Run([&] {
+    ASSERT_TRUE(LoadEventTable(vrn.state));
+    vrn.state.Events->Count = 0;
+    EXPECT_TRUE(SaveEventTable(vrn.state));
+  }),
+            0);
+  EXPECT_TRUE(vrn.Seen("Saved, but the disk did not confirm it."));
+  EXPECT_EQ(vrn.pc.ReadFile("VRN.DAT").substr(0, 2), std::string(2, '\0'));  // Count 0
 }
 
 // A table that is byte for byte what the file holds is not written again (no flush to disk at

@@ -12,6 +12,7 @@
 
 #include "core/event_table.h"
 #include "platform/cp437.h"
+#include "testkit/faults.h"
 #include "testkit/test_pc.h"
 
 namespace vrn {
@@ -408,6 +409,64 @@ TEST(HolidayAdder, DirectoryInUseWritesNothing) {
   // Once the other program is done the adder runs.
   EXPECT_EQ(RunAdder(pc, FixedDateHolidays()), 0);
   EXPECT_EQ(ReadTable(pc).Count, 24);
+}
+
+TEST(HolidayAdder, AddsToTheEventFileOfTheDataDirectory) {
+  struct Case {
+    const char* start;
+    bool start_has_file;
+    const char* added_to;
+  };
+  const std::vector<Case> cases = {
+      {"D:\\", false, "C:\\VRN\\VRN.DAT"},
+      {"D:\\DATA", true, "D:\\DATA\\VRN.DAT"},
+      {"C:\\VRN", true, "C:\\VRN\\VRN.DAT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    PcOptions options = On(1990, 1, 8);
+    options.start_dir = c.start;
+    TestPc pc(options);
+    WriteTable(pc, EventTable{});
+    if (c.start_has_file)
+      pc.WriteFile(std::string(c.start) + "\\VRN.DAT", Bytes(EventTable{}.Encode()));
+    EXPECT_EQ(RunAdder(pc, FixedDateHolidays()), 0);
+    for (const std::string& file : {std::string(kDat), std::string(c.start) + "\\VRN.DAT"}) {
+      if (!pc.Exists(file)) continue;
+      EventTable table;
+      const std::string bytes = pc.ReadFile(file);
+      ASSERT_EQ(bytes.size(), EventTable::kSize) << file;
+      table.DecodeFrom(
+          std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+      EXPECT_EQ(table.Count, file == c.added_to ? 24 : 0) << file;
+    }
+  }
+}
+
+TEST(HolidayAdder, ALockThatCannotBeTakenStopsItBeforeAnythingIsWritten) {
+  TestPc pc(On(1990, 1, 8));
+  WriteTable(pc, EventTable{});
+  const std::string before = pc.ReadFile(kDat);
+  {
+    testkit::Faults faults(pc.dos(), {{platform::DosCall::kLock, "VRN", 0, 162}});
+    EXPECT_EQ(RunAdder(pc, FixedDateHolidays()), 162);
+    EXPECT_EQ(faults.Calls(platform::DosCall::kOpen, kDat), 0);
+  }
+  EXPECT_EQ(pc.ReadFile(kDat), before);
+  const std::vector<std::string> lines = Lines(pc);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back().substr(0, 18), "Runtime error 162:");
+}
+
+TEST(HolidayAdder, ASaveTheDiskDidNotConfirmIsSaidButNotFailed) {
+  TestPc pc(On(1990, 1, 8));
+  WriteTable(pc, EventTable{});
+  testkit::Faults faults(pc.dos(), {{platform::DosCall::kDirSync, std::string(kDat), 0}});
+  EXPECT_EQ(RunAdder(pc, FixedDateHolidays()), 0);
+  EXPECT_EQ(ReadTable(pc).Count, 24);
+  const std::vector<std::string> lines = Lines(pc);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "VRN.DAT was saved, but the disk did not confirm it.");
 }
 
 TEST(HolidayAdder, FileThatCannotBeWrittenIsKeptAndReported) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/doserror.h"
+#include "testkit/faults.h"
 #include "testkit/test_pc.h"
 
 namespace vrn {
@@ -98,6 +99,67 @@ TEST_F(Install, EnterAtBothPromptsInstallsIntoCVrn) {
   EXPECT_EQ(pc_.ReadFile("C:\\AUTOEXEC.BAT"), "Cd\\VRN\r\nVrn -r\r\nCd\\\r\nPath=C:\\VRN;\r\n");
   EXPECT_EQ(pc_.dos().CurrentDir(), "C:\\VRN");
 }
+
+// Files that exist but cannot be opened: nothing of the user's is replaced, and the set-up
+// does not call itself completed.
+struct UnreadableCase {
+  const char* name;
+  testkit::FaultRule fault;
+  bool user_events;  // C:\\VRN\\VRN.DAT is there before the set-up
+  int status;
+  std::string message;  // empty: the run-time error report ends the set-up
+  std::vector<std::string> not_copied;
+};
+
+class UnreadableFile : public Install, public testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadableFile, IsNeverReplacedAndIsReported) {
+  const UnreadableCase& c = GetParam();
+  const std::string autoexec = "@ECHO OFF\r\nPATH=C:\\DOS\r\n";
+  pc_.WriteFile("C:\\AUTOEXEC.BAT", autoexec);
+  pc_.WriteFile("A:\\VRN.DAT", "fresh events");
+  if (c.user_events) pc_.WriteFile("C:\\VRN\\VRN.DAT", "the user's events");
+  {
+    testkit::Faults faults(pc_.dos(), {c.fault});
+    EXPECT_EQ(RunSetUp("<Enter><Enter>Y<Enter>"), c.status);
+    EXPECT_EQ(faults.Injected(), 1);
+  }
+  if (c.message.empty()) {
+    EXPECT_NE(Message(), "Set up completed.");
+    EXPECT_EQ(pc_.ReadFile("C:\\AUTOEXEC.BAT"), autoexec);
+  } else {
+    EXPECT_EQ(Message(), c.message);
+  }
+  std::vector<std::string> expected = {"README.TXT",   "VRN.DAT",      "VRN.DOC",    "VRN.EXE",
+                                       "VRNDAT--.EXE", "VRNDAT90.EXE", "VRN_HLP.MSG"};
+  for (const std::string& name : c.not_copied) std::erase(expected, name);
+  EXPECT_EQ(FilesIn("C:\\VRN"), expected);
+  if (c.user_events) {
+    EXPECT_EQ(pc_.ReadFile("C:\\VRN\\VRN.DAT"), "the user's events");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Install, UnreadableFile,
+    testing::Values(
+        UnreadableCase{
+            "Autoexec", {platform::DosCall::kOpen, "AUTOEXEC.BAT", 1}, false, 162, "", {}},
+        UnreadableCase{"ProgramFile",
+                       {platform::DosCall::kOpen, "VRN.EXE", 1},
+                       false,
+                       1,
+                       "Set up incomplete: VRN.EXE was not copied.",
+                       {"VRN.EXE"}},
+        // The source's VRN.DAT is opened first, then the one at the destination.
+        UnreadableCase{"UsersEvents",
+                       {platform::DosCall::kOpen, "VRN.DAT", 2},
+                       true,
+                       0,
+                       "Set up completed.",
+                       {}}),
+    [](const testing::TestParamInfo<UnreadableCase>& info) {
+      return std::string(info.param.name);
+    });
 
 TEST_F(Install, LargeFileIsCopiedWhole) {
   std::string big;

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -685,6 +686,127 @@ TEST_F(DosTest, DirectoryLockKeepsAnotherProcessOut) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(dos().LockDirectory("C:\\VRN").error, doserr::kOk);
   for (int fd : {to_child[0], to_child[1], to_parent[0], to_parent[1]}) ::close(fd);
+}
+
+TEST_F(DosTest, ReplacementNamesCannotBeGuessed) {
+  // Names an attacker (or a killed earlier run) could have taken beforehand do not block it.
+  for (int pid : {static_cast<int>(::getpid()), 1}) {
+    for (int n = 0; n < 1001; ++n) {
+      WriteHost(Drive('C') / (".VRN.DAT.new-" + std::to_string(pid) + "-" + std::to_string(n)), "");
+    }
+  }
+  std::set<std::string> names;
+  for (int run = 0; run < 2; ++run) {
+    Dos::OpenResult r = dos().Open("VRN.DAT", FileMode::kReplace);
+    ASSERT_EQ(r.error, doserr::kOk);
+    for (const std::string& name : Listing(Drive('C'))) {
+      if (name.size() == 13 + 16) names.insert(name);
+    }
+    ASSERT_EQ(r.file->Close(), doserr::kOk);
+  }
+  EXPECT_EQ(names.size(), 2u);  // two runs, two different names of 16 random digits
+}
+
+TEST_F(DosTest, TheLockRemovesReplacementsLeftByAnEndedProgram) {
+  fs::create_directories(Drive('C') / "VRN");
+  const fs::path real = tmp_.path() / "elsewhere";
+  fs::create_directories(real);
+  const std::vector<std::string> stale = {
+      ".VRN.DAT.new-4242-0", ".VRN_OLD.DAT.new-0123456789abcdef", ".VRN.DAT.new-00ff00ff00ff00ff"};
+  const std::vector<std::string> kept = {"VRN.DAT", "NOTES.TXT",     ".profile",   ".VRN.DAT.old",
+                                         ".new-1",  ".VRN.DAT.new-", ".X.new-12zz"};
+  for (const std::string& name : stale) WriteHost(Drive('C') / "VRN" / name, "half");
+  for (const std::string& name : kept) WriteHost(Drive('C') / "VRN" / name, "keep");
+  fs::create_directory(Drive('C') / "VRN" / ".DIR.new-1");  // only files are removed
+  // A file linked from elsewhere is replaced beside its real file: leftovers are found there.
+  WriteHost(real / "cat.dat", "c");
+  WriteHost(real / ".cat.dat.new-99-1", "half");
+  fs::create_symlink(real / "cat.dat", Drive('C') / "VRN" / "VRN_CAT.DAT");
+
+  Dos::LockResult lock = dos().LockDirectory("C:\\VRN");
+  ASSERT_EQ(lock.error, doserr::kOk);
+  std::vector<std::string> expected = kept;
+  expected.push_back(".DIR.new-1");
+  expected.push_back("VRN_CAT.DAT");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Listing(Drive('C') / "VRN"), expected);
+  EXPECT_EQ(Listing(real), std::vector<std::string>{"cat.dat"});
+}
+
+TEST_F(DosTest, TheLockCoversTheRealFileOfALinkedEventFile) {
+  // Two data directories share one VRN.DAT: either way round, the second is kept out.
+  for (const bool linked_first : {false, true}) {
+    SCOPED_TRACE(linked_first);
+    const std::string a = linked_first ? "A1" : "A2", b = linked_first ? "B1" : "B2";
+    fs::create_directories(Drive('C') / a);
+    fs::create_directories(Drive('C') / b);
+    WriteHost(Drive('C') / a / "VRN.DAT", "events");
+    fs::create_symlink(Drive('C') / a / "VRN.DAT", Drive('C') / b / "VRN.DAT");
+    Dos other(
+        config_, [] { return LocalDateTime{}; }, nullptr);
+    const std::string first = "C:\\" + (linked_first ? b : a);
+    const std::string second = "C:\\" + (linked_first ? a : b);
+    Dos::LockResult held = dos().LockDirectory(first);
+    ASSERT_EQ(held.error, doserr::kOk);
+    EXPECT_EQ(other.LockDirectory(second).error, doserr::kAccessDenied);
+    held.lock.reset();
+    EXPECT_EQ(other.LockDirectory(second).error, doserr::kOk);
+  }
+}
+
+TEST_F(DosTest, ADirectoryFlushThatFailsAfterTheRenameIsNoFailedSave) {
+  WriteHost(Drive('C') / "VRN.DAT", "old");
+  dos().SetFaultHook([](DosCall call, std::string_view) {
+    return call == DosCall::kDirSync ? doserr::kGeneralFailure : doserr::kOk;
+  });
+  Dos::OpenResult r = dos().Open("VRN.DAT", FileMode::kReplace);
+  ASSERT_EQ(r.error, doserr::kOk);
+  std::size_t n = 0;
+  ASSERT_EQ(r.file->Write(Bytes("new"), &n), doserr::kOk);
+  EXPECT_FALSE(r.file->Unconfirmed());
+  EXPECT_EQ(r.file->Close(), doserr::kOk);
+  EXPECT_TRUE(r.file->Unconfirmed());
+  EXPECT_EQ(ReadHost(Drive('C') / "VRN.DAT"), "new");
+  EXPECT_EQ(Listing(Drive('C')), std::vector<std::string>{"VRN.DAT"});
+}
+
+TEST_F(DosTest, TheFaultHookFailsTheCallsItChooses) {
+  WriteHost(Drive('C') / "VRN.DAT", "old");
+  std::vector<std::pair<DosCall, std::string>> seen;
+  DosCall failing = DosCall::kOpen;
+  dos().SetFaultHook([&](DosCall call, std::string_view path) {
+    seen.emplace_back(call, std::string(path));
+    return call == failing ? doserr::kGeneralFailure : doserr::kOk;
+  });
+  EXPECT_EQ(dos().Open("VRN.DAT", FileMode::kRead).error, doserr::kGeneralFailure);
+  failing = DosCall::kRead;
+  Dos::OpenResult r = dos().Open("vrn.dat", FileMode::kRead);
+  ASSERT_EQ(r.error, doserr::kOk);
+  std::uint8_t buf[8];
+  std::size_t got = 9;
+  EXPECT_EQ(r.file->Read(buf, &got), doserr::kGeneralFailure);
+  EXPECT_EQ(got, 0u);
+  failing = DosCall::kClose;
+  // A replacement whose commit fails leaves the old file and no leftover.
+  Dos::OpenResult w = dos().Open("VRN.DAT", FileMode::kReplace);
+  ASSERT_EQ(w.error, doserr::kOk);
+  std::size_t put = 0;
+  ASSERT_EQ(w.file->Write(Bytes("new"), &put), doserr::kOk);
+  EXPECT_EQ(w.file->Close(), doserr::kGeneralFailure);
+  EXPECT_EQ(ReadHost(Drive('C') / "VRN.DAT"), "old");
+  EXPECT_EQ(Listing(Drive('C')), std::vector<std::string>{"VRN.DAT"});
+  for (DosCall call : {DosCall::kDelete, DosCall::kRename, DosCall::kMkDir, DosCall::kLock}) {
+    failing = call;
+    EXPECT_EQ(call == DosCall::kDelete   ? dos().Delete("VRN.DAT")
+              : call == DosCall::kRename ? dos().Rename("VRN.DAT", "X.DAT")
+              : call == DosCall::kMkDir  ? dos().MkDir("SUB")
+                                         : dos().LockDirectory("C:\\").error,
+              doserr::kGeneralFailure);
+  }
+  EXPECT_EQ(seen.front(), (std::pair<DosCall, std::string>{DosCall::kOpen, "VRN.DAT"}));
+  dos().SetFaultHook(nullptr);
+  EXPECT_EQ(ReadHost(Drive('C') / "VRN.DAT"), "old");
+  EXPECT_EQ(dos().Open("VRN.DAT", FileMode::kRead).error, doserr::kOk);
 }
 
 TEST(DosError, MapsHostErrorsToDosCodes) {

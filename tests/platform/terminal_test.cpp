@@ -5,10 +5,12 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -18,6 +20,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/keys.h"
 #include "platform/machine.h"
@@ -419,6 +422,60 @@ TEST(TerminalBackend, CrashRestoresTheTerminal) {
   EXPECT_TRUE(pty.WaitFor(kLeave));
   EXPECT_TRUE(pty.LocalModes() & ICANON);
   EXPECT_TRUE(pty.LocalModes() & ECHO);
+}
+
+// A fatal signal sent from outside (no real fault, so nothing happens again when the handler
+// returns) still ends the program by that signal, after the terminal was put back.
+TEST(TerminalBackend, FatalSignalsFromOutsideEndTheProgram) {
+  for (const int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) {
+    SCOPED_TRACE(sig);
+    Pty pty(80, 25, false);
+    const pid_t pid = Child(pty, [](Machine& m) {
+      m.con().Write("waiting");
+      m.con().ReadKey();
+    });
+    ASSERT_TRUE(pty.WaitFor("waiting"));
+    ::kill(pid, sig);
+    int status = 0;
+    ASSERT_EQ(WaitChild(pid, &status, 0), pid);
+    // By the signal, or by the handler that was there before (a sanitizer's reports the
+    // signal and exits with an error).
+    EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == sig) ||
+                (WIFEXITED(status) && WEXITSTATUS(status) != 0));
+    EXPECT_TRUE(pty.WaitFor(kLeave));
+    EXPECT_TRUE(pty.LocalModes() & ICANON);
+  }
+}
+
+// The write end of the wake-up pipe is gone (a failed write): the end of the run must not wait
+// for the input thread for ever.
+TEST(TerminalBackend, AWakeUpThatCannotBeWrittenDoesNotHangTheEnd) {
+  Pty pty(80, 25, false);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setpgid(0, 0);
+    auto write_only_pipes = [] {
+      std::vector<int> fds;
+      for (int fd = 3; fd < 1024; ++fd) {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISFIFO(st.st_mode)) continue;
+        if ((::fcntl(fd, F_GETFL) & O_ACCMODE) == O_WRONLY) fds.push_back(fd);
+      }
+      return fds;
+    };
+    const std::vector<int> before = write_only_pipes();
+    auto machine = TerminalMachine(pty);
+    machine->con().Write("running");
+    for (int fd : write_only_pipes()) {
+      if (std::find(before.begin(), before.end(), fd) == before.end()) ::close(fd);
+    }
+    machine->Shutdown();
+    ::_exit(0);
+  }
+  pty.StartReading();
+  int status = 0;
+  ASSERT_EQ(WaitChild(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 // Line backend: input from a pipe, output to a pipe.

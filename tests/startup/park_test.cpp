@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "program/program_state.h"
+#include "testkit/faults.h"
 #include "tests/startup/startup_fixture.h"
 
 namespace vrn::startup_test {
@@ -86,6 +87,19 @@ TEST(MergeParkedEvents, CountZeroDeletesTheFileAndLeavesTheTableSorted) {
   EXPECT_EQ(t.p.pc.Run([&] { MergeParkedEvents(t.state); }), 0);
   EXPECT_EQ(Descriptions(*t.state.Events), (std::vector<std::string>{"A dentist", "C lunch"}));
   EXPECT_FALSE(t.p.pc.Exists("VRN_TMP.DAT"));
+}
+
+// Events back in the table must not come back a second time from a file that could not be
+// deleted.
+TEST(MergeParkedEvents, AFileThatCannotBeDeletedIsEmptiedSoNothingComesBackTwice) {
+  Parking t;
+  t.Fill({kC});
+  t.p.pc.WriteFile("VRN_TMP.DAT", RecordFile("1", {kA}));
+  testkit::Faults faults(t.p.pc.dos(), {{platform::DosCall::kDelete, "VRN_TMP.DAT", 1, 5}});
+  EXPECT_EQ(t.p.pc.Run([&] { MergeParkedEvents(t.state); }), 0);
+  EXPECT_EQ(t.p.pc.ReadFile("VRN_TMP.DAT"), RecordFile("0", {}));
+  EXPECT_EQ(t.p.pc.Run([&] { MergeParkedEvents(t.state); }), 0);
+  EXPECT_EQ(Descriptions(*t.state.Events), (std::vector<std::string>{"A dentist", "C lunch"}));
 }
 
 TEST(MergeParkedEvents, ADamagedFileEndsTheProgramWithTheTerminatingError) {
