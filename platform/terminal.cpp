@@ -6,6 +6,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <term.h>
 #include <termios.h>
 #include <unistd.h>
@@ -161,6 +162,14 @@ std::string Lower(const char* text) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   return s;
+}
+
+// Both descriptors write to one file (2>&1): a line written to each would show twice.
+bool SameFile(int a, int b) {
+  struct stat sa {
+  }, sb{};
+  return ::fstat(a, &sa) == 0 && ::fstat(b, &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
 }
 
 bool EndsWith(const std::string& s, std::string_view tail) {
@@ -471,7 +480,9 @@ void HostBackend::Announce(std::string_view text, bool error) {
   line += '\n';
   std::lock_guard lock(out_mu_);
   Write(line);
-  if (error && out_fd_ != STDERR_FILENO) WriteAllRaw(STDERR_FILENO, line.data(), line.size());
+  if (error && !SameFile(out_fd_, STDERR_FILENO)) {
+    WriteAllRaw(STDERR_FILENO, line.data(), line.size());
+  }
 }
 
 void HostBackend::ToneOn(int) {
