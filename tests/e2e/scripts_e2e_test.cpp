@@ -57,10 +57,11 @@ class ScriptsE2e : public ::testing::Test {
     fs::create_directories(start_);
   }
 
-  // Monday 8 January 1990: an event today and (with_past) a weekly one last week that rolls
+  // Monday 8 January 1990: two events today and (with_past) a weekly one last week that rolls
   // forward, with a " You missed," line and its key.
   void WriteData(bool with_past = true) {
-    std::vector<vrn::EventRecord> events = {Event(19900108, "Dentist", 0)};
+    std::vector<vrn::EventRecord> events = {Event(19900108, "Dentist", 0),
+                                            Event(19900108, "Staff meeting", 0)};
     if (with_past) {
       events.push_back(Event(19900101, "Choir practice", 0, vrn::RepetitionCode::kWeekly));
     }
@@ -83,11 +84,14 @@ class ScriptsE2e : public ::testing::Test {
     } else if (feed.empty()) {
       input = " </dev/null";
     }
-    const std::string line = "cd " + Quote(start_.string()) + " && " + feed + " " + prefix +
-                             " env VRN_DRIVE_C=" + Quote((root_ / "C").string()) +
-                             " VRN_PRINTER=" + Quote((root_ / "printer.txt").string()) + " " +
-                             AtFixedTime("1990-01-08 08:00:00") + "timeout 20 " + command + input +
-                             " >" + Quote(out.string()) + " 2>" + Quote(err.string());
+    const std::string run_it = prefix + " env VRN_DRIVE_C=" + Quote((root_ / "C").string()) +
+                               " VRN_PRINTER=" + Quote((root_ / "printer.txt").string()) + " " +
+                               AtFixedTime("1990-01-08 08:00:00") + "timeout 20 " + command + input;
+    // Behind a pipe the program starts once the keys are in it, so that they are typed ahead of
+    // every question (as they are when a script is slower to start than its feed).
+    const std::string piped = feed.empty() ? run_it : feed + " { sleep 0.3; " + run_it + "; }";
+    const std::string line = "cd " + Quote(start_.string()) + " && " + piped + " >" +
+                             Quote(out.string()) + " 2>" + Quote(err.string());
     Outcome run;
     const int status = std::system(line.c_str());
     run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -162,8 +166,8 @@ TEST_F(ScriptsE2e, AKeyFileDrivesTheEventSectionToItsEnd) {
   ASSERT_EQ(saved.size(), vrn::EventTable::kSize);
   vrn::EventTable after;
   after.DecodeFrom(std::span(reinterpret_cast<const std::uint8_t*>(saved.data()), saved.size()));
-  ASSERT_EQ(after.Count, 2);
-  EXPECT_EQ(after.Slot(2).Date, 19900108u);
+  ASSERT_EQ(after.Count, 3);
+  EXPECT_EQ(after.Slot(3).Date, 19900108u);
 }
 
 TEST_F(ScriptsE2e, MessagesReachPlainOutputAndAFailedSaveIsNoSuccess) {
