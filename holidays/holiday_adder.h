@@ -1,6 +1,7 @@
 // The holiday adders VRNDAT-- and VRNDAT90: one program with two tables. Each appends the
 // holidays of its table to the event file in the data directory (the current one when it
-// holds VRN.DAT, else C:\VRN) as events of the category "HOL", skipping those already there, and prints a line for every holiday it adds or finds.
+// holds VRN.DAT, else C:\VRN) as events of the category "HOL", skipping those already there,
+// and prints a line for every holiday it adds or finds.
 #pragma once
 
 #include <cstdint>
