@@ -52,6 +52,11 @@ int RunHolidayAdder(platform::Machine& pc, const HolidayTable& holidays) {
   platform::Console& con = pc.con();
   platform::Dos& dos = pc.dos();
 
+  // The data directory: the current one when it holds the event file, else C:\VRN. (Only
+  // looked at: the file is opened once the directory is locked.)
+  std::uint8_t attributes = 0;
+  if (dos.GetAttr(kEventFileName, &attributes) != 0) dos.ChDir(kDefaultDataDirectory);
+
   // No other program of the system may change the event file while this one does. A lock that
   // cannot be taken for any other reason is no licence to go on unlocked: the run-time error
   // report says why, and nothing is written.

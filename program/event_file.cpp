@@ -37,12 +37,14 @@ bool SaveEventTable(ProgramState& state) {
   if (state.View == SectionView::kArchive || !state.EventTableLoaded) return false;
   EventTable& table = *state.Events;
   table.RepeatDisplay = state.RepeatDisplay ? 1 : 0;
-  return ReportStoreResult(state.ui, WriteEventFile(state.pc.dos(), table));
+  const bool saved = ReportStoreResult(state.ui, WriteEventFile(state.pc.dos(), table));
+  if (!saved) state.SaveFailed = true;
+  return saved;
 }
 
 void RestoreEventTable(ProgramState& state) {
   if (!ReportStoreResult(state.ui, RestoreEventFile(state.pc.dos(), *state.Events))) {
-    MessageWindow(state.ui, "Unable to restore data!  Program halting.", false);
+    ErrorWindow(state.ui, "Unable to restore data!  Program halting.", false);
     platform::Halt(0);
   }
 }

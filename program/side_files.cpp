@@ -21,7 +21,9 @@ namespace {
 // (the DOS error window has been shown).
 bool WriteReported(ProgramState& state, std::string_view name,
                    std::span<const std::uint8_t> image) {
-  return ReportStoreResult(state.ui, WriteWholeFile(state.pc.dos(), name, image));
+  const bool saved = ReportStoreResult(state.ui, WriteWholeFile(state.pc.dos(), name, image));
+  if (!saved) state.SaveFailed = true;
+  return saved;
 }
 
 // A new VRN.DAT: an empty calendar with the repetition display off.
@@ -51,16 +53,45 @@ bool Present(ProgramState& state, std::string_view name) {
   return FileExists(state.ui, name) || state.pc.dos().GetAttr(name, &attributes) == 0;
 }
 
-// Offers to create one missing data file; false when the program cannot go on.
-bool EnsureFile(ProgramState& state, std::string_view name, bool (*create)(ProgramState&)) {
+// The lock that keeps a second program of the system off the data directory for this run.
+void LockDataDirectory(ProgramState& state);
+
+// C:\VRN, made now that a file is to be created in it, becomes the data directory. Without a
+// drive C: at all the files are made in the current directory. False (the DOS error window has
+// told why) when it cannot be made.
+bool MakeDefaultDataDirectory(ProgramState& state) {
+  platform::Dos& dos = state.pc.dos();
+  const int made = dos.MkDir(kDefaultDataDirectory);
+  if (made == platform::doserr::kDriveNotReady) {
+    LockDataDirectory(state);
+    return true;
+  }
+  if (made != 0 || dos.ChDir(kDefaultDataDirectory) != 0) {
+    DosErrorMessage(state.ui, made != 0 ? made : platform::doserr::kPathNotFound);
+    return false;
+  }
+  LockDataDirectory(state);
+  return true;
+}
+
+// Offers to create one missing data file; false when the program cannot go on. With
+// make_directory the data directory C:\VRN is made first, once the user has agreed.
+bool EnsureFile(ProgramState& state, std::string_view name, bool (*create)(ProgramState&),
+                bool& make_directory) {
   if (Present(state, name)) return true;
   if (!AskCreateMissing(state, name)) return false;
+  if (make_directory) {
+    if (!MakeDefaultDataDirectory(state)) {
+      state.ui.con().WriteLn("Unable to create file");
+      return false;
+    }
+    make_directory = false;
+  }
   if (create(state)) return true;
   state.ui.con().WriteLn("Unable to create file");
   return false;
 }
 
-// The lock that keeps a second program of the system off the data directory for this run.
 void LockDataDirectory(ProgramState& state) {
   platform::Dos::LockResult locked = state.pc.dos().LockDirectory(state.pc.dos().CurrentDir());
   if (locked.error == 0 && locked.lock) {
@@ -68,7 +99,7 @@ void LockDataDirectory(ProgramState& state) {
     return;
   }
   if (locked.error == platform::doserr::kAccessDenied) {
-    MessageWindow(state.ui, "VRN.DAT is in use by another program.  Program halting!", false);
+    ErrorWindow(state.ui, "VRN.DAT is in use by another program.  Program halting!", false);
   } else {
     DosErrorMessage(state.ui, locked.error != 0 ? locked.error : platform::doserr::kGeneralFailure);
   }
@@ -78,14 +109,20 @@ void LockDataDirectory(ProgramState& state) {
 }  // namespace
 
 void CheckDataFiles(ProgramState& state) {
+  // Without a data file here the data directory is C:\VRN; when that does not exist yet it is
+  // made with the first file the user agrees to create, so that a run from anywhere finds the
+  // same files afterwards.
+  bool make_directory = false;
   if (!Present(state, kEventFileName) && !Present(state, kCategoryFileName) &&
       !Present(state, kColourFileName) && state.StartDirectory != kDefaultDataDirectory) {
-    state.pc.dos().ChDir(kDefaultDataDirectory);  // a failure leaves the old directory
+    const int moved = state.pc.dos().ChDir(kDefaultDataDirectory);
+    make_directory =
+        moved == platform::doserr::kPathNotFound || moved == platform::doserr::kDriveNotReady;
   }
-  LockDataDirectory(state);
-  if (!EnsureFile(state, kEventFileName, CreateEventFile) ||
-      !EnsureFile(state, kColourFileName, CreateColourFile) ||
-      !EnsureFile(state, kCategoryFileName, CreateCategoryFile)) {
+  if (!make_directory) LockDataDirectory(state);
+  if (!EnsureFile(state, kEventFileName, CreateEventFile, make_directory) ||
+      !EnsureFile(state, kColourFileName, CreateColourFile, make_directory) ||
+      !EnsureFile(state, kCategoryFileName, CreateCategoryFile, make_directory)) {
     state.Continue = false;
   }
 }

@@ -116,13 +116,28 @@ TEST(DataFiles, RunsInCVrnWhenTheStartDirectoryHasNoDataFilesAndChangesBack) {
   }
 }
 
-TEST(DataFiles, WithoutCVrnTheQuestionsAreAskedInTheStartDirectory) {
-  Pc p(On(1990, 1, 8, "D:\\"));
-  EXPECT_EQ(p.Vrn({"-r"}, "YYY<Enter>"), 0);
-  EXPECT_TRUE(p.pc.Exists("D:\\VRN.DAT"));
-  EXPECT_TRUE(p.pc.Exists("D:\\VRN_COL.DAT"));
-  EXPECT_TRUE(p.pc.Exists("D:\\VRN_CAT.DAT"));
-  EXPECT_EQ(p.pc.dos().CurrentDir(), "D:\\");
+TEST(DataFiles, WithoutCVrnTheFilesAreCreatedInANewCVrnOnceTheUserAgrees) {
+  struct Case {
+    const char* name;
+    const char* keys;
+    bool created;
+  };
+  const std::vector<Case> cases = {
+      {"all agreed", "YYY<Enter>", true},
+      {"the first refused", "N<Enter>", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pc p(On(1990, 1, 8, "D:\\"));
+    EXPECT_EQ(p.Vrn({"-r"}, c.keys), 0);
+    EXPECT_TRUE(p.Seen("VRN.DAT file is missing"));
+    EXPECT_FALSE(p.pc.Exists("D:\\VRN.DAT"));
+    EXPECT_EQ(p.pc.Exists("C:\\VRN"), c.created);
+    for (const char* name : {"VRN.DAT", "VRN_COL.DAT", "VRN_CAT.DAT"}) {
+      EXPECT_EQ(p.pc.Exists(std::string("C:\\VRN\\") + name), c.created) << name;
+    }
+    EXPECT_EQ(p.pc.dos().CurrentDir(), "D:\\");
+  }
 }
 
 TEST(DataFiles, AnEventFileThatCannotBeOpenedIsNeitherOfferedForCreationNorWritten) {

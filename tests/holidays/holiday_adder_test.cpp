@@ -410,6 +410,38 @@ TEST(HolidayAdder, DirectoryInUseWritesNothing) {
   EXPECT_EQ(ReadTable(pc).Count, 24);
 }
 
+TEST(HolidayAdder, AddsToTheEventFileOfTheDataDirectory) {
+  struct Case {
+    const char* start;
+    bool start_has_file;
+    const char* added_to;
+  };
+  const std::vector<Case> cases = {
+      {"D:\\", false, "C:\\VRN\\VRN.DAT"},
+      {"D:\\DATA", true, "D:\\DATA\\VRN.DAT"},
+      {"C:\\VRN", true, "C:\\VRN\\VRN.DAT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    PcOptions options = On(1990, 1, 8);
+    options.start_dir = c.start;
+    TestPc pc(options);
+    WriteTable(pc, EventTable{});
+    if (c.start_has_file)
+      pc.WriteFile(std::string(c.start) + "\\VRN.DAT", Bytes(EventTable{}.Encode()));
+    EXPECT_EQ(RunAdder(pc, FixedDateHolidays()), 0);
+    for (const std::string& file : {std::string(kDat), std::string(c.start) + "\\VRN.DAT"}) {
+      if (!pc.Exists(file)) continue;
+      EventTable table;
+      const std::string bytes = pc.ReadFile(file);
+      ASSERT_EQ(bytes.size(), EventTable::kSize) << file;
+      table.DecodeFrom(
+          std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+      EXPECT_EQ(table.Count, file == c.added_to ? 24 : 0) << file;
+    }
+  }
+}
+
 TEST(HolidayAdder, ALockThatCannotBeTakenStopsItBeforeAnythingIsWritten) {
   TestPc pc(On(1990, 1, 8));
   WriteTable(pc, EventTable{});
