@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "core/event_table.h"
+#include "data_dir.h"
+#include "testkit/event_builder.h"
 #include "testkit/host.h"
 #include "testkit/vrn_data.h"
 #include "tmux_session.h"
@@ -23,19 +25,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testkit::WriteHost;
 
-vrn::EventRecord Event(vrn::PackedDate date, const std::string& description) {
-  vrn::EventRecord e;
-  std::string text = description;
-  text.resize(50, ' ');
-  e.Description.Assign(text);
-  e.CategoryCode.Assign("MSC");
-  e.Repetition = vrn::RepetitionCode::kNone;
-  e.Date = date;
-  e.NotifyDays = 0;
-  e.Time = vrn::kNoTime;
-  return e;
-}
-
 std::vector<std::string> Rows(const std::string& screen) {
   std::vector<std::string> rows;
   std::istringstream in(screen);
@@ -43,39 +32,26 @@ std::vector<std::string> Rows(const std::string& screen) {
   return rows;
 }
 
-class Rows24E2e : public ::testing::Test {
+class Rows24E2e : public DataDirE2e {
  protected:
+  Rows24E2e() : DataDirE2e("vrn-e2e-rows24") {}
   void SetUp() override {
-    if (!Have("tmux")) GTEST_SKIP() << "tmux is not installed";
-    if (!Have("faketime")) GTEST_SKIP() << "faketime is not installed";
-    fs::create_directories(data_);
+    DataDirE2e::SetUp();
     WriteHost(data_ / "VRN_CAT.DAT", testkit::DefaultCategoryFile());
     WriteHost(data_ / "VRN_COL.DAT", testkit::DefaultColourFile());
   }
 
-  // vrn with the arguments on Monday 8 January 1990, in an 80 x 24 pane; the pane shows the exit
-  // code afterwards.
+  // vrn with the arguments on Monday 8 January 1990, for an 80 x 24 pane.
   std::string Command(const std::string& arguments) const {
-    return "env -u NO_COLOR TERM=tmux-256color VRN_DRIVE_C=" + Quote((root_ / "C").string()) +
-           " VRN_PRINTER=" + Quote((root_ / "printer.txt").string()) + " " +
-           AtFixedTime("1990-01-08 09:30:50") + Quote(VRN_PROGRAM) + " " + arguments +
-           "; echo \"EXIT=$?\"; exec sleep 60";
+    return VrnCommand(arguments, "1990-01-08 09:30:50",
+                      "VRN_PRINTER=" + Quote((root_ / "printer.txt").string()));
   }
-  PaneOptions Options() const {
-    PaneOptions options;
-    options.rows = 24;
-    options.directory = data_.string();
-    return options;
-  }
-
-  testkit::TempDir tmp_{"vrn-e2e-rows24"};
-  fs::path root_ = tmp_.path();
-  fs::path data_ = root_ / "C" / "VRN";
+  PaneOptions Options() const { return DataDirE2e::Options(24); }
 };
 
 TEST_F(Rows24E2e, CalendarWindowNearTheBottomAndExitQuestionFitIn24Rows) {
-  WriteHost(data_ / "VRN.DAT",
-            testkit::EventFile({Event(19900108, "Dentist"), Event(19900108, "Staff meeting")}));
+  WriteHost(data_ / "VRN.DAT", testkit::EventFile({testkit::EventOn(19900108, "Dentist"),
+                                                   testkit::EventOn(19900108, "Staff meeting")}));
   TmuxSession tmux("vrn-e2e-rows24", Command("-e"), Options());
   ASSERT_TRUE(tmux.WaitFor("Esc-Exit")) << tmux.Screen();
   std::vector<std::string> rows = Rows(tmux.Screen());
@@ -105,10 +81,33 @@ TEST_F(Rows24E2e, CalendarWindowNearTheBottomAndExitQuestionFitIn24Rows) {
   ASSERT_TRUE(tmux.WaitFor("EXIT=0")) << tmux.Screen();
 }
 
+// An invalid date on the command line opens the Quick Add menu: all of it shows in 24 rows (its
+// lowest line is the screen's row 22), and the date typed into it adds the event.
+TEST_F(Rows24E2e, TheQuickAddMenuFitsIn24Rows) {
+  WriteHost(data_ / "VRN.DAT", testkit::EventFile({}));
+  TmuxSession tmux("vrn-e2e-rows24", Command("13-45-1990 HOL 5 Party"), Options());
+  ASSERT_TRUE(tmux.WaitFor(" Quick Add Menu ")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor("(mm-dd-ccyy)")) << tmux.Screen();
+  std::vector<std::string> rows = Rows(tmux.Screen());
+  ASSERT_GE(rows.size(), 22u);
+  EXPECT_NE(rows[1].find(" Quick Add Menu "), std::string::npos) << tmux.Screen();
+  EXPECT_NE(rows[13].find("The date is"), std::string::npos) << tmux.Screen();
+  EXPECT_NE(rows[19].find("The description is"), std::string::npos) << tmux.Screen();
+  EXPECT_NE(rows[21].find("╘"), std::string::npos) << tmux.Screen();
+  tmux.Text("1-10-1990");
+  ASSERT_TRUE(tmux.WaitFor("1-10-1990")) << tmux.Screen();
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("Event added.")) << tmux.Screen();
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("EXIT=0")) << tmux.Screen();
+  const std::string file = testkit::ReadHost(data_ / "VRN.DAT");
+  EXPECT_EQ(static_cast<unsigned char>(file[0]), 1u);  // one event
+}
+
 TEST_F(Rows24E2e, TheReminderShowsItsLastLines) {
   std::vector<vrn::EventRecord> events;
   for (int i = 10; i <= 30; ++i)
-    events.push_back(Event(19900108, "Appointment " + std::to_string(i)));
+    events.push_back(testkit::EventOn(19900108, "Appointment " + std::to_string(i)));
   WriteHost(data_ / "VRN.DAT", testkit::EventFile(events));
   TmuxSession tmux("vrn-e2e-rows24", Command("-r"), Options());
   // 21 lines of events and the heading run down to the screen's last row and scroll: the
@@ -130,7 +129,7 @@ TEST_F(Rows24E2e, TheReminderShowsItsLastLines) {
 }
 
 TEST_F(Rows24E2e, ResizingShowsTheScreenOrTheNoticeAndKeysWaitForTheScreen) {
-  WriteHost(data_ / "VRN.DAT", testkit::EventFile({Event(19900108, "Dentist")}));
+  WriteHost(data_ / "VRN.DAT", testkit::EventFile({testkit::EventOn(19900108, "Dentist")}));
   TmuxSession tmux("vrn-e2e-rows24", Command("-e"), Options());
   ASSERT_TRUE(tmux.WaitFor("Esc-Exit")) << tmux.Screen();
   const std::string selected = "████ 8████";

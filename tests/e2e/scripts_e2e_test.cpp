@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/event_table.h"
+#include "testkit/event_builder.h"
 #include "testkit/host.h"
 #include "testkit/vrn_data.h"
 #include "tmux_session.h"
@@ -27,18 +28,6 @@ struct Outcome {
   std::string out;
   std::string err;
 };
-
-vrn::EventRecord Event(vrn::PackedDate date, const char* description, int notify,
-                       vrn::RepetitionCode repetition = vrn::RepetitionCode::kNone) {
-  vrn::EventRecord e;
-  e.Description.Assign(description);
-  e.CategoryCode.Assign("MSC");
-  e.Repetition = repetition;
-  e.Date = date;
-  e.NotifyDays = static_cast<std::uint8_t>(notify);
-  e.Time = vrn::kNoTime;
-  return e;
-}
 
 // Every file below a directory with its bytes.
 std::map<std::string, std::string> Snapshot(const fs::path& dir) {
@@ -60,10 +49,10 @@ class ScriptsE2e : public ::testing::Test {
   // Monday 8 January 1990: two events today and (with_past) a weekly one last week that rolls
   // forward, with a " You missed," line and its key.
   void WriteData(bool with_past = true) {
-    std::vector<vrn::EventRecord> events = {Event(19900108, "Dentist", 0),
-                                            Event(19900108, "Staff meeting", 0)};
+    std::vector<vrn::EventRecord> events = {testkit::EventOn(19900108, "Dentist").Unpadded(),
+                                            testkit::EventOn(19900108, "Staff meeting").Unpadded()};
     if (with_past) {
-      events.push_back(Event(19900101, "Choir practice", 0, vrn::RepetitionCode::kWeekly));
+      events.push_back(testkit::EventOn(19900101, "Choir practice").Unpadded().Repeats('W'));
     }
     WriteHost(data_ / "VRN.DAT", testkit::EventFile(events));
     WriteHost(data_ / "VRN_CAT.DAT", testkit::DefaultCategoryFile());
