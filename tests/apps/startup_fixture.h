@@ -53,12 +53,6 @@ inline testkit::PcOptions On(int year, int month, int day, std::string start_dir
 
 using testkit::EventOn;
 
-// The older builder, kept for tests not yet on EventOn.
-inline EventRecord Event(PackedDate date, std::string_view description,
-                         std::string_view category = "MSC", std::int16_t time = kNoTime) {
-  return EventOn(date, description).Category(category).At(time).Unpadded();
-}
-
 using testkit::Str;
 
 // Where two byte images first differ, or -1 when they are the same (a readable failure for

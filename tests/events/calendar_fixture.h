@@ -38,12 +38,6 @@ inline testkit::PcOptions On(int year, int month, int day, bool monochrome = fal
 
 using testkit::EventOn;
 
-// The older builder, kept for tests not yet on EventOn.
-inline EventRecord Event(PackedDate date, std::string_view description, char repetition = ' ',
-                         std::int16_t time = kNoTime) {
-  return EventOn(date, description).Repeats(repetition).At(time);
-}
-
 // The first month is drawn in full; the table counts as read.
 struct Vrn : testkit::VrnPc {
   explicit Vrn(testkit::PcOptions options = On(1990, 1, 8),

@@ -17,12 +17,6 @@ using calendar_test::On;
 
 using testkit::EventOn;
 
-// The older builder, kept for tests not yet on EventOn.
-inline EventRecord Event(PackedDate date, std::string_view description, char repetition = ' ',
-                         int notify = 0, std::string_view category = "MSC") {
-  return EventOn(date, description).Repeats(repetition).Notice(notify).Category(category);
-}
-
 // n events on one date, "Entry 10", "Entry 11", ... (so that they sort as they are numbered).
 inline std::vector<EventRecord> Entries(PackedDate date, int n, std::string_view category = "MSC") {
   std::vector<EventRecord> events;

@@ -49,12 +49,6 @@ inline testkit::PcOptions BeforeMidnight() {
 
 using testkit::EventOn;
 
-// The older builder, kept for tests not yet on EventOn.
-inline EventRecord Event(PackedDate date, std::string_view description,
-                         std::string_view category = "MSC", char repetition = ' ') {
-  return EventOn(date, description).Category(category).Repeats(repetition);
-}
-
 // n events on consecutive days from 1 February 1990, described "Event 1" .. "Event n".
 inline std::vector<EventRecord> Numbered(int n, std::string_view category = "MSC") {
   std::vector<EventRecord> events;

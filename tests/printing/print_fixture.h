@@ -13,7 +13,6 @@
 
 namespace vrn::printtest {
 
-using liststest::Event;  // the older builder, for tests not yet on EventOn
 using liststest::On;
 using testkit::EventOn;
 

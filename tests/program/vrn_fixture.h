@@ -45,12 +45,6 @@ inline testkit::PcOptions On(int year, int month, int day) {
 
 using testkit::EventOn;
 
-// The older builder, kept for tests not yet on EventOn.
-inline EventRecord Event(PackedDate date, std::string_view description, char repetition = ' ',
-                         int notify = 0, std::int16_t time = kNoTime) {
-  return EventOn(date, description).Repeats(repetition).Notice(notify).At(time).Unpadded();
-}
-
 inline std::string Bytes(const std::vector<std::uint8_t>& v) {
   return std::string(v.begin(), v.end());
 }

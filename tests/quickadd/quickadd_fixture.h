@@ -21,7 +21,6 @@
 
 namespace vrn::quickadd_test {
 
-using startup_test::Event;  // the older builder, for tests not yet on EventOn
 using startup_test::On;
 using startup_test::Pc;
 using startup_test::WriteDataFiles;
