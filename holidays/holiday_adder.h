@@ -55,4 +55,10 @@ inline constexpr int kHolidayLinePauseMs = 400;
 // or write it ends the program with the run-time error report and leaves the old file as it was.
 int RunHolidayAdder(platform::Machine& pc, const HolidayTable& table);
 
+// The whole program of an adder: --help (the usage: its name, what it adds, the options and the
+// exit codes) and --version answered without touching a file, otherwise RunHolidayAdder on the
+// host's machine. Other arguments are ignored.
+int HolidayAdderMain(int argc, char** argv, const char* program, const char* version,
+                     std::string_view what_it_adds, const HolidayTable& table);
+
 }  // namespace vrn
