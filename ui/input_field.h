@@ -16,6 +16,11 @@ CharSet Chars(std::string_view chars);
 
 inline constexpr char kEscChar = '\x1B';
 
+// The help topics of the field kinds that several dialogues read.
+inline constexpr int kDateFieldHelp = 2;      // a date mm-dd-ccyy
+inline constexpr int kNotifyFieldHelp = 8;    // days of notice
+inline constexpr int kCategoryFieldHelp = 9;  // a category code
+
 // Reads a field of at most max_length (1..50) characters at (column, row) of the current text
 // window. The result is the typed text (never longer than max_length; empty when nothing was
 // typed), "\x1B" for Esc, "\x1B" + the scan code for F2..F9 (in fields of two or more
