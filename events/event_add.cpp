@@ -218,26 +218,10 @@ void AddWithDatePrompt(ProgramState& state, EventSectionState& section, std::int
   WriteHint(ui, "Esc-Exits) ", 3);
   const int column = con.WhereX();
   const int row = con.WhereY();
-  ParsedDate typed;
-  std::int32_t year = 0;
-  bool escaped = false;
-  for (;;) {
-    const std::string text =
-        InputField(ui, column, row, 10, kDateFieldHelp, Chars(" -/0123456789"));
-    if (text == kEsc) {
-      escaped = true;
-      break;
-    }
-    if (IsFunctionKeyResult(text)) continue;
-    if (ParseDate(text, typed) && !typed.Escaped) {
-      year = typed.Year;
-      if (IsValidDate(typed.Month, typed.Day, year)) break;
-    }
-  }
-  if (!escaped) {
-    const auto y = static_cast<std::uint16_t>(year);
-    const auto m = static_cast<std::uint16_t>(typed.Month);
-    const auto d = static_cast<std::uint16_t>(typed.Day);
+  if (const std::optional<DateParts> typed = ReadDate(ui, column, row, kDateFieldHelp)) {
+    const std::uint16_t y = typed->Year;
+    const std::uint16_t m = typed->Month;
+    const std::uint16_t d = typed->Day;
     state.Date.Year = y;
     state.Date.Month = m;
     state.Date.Day = d;

@@ -418,21 +418,11 @@ void CopyOrMoveToDate(ProgramState& state, EventSectionState& section, std::stri
   WriteHint(ui, "Esc-Exits) ", 3);
   const int column = con.WhereX();
   const int row = con.WhereY();
-  ParsedDate typed;
-  std::int32_t year = 0;
-  for (;;) {
-    const std::string text =
-        InputField(ui, column, row, 10, kDateFieldHelp, Chars(" -/0123456789"));
-    if (text == kEsc) return;
-    if (IsFunctionKeyResult(text)) continue;
-    if (ParseDate(text, typed) && !typed.Escaped) {
-      year = typed.Year;
-      if (IsValidDate(typed.Month, typed.Day, year)) break;
-    }
-  }
-  const auto y = static_cast<std::uint16_t>(year);
-  const auto m = static_cast<std::uint16_t>(typed.Month);
-  const auto d = static_cast<std::uint16_t>(typed.Day);
+  const std::optional<DateParts> typed = ReadDate(ui, column, row, kDateFieldHelp);
+  if (!typed) return;
+  const std::uint16_t y = typed->Year;
+  const std::uint16_t m = typed->Month;
+  const std::uint16_t d = typed->Day;
   const PackedDate date = JoinDate(y, m, d);
   if (date < state.Date.Packed) {
     CloseAllWindows(ui, ListDisplayActive(state));
