@@ -6,18 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
-          libncurses-dev tmux faketime)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
-fi
+# What the build needs, and what the tests need besides.
+scripts/packages.sh cmake ninja-build g++ libncurses-dev clang libclang-rt-14-dev libgtest-dev \
+  libgmock-dev libbenchmark-dev tmux faketime
 
 # The tests' log shows the failures in full and the summary; a passing test is no line of it.
 run_tests() {
