@@ -43,19 +43,25 @@ bool CreateCategoryFile(ProgramState& state) {
   return SaveCategories(state);
 }
 
-// A data file is there when it can be opened, and also when it is in the directory but cannot
-// be opened (no permission to read it, say): such a file is never offered for creation, which
-// would replace it. Its load reports the DOS error instead.
+// A data file is there when it is in the directory, also when it cannot be opened (no
+// permission to read it, say): such a file is never offered for creation, which would replace
+// it. Its load reports the DOS error instead.
 bool Present(ProgramState& state, std::string_view name) {
   std::uint8_t attributes = 0;
-  return FileExists(state.ui, name) || state.pc.dos().GetAttr(name, &attributes) == 0;
+  return state.pc.dos().GetAttr(name, &attributes) == 0;
 }
 
-// Offers to create one missing data file; false when the program cannot go on.
-bool EnsureFile(ProgramState& state, std::string_view name, bool (*create)(ProgramState&)) {
-  if (Present(state, name)) return true;
+// Reads one data file for its load, and offers to create it when it is missing; false when the
+// program cannot go on.
+bool EnsureFile(ProgramState& state, std::string_view name, std::size_t size,
+                bool (*create)(ProgramState&), FileImage& file) {
+  file = ReadFileImage(state.pc.dos(), name, size);
+  if (file.Read.Status != StoreStatus::kMissing || Present(state, name)) return true;
   if (!AskCreateMissing(state, name)) return false;
-  if (create(state)) return true;
+  if (create(state)) {
+    file = ReadFileImage(state.pc.dos(), name, size);
+    return true;
+  }
   state.ui.con().WriteLn("Unable to create file");
   return false;
 }
@@ -77,17 +83,20 @@ void LockDataDirectory(ProgramState& state) {
 
 }  // namespace
 
-void CheckDataFiles(ProgramState& state) {
+DataFileImages CheckDataFiles(ProgramState& state) {
   if (!Present(state, kEventFileName) && !Present(state, kCategoryFileName) &&
       !Present(state, kColourFileName) && state.StartDirectory != kDefaultDataDirectory) {
     state.pc.dos().ChDir(kDefaultDataDirectory);  // a failure leaves the old directory
   }
   LockDataDirectory(state);
-  if (!EnsureFile(state, kEventFileName, CreateEventFile) ||
-      !EnsureFile(state, kColourFileName, CreateColourFile) ||
-      !EnsureFile(state, kCategoryFileName, CreateCategoryFile)) {
+  DataFileImages files;
+  if (!EnsureFile(state, kEventFileName, EventTable::kSize, CreateEventFile, files.Events) ||
+      !EnsureFile(state, kColourFileName, ColourSet::kSize, CreateColourFile, files.Colours) ||
+      !EnsureFile(state, kCategoryFileName, CategoryTable::kSize, CreateCategoryFile,
+                  files.Categories)) {
     state.Continue = false;
   }
+  return files;
 }
 
 bool AskCreateMissing(ProgramState& state, std::string_view name) {
@@ -101,8 +110,12 @@ bool AskCreateMissing(ProgramState& state, std::string_view name) {
 }
 
 void LoadColours(ProgramState& state) {
+  LoadColours(state, ReadFileImage(state.pc.dos(), kColourFileName, ColourSet::kSize));
+}
+
+void LoadColours(ProgramState& state, const FileImage& file) {
   ColourSet loaded;
-  const StoreResult read = ReadColourFile(state.pc.dos(), loaded);
+  const StoreResult read = ColoursFromImage(file, loaded);
   if (read.Ok()) {
     ColourSet& colours = state.Colours;
     colours.NonscheduledDay = loaded.NonscheduledDay;
@@ -130,9 +143,13 @@ bool SaveColours(ProgramState& state) {
 }
 
 void LoadCategories(ProgramState& state) {
+  LoadCategories(state, ReadFileImage(state.pc.dos(), kCategoryFileName, CategoryTable::kSize));
+}
+
+void LoadCategories(ProgramState& state, const FileImage& file) {
   // The program cannot go on without its categories: a file that cannot be read counts as
   // incompatible.
-  if (!ReportStoreResult(state.ui, ReadCategoryFile(state.pc.dos(), state.Categories))) {
+  if (!ReportStoreResult(state.ui, CategoriesFromImage(file, state.Categories))) {
     HaltIncompatible(state.ui, kCategoryFileName);
   }
 }
