@@ -25,8 +25,12 @@ std::filesystem::path Canonical(const std::filesystem::path& p) {
 
 std::filesystem::path ExecutableDirectory(const char* argv0) {
   std::error_code ec;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec && !self.empty()) return self.parent_path();
+  // The kernel names the running executable, links resolved, in one call.
+  char buf[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf);
+  if (n > 0 && n < static_cast<ssize_t>(sizeof buf) && buf[0] == '/') {
+    return std::filesystem::path(std::string(buf, static_cast<std::size_t>(n))).parent_path();
+  }
   const std::string name = argv0 ? argv0 : "";
   if (name.find('/') != std::string::npos) return Canonical(name).parent_path();
   if (const char* path = std::getenv("PATH"); path && !name.empty()) {
