@@ -114,6 +114,26 @@ void EventTable::EncodeTo(std::span<std::uint8_t> out) const {
   }
 }
 
+bool EventTable::EncodesAs(std::span<const std::uint8_t> image) const {
+  if (image.size() != kSize) return false;
+  std::array<std::uint8_t, kHeaderSize> header{};
+  PutLe16(header, kCountAt, static_cast<std::uint16_t>(Count));
+  PutLe16(header, kFirstShownAt, static_cast<std::uint16_t>(FirstShown));
+  std::copy(Reserved.begin(), Reserved.end(), header.begin() + kReservedAt);
+  PutLe16(header, kRepeatDisplayAt, static_cast<std::uint16_t>(RepeatDisplay));
+  if (!std::equal(header.begin(), header.end(), image.begin())) return false;
+  std::array<std::uint8_t, EventRecord::kSize> slot{};
+  for (int i = 0; i < kMaxEvents; ++i) {
+    Slots[i].EncodeTo(slot);
+    if (!std::equal(
+            slot.begin(), slot.end(),
+            image.begin() + static_cast<std::ptrdiff_t>(kHeaderSize + i * EventRecord::kSize))) {
+      return false;
+    }
+  }
+  return true;
+}
+
 void EventTable::DecodeFrom(std::span<const std::uint8_t> in) {
   CheckImageSize(in.size(), kSize, "EventTable");
   Count = GetLeInt16(in, kCountAt);

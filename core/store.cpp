@@ -39,13 +39,15 @@ std::int64_t RecordsHeld(platform::DosFile& file) {
 }
 
 // True when VRN.DAT already holds exactly the image and may be written.
-bool FileHolds(platform::Dos& dos, std::span<const std::uint8_t> image,
-               std::span<const std::uint8_t> known_on_disk) {
+// True when VRN.DAT is a file that may be written.
+bool MayRewrite(platform::Dos& dos) {
   std::uint8_t attributes = 0;
   if (dos.GetAttr(kEventFileName, &attributes) != 0) return false;
-  if ((attributes & (platform::attr::kReadOnly | platform::attr::kDirectory)) != 0) return false;
-  if (!known_on_disk.empty())
-    return std::equal(image.begin(), image.end(), known_on_disk.begin(), known_on_disk.end());
+  return (attributes & (platform::attr::kReadOnly | platform::attr::kDirectory)) == 0;
+}
+
+bool FileHolds(platform::Dos& dos, std::span<const std::uint8_t> image) {
+  if (!MayRewrite(dos)) return false;
   platform::Dos::OpenResult opened = dos.Open(kEventFileName, platform::FileMode::kRead);
   if (opened.error != 0 || !opened.file) return false;
   platform::DosFile& file = *opened.file;
@@ -223,13 +225,22 @@ StoreResult RestoreEventTableFromImage(const FileImage& file, EventTable& table)
 }
 
 StoreResult WriteEventFile(platform::Dos& dos, const EventTable& table) {
-  return WriteEventImage(dos, table.Encode(), {});
+  std::vector<std::uint8_t> unknown;
+  return WriteEventFile(dos, table, unknown);
 }
 
-StoreResult WriteEventImage(platform::Dos& dos, std::span<const std::uint8_t> image,
-                            std::span<const std::uint8_t> known_on_disk) {
-  if (FileHolds(dos, image, known_on_disk)) return StoreResult{};
-  return WriteWholeFile(dos, kEventFileName, image);
+StoreResult WriteEventFile(platform::Dos& dos, const EventTable& table,
+                           std::vector<std::uint8_t>& known_on_disk) {
+  if (!known_on_disk.empty()) {
+    if (table.EncodesAs(known_on_disk) && MayRewrite(dos)) return StoreResult{};
+  }
+  std::vector<std::uint8_t> image = table.Encode();
+  StoreResult written;
+  if (!known_on_disk.empty() || !FileHolds(dos, image)) {
+    written = WriteWholeFile(dos, kEventFileName, image);
+  }
+  if (written.Ok()) known_on_disk = std::move(image);
+  return written;
 }
 
 StoreResult ReadColourFile(platform::Dos& dos, ColourSet& loaded) {

@@ -96,11 +96,12 @@ StoreResult RestoreEventTableFromImage(const FileImage& file, EventTable& table)
 // disk but cost a flush at every end of a run that changed nothing). A read-only file is always
 // refused, so that the user learns that changes cannot be kept.
 StoreResult WriteEventFile(platform::Dos& dos, const EventTable& table);
-// The same for an encoded table, compared with known_on_disk, the bytes that VRN.DAT is known to
-// hold (because this run read or wrote them while it held the data directory), instead of the
-// file; an empty known_on_disk is not known, and the file is read for the comparison.
-StoreResult WriteEventImage(platform::Dos& dos, std::span<const std::uint8_t> image,
-                            std::span<const std::uint8_t> known_on_disk);
+// The same, with known_on_disk the bytes that VRN.DAT is known to hold (because this run read or
+// wrote them while it held the data directory): the table is compared with them instead of the
+// file. Empty: not known, and the file is read for the comparison. After a write, or a
+// comparison that found the file holding the table, it is the table's image.
+StoreResult WriteEventFile(platform::Dos& dos, const EventTable& table,
+                           std::vector<std::uint8_t>& known_on_disk);
 
 // VRN_COL.DAT: kIncompatible for a short file or a colour out of range; `loaded` gets the colours
 // of a compatible file only.

@@ -55,10 +55,7 @@ bool SaveEventTable(ProgramState& state) {
   if (state.View == SectionView::kArchive || !state.EventTableLoaded) return false;
   EventTable& table = *state.Events;
   table.RepeatDisplay = state.RepeatDisplay ? 1 : 0;
-  std::vector<std::uint8_t> image = table.Encode();
-  const StoreResult written = WriteEventImage(state.pc.dos(), image, state.EventFileOnDisk);
-  if (written.Ok()) state.EventFileOnDisk = std::move(image);
-  return ReportStoreResult(state.ui, written);
+  return ReportStoreResult(state.ui, WriteEventFile(state.pc.dos(), table, state.EventFileOnDisk));
 }
 
 void RestoreEventTable(ProgramState& state) {
