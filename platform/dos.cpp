@@ -330,19 +330,15 @@ bool IsReplacementName(std::string_view name) {
   return !tail.empty() && tail.find_first_not_of("0123456789abcdef-") == std::string_view::npos;
 }
 
-// The path without symbolic links, . or ..: for a path that exists, from the kernel in one
-// look-up (rather than one per component); otherwise as far as it exists.
+// The path without symbolic links, . or ..: for a path that exists, from the C library's walk
+// over its components (a look-up through /proc costs several times more); otherwise as far as
+// it exists.
 fs::path Canonical(const fs::path& p, std::error_code& ec) {
   ec.clear();
-  const int fd = ::open(p.c_str(), O_PATH | O_CLOEXEC);
-  if (fd >= 0) {
-    char buf[4096];
-    const std::string link = "/proc/self/fd/" + std::to_string(fd);
-    const ssize_t n = ::readlink(link.c_str(), buf, sizeof buf);
-    ::close(fd);
-    if (n > 0 && n < static_cast<ssize_t>(sizeof buf) && buf[0] == '/') {
-      return fs::path(std::string(buf, static_cast<std::size_t>(n)));
-    }
+  if (char* real = ::realpath(p.c_str(), nullptr)) {
+    fs::path out(real);
+    std::free(real);
+    return out;
   }
   return fs::weakly_canonical(p, ec);
 }
@@ -383,11 +379,18 @@ struct LockedDirectories {
 LockedDirectories DirectoriesWritten(const fs::path& dir) {
   LockedDirectories out;
   std::error_code ec;
-  fs::path real = Canonical(dir, ec);
-  out.self = ec ? dir : real;
-  out.dirs.insert(out.self);
+  // Alone, dir needs no canonical name: a lock holds the directory, whatever path opened it.
+  // Beside the directories of linked files, it has to be told apart from them.
+  const auto settle_self = [&] {
+    fs::path real = Canonical(dir, ec);
+    out.self = ec ? dir : real;
+    out.dirs.insert(out.self);
+  };
   DIR* d = ::opendir(dir.c_str());
-  if (d == nullptr) return out;
+  if (d == nullptr) {
+    settle_self();
+    return out;
+  }
   while (dirent* e = ::readdir(d)) {
     if (IsReplacementName(e->d_name)) {
       if (IsRegularEntry(dir, *e)) out.stale.emplace_back(e->d_name);
@@ -403,6 +406,12 @@ LockedDirectories DirectoriesWritten(const fs::path& dir) {
     if (!ec) out.dirs.insert(target.parent_path());
   }
   ::closedir(d);
+  if (out.dirs.empty()) {
+    out.self = dir;
+    out.dirs.insert(dir);
+  } else {
+    settle_self();
+  }
   return out;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/host.h"
 
 #include <fcntl.h>
+#include <sys/auxv.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -25,7 +26,14 @@ std::filesystem::path Canonical(const std::filesystem::path& p) {
 
 std::filesystem::path ExecutableDirectory(const char* argv0) {
   std::error_code ec;
-  // The kernel names the running executable, links resolved, in one call.
+  // The path the program was started by, its links resolved (cheaper than asking /proc).
+  if (const auto* started = reinterpret_cast<const char*>(::getauxval(AT_EXECFN))) {
+    if (char* real = ::realpath(started, nullptr)) {
+      const std::filesystem::path self(real);
+      std::free(real);
+      return self.parent_path();
+    }
+  }
   char buf[4096];
   const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf);
   if (n > 0 && n < static_cast<ssize_t>(sizeof buf) && buf[0] == '/') {
