@@ -80,7 +80,8 @@ bool TypedDate(std::string_view text, int& month, int& day, int& year) {
 
 int RunVrn(platform::Machine& pc, std::vector<std::string> args) {
   auto state = std::make_unique<ProgramState>(pc, std::move(args));
-  return pc.runtime().Run(pc.con(), [&state] { Main(*state); });
+  const int code = pc.runtime().Run(pc.con(), [&state] { Main(*state); });
+  return code == 0 && state->SaveFailed ? kExitNotSaved : code;
 }
 
 Section SectionOfArguments(const std::vector<std::string>& args) {

@@ -14,8 +14,8 @@ struct ProgramState;
 
 // The whole program: builds the program state for the arguments (without the program name, in
 // code page 437), runs Main under the run time and gives the exit code (0 after a normal end or
-// an orderly halt, 1 after Esc at " Critical Error ", 255 after Ctrl-Break, the error code after
-// a run-time error).
+// an orderly halt, kExitNotSaved after Esc at " Critical Error " or when a data file could not
+// be written, 255 after Ctrl-Break, the error code after a run-time error).
 int RunVrn(platform::Machine& pc, std::vector<std::string> args);
 
 enum class Section { kEvents, kReminder, kQuickAdd, kCommandMenu };

@@ -8,7 +8,37 @@
 #include "platform/cp437.h"
 #include "platform/host.h"
 
+namespace {
+
+constexpr char kUsage[] =
+    "Usage: vrn [-e | -r | MM-DD-CCYY CATEGORY DAYS DESCRIPTION...]\n"
+    "Varnel, a personal reminder and calendar.\n"
+    "\n"
+    "  vrn             the command menu: the Event section, the Reminder section or Quick Add\n"
+    "  vrn -e          the Event section: the month calendar and the lists of events\n"
+    "  vrn -r          the Reminder section: today's and the coming events, TODAY.PRT\n"
+    "  vrn DATE CAT DAYS DESCRIPTION\n"
+    "                  Quick Add: adds one event (a date, a category code, the days of\n"
+    "                  notice, the description)\n"
+    "  -h, --help      this text\n"
+    "  --version       the version\n"
+    "\n"
+    "Exit codes:\n"
+    "  0    a normal end, or a refusal that changed nothing (a missing file not created,\n"
+    "       an incompatible file, the data directory in use by another program)\n"
+    "  1    the run could not save what it changed (the message says why), or it ended\n"
+    "       with Esc at \" Critical Error \"\n"
+    "  255  Ctrl-C (Ctrl-Break)\n"
+    "  128+N  ended by signal N (SIGTERM, SIGHUP)\n"
+    "  other  a run-time error of that number (\"Runtime error N: ...\" is written)\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (const auto answered =
+          vrn::platform::AnswerInfoOption(argc, argv, "vrn", VRN_VERSION, kUsage)) {
+    return *answered;
+  }
   std::unique_ptr<vrn::platform::Machine> pc =
       vrn::platform::MakeHostMachine(argc > 0 ? argv[0] : "vrn");
   std::vector<std::string> args;

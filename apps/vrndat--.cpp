@@ -1,14 +1,12 @@
-// VRNDAT--: adds 24 fixed-date holidays to the event file of the current directory as annual
-// events. Arguments are ignored.
+// VRNDAT--: adds 24 fixed-date holidays to the event file of the data directory as annual
+// events. Other arguments are ignored.
 
 #include "holidays/holiday_adder.h"
-#include "platform/host.h"
 
-int main(int /*argc*/, char** argv) {
-  std::unique_ptr<vrn::platform::Machine> pc = vrn::platform::MakeHostMachine(argv[0]);
-  int code = 0;
-  const int halt = pc->runtime().Run(
-      pc->con(), [&] { code = vrn::RunHolidayAdder(*pc, vrn::FixedDateHolidays()); });
-  pc->Shutdown();
-  return halt != 0 ? halt : code;
+int main(int argc, char** argv) {
+  return vrn::HolidayAdderMain(
+      argc, argv, "vrndat--", VRN_VERSION,
+      "Adds the 24 fixed-date holidays (New Year's Day, Christmas, ...) as annual\n"
+      "events to VRN.DAT in the data directory, leaving out those already there.\n",
+      vrn::FixedDateHolidays());
 }

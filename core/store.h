@@ -26,6 +26,8 @@ inline constexpr std::string_view kColourFileName = "VRN_COL.DAT";
 inline constexpr std::string_view kCategoryFileName = "VRN_CAT.DAT";
 inline constexpr std::string_view kArchiveFileName = "VRN_OLD.DAT";
 inline constexpr std::string_view kParkFileName = "VRN_TMP.DAT";
+// The data directory when the current directory does not hold the data files.
+inline constexpr std::string_view kDefaultDataDirectory = "C:\\VRN";
 
 // The archive keeps the newest this many events, so that the past-events view can always show it.
 inline constexpr int kMaxArchivedEvents = EventTable::kMaxEvents;

@@ -6,6 +6,7 @@
 #include "core/calendar.h"
 #include "core/store.h"
 #include "platform/doserror.h"
+#include "platform/host.h"
 #include "platform/runtime.h"
 
 namespace vrn {
@@ -51,6 +52,11 @@ std::string HolidayDescription(const HolidayRow& row) {
 int RunHolidayAdder(platform::Machine& pc, const HolidayTable& holidays) {
   platform::Console& con = pc.con();
   platform::Dos& dos = pc.dos();
+
+  // The data directory: the current one when it holds the event file, else C:\VRN. (Only
+  // looked at: the file is opened once the directory is locked.)
+  std::uint8_t attributes = 0;
+  if (dos.GetAttr(kEventFileName, &attributes) != 0) dos.ChDir(kDefaultDataDirectory);
 
   // No other program of the system may change the event file while this one does. A lock that
   // cannot be taken for any other reason is no licence to go on unlocked: the run-time error
@@ -119,6 +125,29 @@ int RunHolidayAdder(platform::Machine& pc, const HolidayTable& holidays) {
   if (!written.Ok()) platform::RunError(written.DosError);
   if (written.Unconfirmed) con.WriteLn(kUnconfirmed);
   return 0;
+}
+
+int HolidayAdderMain(int argc, char** argv, const char* program, const char* version,
+                     std::string_view what_it_adds, const HolidayTable& table) {
+  const std::string usage =
+      "Usage: " + std::string(program) + "\n" + std::string(what_it_adds) +
+      "\n"
+      "  -h, --help      this text\n"
+      "  --version       the version\n"
+      "\n"
+      "Exit codes:\n"
+      "  0    the holidays were added, or nothing changed (VRN.DAT missing or incompatible,\n"
+      "       the data directory in use by another program: the line says which)\n"
+      "  255  Ctrl-C (Ctrl-Break)\n"
+      "  other  VRN.DAT could not be written: a run-time error of that number\n";
+  if (const auto answered = platform::AnswerInfoOption(argc, argv, program, version, usage)) {
+    return *answered;
+  }
+  std::unique_ptr<platform::Machine> pc = platform::MakeHostMachine(argv[0]);
+  int code = 0;
+  const int halt = pc->runtime().Run(pc->con(), [&] { code = RunHolidayAdder(*pc, table); });
+  pc->Shutdown();
+  return halt != 0 ? halt : code;
 }
 
 }  // namespace vrn

@@ -1,6 +1,7 @@
 // The holiday adders VRNDAT-- and VRNDAT90: one program with two tables. Each appends the
-// holidays of its table to the event file in the current directory as events of the category
-// "HOL", skipping those already there, and prints a line for every holiday it adds or finds.
+// holidays of its table to the event file in the data directory (the current one when it
+// holds VRN.DAT, else C:\VRN) as events of the category "HOL", skipping those already there,
+// and prints a line for every holiday it adds or finds.
 #pragma once
 
 #include <cstdint>
@@ -49,9 +50,15 @@ inline constexpr std::uint8_t kHolidayNotifyDays = 10;
 // Every line the adders print is followed by this pause, so that the lines can be read.
 inline constexpr int kHolidayLinePauseMs = 400;
 
-// Runs one adder on the event file "Vrn.Dat" of the current directory and gives the exit code
+// Runs one adder on the event file "Vrn.Dat" of the data directory and gives the exit code
 // (0, also after its refusals). The file is rewritten through a safe replace; a failure to open
 // or write it ends the program with the run-time error report and leaves the old file as it was.
 int RunHolidayAdder(platform::Machine& pc, const HolidayTable& table);
+
+// The whole program of an adder: --help (the usage: its name, what it adds, the options and the
+// exit codes) and --version answered without touching a file, otherwise RunHolidayAdder on the
+// host's machine. Other arguments are ignored.
+int HolidayAdderMain(int argc, char** argv, const char* program, const char* version,
+                     std::string_view what_it_adds, const HolidayTable& table);
 
 }  // namespace vrn

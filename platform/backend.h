@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 
 #include "platform/clock.h"
 
@@ -41,6 +42,11 @@ class Backend {
 
   // Shows the video buffer and cursor as they are now (a no-op when nothing changed).
   virtual void Present() = 0;
+
+  // A message the program shows in a window, as one line of code page 437 text. Where output
+  // is not a terminal it is written as a plain line of its own (an error on standard error
+  // too), because the window that shows it is gone before the screen is written out.
+  virtual void Announce(std::string_view /*text*/, bool /*error*/) {}
 
   // The console scrolled the whole-width window at the top of the screen up by one row, or
   // cleared the whole screen. A backend keeps the rows scrolled off the top so that what the

@@ -72,6 +72,13 @@ Device DeviceOf(std::string_view name) {
   return Device::kNone;
 }
 
+// The permissions a new file is made with (before the umask): a program (.EXE, .COM) may be
+// run, as it could be on the PC, so a copy of one runs like the original.
+mode_t NewFileMode(const fs::path& p) {
+  const std::string ext = Upper(p.extension().string());
+  return ext == ".EXE" || ext == ".COM" ? 0777 : 0666;
+}
+
 bool IsDirectory(const fs::path& p) {
   struct stat st {};
   return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -566,6 +573,16 @@ struct Dos::Impl {
   mutable std::array<bool, kDrives> drive_found{};
   mutable std::map<std::string, std::string, std::less<>> found_dirs;
 
+  // A hard disk is always there: the host directory of C: that does not exist yet is an empty
+  // disk, made when the first directory is made on it (never before: a run that makes nothing
+  // leaves the host as it was).
+  bool MakeRoot(int drive) const {
+    if (drive != kDriveC || config.drives[drive].empty() || DriveReady(drive)) return false;
+    std::error_code ec;
+    fs::create_directories(config.drives[drive], ec);
+    return !ec && DriveReady(drive);
+  }
+
   bool DriveReady(int drive) const {
     if (drive < 0 || drive >= kDrives || config.drives[drive].empty()) return false;
     if (drive_found[drive]) return true;
@@ -683,7 +700,7 @@ struct Dos::Impl {
     for (int attempt = 0; attempt < 100; ++attempt) {
       const fs::path temp = dir / (stem + RandomHex());
       int fd = -1;
-      const int err = OpenFd(temp, O_RDWR | O_CREAT | O_EXCL, 0666, true, &fd);
+      const int err = OpenFd(temp, O_RDWR | O_CREAT | O_EXCL, NewFileMode(target), true, &fd);
       if (err == doserr::kOk) {
         if (existed) {
           // The replacement keeps the old file's owner and permissions.
@@ -713,11 +730,6 @@ Dos::Dos(DosConfig config, std::function<LocalDateTime()> now,
     if (root.empty()) continue;
     fs::path abs = fs::absolute(root, ec);
     if (!ec) root = abs.lexically_normal();
-  }
-  // A hard disk is always there.
-  if (!m.config.drives[kDriveC].empty()) {
-    fs::create_directories(m.config.drives[kDriveC], ec);
-    m.drive_found[kDriveC] = !ec;  // it is a directory now, or was one already
   }
 
   // Start in the host's working directory, on the drive that holds it most closely.
@@ -819,7 +831,8 @@ int Dos::ChDir(std::string_view path) {
 
 int Dos::MkDir(std::string_view path) {
   if (const int err = impl_->Fault(DosCall::kMkDir, path)) return err;
-  const Resolved r = impl_->Resolve(path);
+  Resolved r = impl_->Resolve(path);
+  if (r.error == doserr::kDriveNotReady && impl_->MakeRoot(r.drive)) r = impl_->Resolve(path);
   if (r.error != doserr::kOk) return r.error;
   if (r.device != Device::kNone || r.parts.empty()) return doserr::kAccessDenied;
   if (!r.dirs_exist) return doserr::kPathNotFound;
@@ -887,7 +900,7 @@ Dos::OpenResult Dos::Open(std::string_view path, FileMode mode) {
       return {std::make_unique<HostFile>(fd, writing), doserr::kOk};
     case FileMode::kCreate:
       if (!r.dirs_exist) return {nullptr, doserr::kPathNotFound};
-      err = OpenFd(r.host, O_RDWR | O_CREAT | O_TRUNC, 0666, true, &fd);
+      err = OpenFd(r.host, O_RDWR | O_CREAT | O_TRUNC, NewFileMode(r.host), true, &fd);
       if (err != doserr::kOk) return {nullptr, err};
       return {std::make_unique<HostFile>(fd, true), doserr::kOk};
     case FileMode::kReplace:

@@ -14,7 +14,8 @@
 // unset), A: the distribution directory of the running program, and Z: the host's root "/"
 // (where the working directory lies when no other drive holds it). Other letters are not ready.
 // The current directory at start is the host's working directory, on the drive whose directory
-// holds it (the deepest one).
+// holds it (the deepest one). A C: whose host directory does not exist is made by the first
+// MkDir on it, and not ready until then.
 #pragma once
 
 #include <array>

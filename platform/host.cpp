@@ -4,6 +4,7 @@
 #include <sys/auxv.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <system_error>
@@ -60,14 +61,55 @@ std::unique_ptr<Machine> MakeHostMachine(const char* argv0) {
   const std::filesystem::path exe_dir = ExecutableDirectory(argv0);
   const bool colour = TerminalShowsColour(std::getenv("TERM"), std::getenv("NO_COLOR"));
   std::unique_ptr<Backend> backend;
-  if (::isatty(STDOUT_FILENO)) {
+  // Keys from a pipe or a file are a script's answers: they come from standard input, and the
+  // screen is written as plain lines beside them.
+  const bool scripted = !::isatty(STDIN_FILENO);
+  if (::isatty(STDOUT_FILENO) && !scripted) {
     int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (tty < 0) tty = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
     if (tty >= 0)
       backend = MakeTerminalBackend(tty, true, colour, TerminalCanRepeat(std::getenv("TERM")));
   }
   if (!backend) backend = MakeLineBackend(STDIN_FILENO, STDOUT_FILENO, colour);
-  return std::make_unique<Machine>(std::move(backend), HostDosConfig(exe_dir), MakeHostPrinter());
+  auto machine =
+      std::make_unique<Machine>(std::move(backend), HostDosConfig(exe_dir), MakeHostPrinter());
+  // A script's keys are its answers, in order: a flush before a question keeps them.
+  machine->keyboard().SetTypeAheadKept(scripted);
+  return machine;
+}
+
+std::optional<int> AnswerInfoOption(int argc, char** argv, std::string_view program,
+                                    std::string_view version, std::string_view usage) {
+  if (argc < 2) return std::nullopt;
+  const std::string_view first = argv[1];
+  std::string text;
+  if (first == "--help" || first == "-h") {
+    text = std::string(usage) + "\n" + HostEnvironmentUsage();
+  } else if (first == "--version") {
+    text = std::string(program) + " (Varnel) " + std::string(version) + "\n";
+  } else {
+    return std::nullopt;
+  }
+  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+  return std::fflush(stdout) == 0 && written ? 0 : 1;
+}
+
+std::string HostEnvironmentUsage() {
+  return "Data directory:\n"
+         "  The current directory when it holds VRN.DAT (or another data file), otherwise\n"
+         "  C:\\VRN. When neither holds the data files, they are created in C:\\VRN.\n"
+         "\n"
+         "Drives and environment:\n"
+         "  C:  $VRN_DRIVE_C, else $XDG_DATA_HOME/vrn/C, else ~/.local/share/vrn/C\n"
+         "  A:  $VRN_DRIVE_A, else the distribution directory installed with the programs\n"
+         "      (share/vrn/dist)\n"
+         "  Z:  the host's root /; other letters X: are $VRN_DRIVE_X when set\n"
+         "  VRN_PRINTER  a file the printer output is appended to (else the lp spooler)\n"
+         "  NO_COLOR     draw the screen as a monochrome adapter does\n"
+         "\n"
+         "Without a terminal (cron, a pipe, a file) the screen is written as plain lines and\n"
+         "messages as lines of their own (errors on standard error too); keys are read from\n"
+         "standard input, in order.\n";
 }
 
 }  // namespace vrn::platform

@@ -47,6 +47,16 @@ bool Keyboard::InputEnded() const {
   return input_ended_;
 }
 
+void Keyboard::SetTypeAheadKept(bool kept) {
+  std::lock_guard lock(mu_);
+  type_ahead_kept_ = kept;
+}
+
+bool Keyboard::TypeAheadKept() const {
+  std::lock_guard lock(mu_);
+  return type_ahead_kept_;
+}
+
 bool Keyboard::HasKey() const {
   std::lock_guard lock(mu_);
   return !bytes_.empty();

@@ -29,6 +29,11 @@ class Keyboard {
   void SetInputEnded();
   bool InputEnded() const;
 
+  // Keys that come from a script (a pipe or a file) are its answers, in order: a program that
+  // would throw typed-ahead keys away before a question keeps them.
+  void SetTypeAheadKept(bool kept);
+  bool TypeAheadKept() const;
+
   bool HasKey() const;
   std::optional<std::uint8_t> Pop();
   void Clear();
@@ -51,6 +56,7 @@ class Keyboard {
   std::deque<std::uint8_t> bytes_;
   std::optional<int> halt_;
   bool input_ended_ = false;
+  bool type_ahead_kept_ = false;
   int end_keys_given_ = 0;
   bool wake_ = false;
 };

@@ -1,5 +1,6 @@
 #include "platform/render.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -115,9 +116,29 @@ std::string_view GlyphOf(std::uint8_t ch) {
   return kTable[ch];
 }
 
+bool TerminalTooSmall(int cols, int rows) {
+  return cols < kMinTerminalCols || rows < kMinTerminalRows;
+}
+
+int FirstShownRow(std::span<const std::uint8_t> cells, const CursorState& cursor, int term_rows) {
+  if (term_rows >= kRowsOnScreen) return 1;
+  const bool cursor_shown = cursor.visible && cursor.col >= 1 && cursor.col <= kCols;
+  if (cursor_shown && cursor.row == kRowsOnScreen) return 2;
+  if (cursor_shown && cursor.row == 1) return 1;
+  // Blanks, shades, blocks and box-drawing lines are no text.
+  const std::size_t last = static_cast<std::size_t>(kRowsOnScreen - 1) * kRowBytes;
+  for (std::size_t at = last; at < last + kRowBytes; at += 2) {
+    const std::uint8_t ch = cells[at];
+    const bool line = ch >= 0xB0 && ch <= 0xDF;
+    if (!line && CellShowsSomething(ch, cells[at + 1], Adapter::kColour)) return 2;
+  }
+  return 1;
+}
+
 std::string SmallTerminalNotice(int cols, int rows) {
-  return "Varnel needs a terminal of at least 80 x 25; this one is " + std::to_string(cols) +
-         " x " + std::to_string(rows) + ".";
+  return "Varnel needs a terminal of at least " + std::to_string(kMinTerminalCols) + " x " +
+         std::to_string(kMinTerminalRows) + "; this one is " + std::to_string(cols) + " x " +
+         std::to_string(rows) + ".";
 }
 
 Renderer::Renderer(bool repeat) : repeat_(repeat) {}
@@ -206,32 +227,45 @@ std::string Renderer::Notice(int cols, int rows) {
   style_known_ = true;
   cur_col_ = cur_row_ = 0;
   SetCursorVisible(out, false);
-  // The notice in lines that fit the width, broken between words.
-  const std::string text = SmallTerminalNotice(cols, rows);
+  // The notice in lines that fit the width: on one line when it fits, otherwise each clause on
+  // lines of its own, broken between words only where a clause is wider than the terminal.
+  const std::string notice = SmallTerminalNotice(cols, rows);
   const int width = cols < 1 ? 1 : cols;
-  std::vector<std::string> lines;
-  std::string line;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    std::size_t end = text.find(' ', i);
-    if (end == std::string::npos) end = text.size();
-    std::string word = text.substr(i, end - i);
-    i = end + 1;
-    while (static_cast<int>(word.size()) > width) {
-      if (!line.empty()) lines.push_back(line), line.clear();
-      lines.push_back(word.substr(0, static_cast<std::size_t>(width)));
-      word.erase(0, static_cast<std::size_t>(width));
+  std::vector<std::string> clauses;
+  if (static_cast<int>(notice.size()) <= width) {
+    clauses.push_back(notice);
+  } else {
+    std::size_t from = 0;
+    for (std::size_t at; (at = notice.find("; ", from)) != std::string::npos; from = at + 2) {
+      clauses.push_back(notice.substr(from, at + 1 - from));
     }
-    if (line.empty()) {
-      line = word;
-    } else if (static_cast<int>(line.size() + 1 + word.size()) <= width) {
-      line += ' ' + word;
-    } else {
-      lines.push_back(line);
-      line = word;
-    }
+    clauses.push_back(notice.substr(from));
   }
-  if (!line.empty()) lines.push_back(line);
+  std::vector<std::string> lines;
+  for (const std::string& text : clauses) {
+    std::string line;
+    std::size_t i = 0;
+    while (i < text.size()) {
+      std::size_t end = text.find(' ', i);
+      if (end == std::string::npos) end = text.size();
+      std::string word = text.substr(i, end - i);
+      i = end + 1;
+      while (static_cast<int>(word.size()) > width) {
+        if (!line.empty()) lines.push_back(line), line.clear();
+        lines.push_back(word.substr(0, static_cast<std::size_t>(width)));
+        word.erase(0, static_cast<std::size_t>(width));
+      }
+      if (line.empty()) {
+        line = word;
+      } else if (static_cast<int>(line.size() + 1 + word.size()) <= width) {
+        line += ' ' + word;
+      } else {
+        lines.push_back(line);
+        line = word;
+      }
+    }
+    if (!line.empty()) lines.push_back(line);
+  }
   const int shown = rows < static_cast<int>(lines.size()) ? (rows < 1 ? 1 : rows)
                                                           : static_cast<int>(lines.size());
   const int top = (rows - shown) / 2 + 1;
@@ -247,7 +281,7 @@ std::string Renderer::Notice(int cols, int rows) {
 std::string Renderer::Frame(std::span<const std::uint8_t> cells, const CursorState& cursor,
                             Adapter adapter, int term_cols, int term_rows) {
   std::string out;
-  if (term_cols < kCols || term_rows < kRowsOnScreen) {
+  if (TerminalTooSmall(term_cols, term_rows)) {
     if (notice_shown_ && term_cols == term_cols_ && term_rows == term_rows_) return out;
     notice_shown_ = true;
     shown_valid_ = false;
@@ -255,8 +289,12 @@ std::string Renderer::Frame(std::span<const std::uint8_t> cells, const CursorSta
     term_rows_ = term_rows;
     return Notice(term_cols, term_rows);
   }
+  // The terminal's row t shows the screen's row t + offset.
+  const int first_row = FirstShownRow(cells, cursor, term_rows);
+  const int last_row = std::min(kRowsOnScreen, first_row + term_rows - 1);
+  const int offset = first_row - 1;
   const bool full = !shown_valid_ || notice_shown_ || term_cols != term_cols_ ||
-                    term_rows != term_rows_ || adapter != shown_adapter_;
+                    term_rows != term_rows_ || adapter != shown_adapter_ || first_row != first_row_;
   if (full) {
     out += "\x1b[0m\x1b[2J";
     style_ = CellStyle{};
@@ -265,8 +303,10 @@ std::string Renderer::Frame(std::span<const std::uint8_t> cells, const CursorSta
     term_cols_ = term_cols;
     term_rows_ = term_rows;
     shown_adapter_ = adapter;
+    first_row_ = first_row;
   }
-  for (int row = 1; row <= kRowsOnScreen; ++row) {
+  for (int row = first_row; row <= last_row; ++row) {
+    const int trow = row - offset;
     for (int col = 1; col <= kCols; ++col) {
       const std::size_t at = static_cast<std::size_t>((row - 1) * kRowBytes + (col - 1) * 2);
       std::uint8_t ch = cells[at];
@@ -285,7 +325,7 @@ std::string Renderer::Frame(std::span<const std::uint8_t> cells, const CursorSta
         shown_[index] = value;
         continue;
       }
-      if (repeat_ && style_known_ && cur_row_ == row && cur_col_ > 0 && col > cur_col_) {
+      if (repeat_ && style_known_ && cur_row_ == trow && cur_col_ > 0 && col > cur_col_) {
         std::string fill;
         bool same_style = true;
         for (int c = cur_col_; c < col && same_style; ++c) {
@@ -296,12 +336,12 @@ std::string Renderer::Frame(std::span<const std::uint8_t> cells, const CursorSta
           same_style = DrawStyle(gap_attr, adapter) == style_;
           fill += GlyphOf(gap_ch);
         }
-        if (same_style && fill.size() < MoveSequence(col, row).size()) {
+        if (same_style && fill.size() < MoveSequence(col, trow).size()) {
           out += fill;
           cur_col_ = col;
         }
       }
-      MoveTo(out, col, row);
+      MoveTo(out, col, trow);
       SetStyle(out, DrawStyle(attr, adapter));
       const std::string_view glyph = GlyphOf(ch);
       out += glyph;
@@ -335,8 +375,8 @@ std::string Renderer::Frame(std::span<const std::uint8_t> cells, const CursorSta
   }
   shown_valid_ = true;
   const bool visible = cursor.visible && cursor.col >= 1 && cursor.col <= kCols &&
-                       cursor.row >= 1 && cursor.row <= kRowsOnScreen;
-  if (visible) MoveTo(out, cursor.col, cursor.row);
+                       cursor.row >= first_row && cursor.row <= last_row;
+  if (visible) MoveTo(out, cursor.col, cursor.row - offset);
   SetCursorVisible(out, visible);
   return out;
 }

@@ -17,8 +17,10 @@
 // or 9 on background 0 is underlined; foreground bit 3 is bright (bold); bit 7 blinks; the rest
 // is normal text.
 //
-// A terminal smaller than 80 x 25 shows a centred notice instead, until it grows; a larger one
-// shows the screen at its top left.
+// A terminal of 80 x 24 (the default size of most terminal emulators, and what a multiplexer's
+// status line leaves of 80 x 25) shows 24 of the 25 rows, chosen from what is on the screen
+// (FirstShownRow). A smaller terminal shows a centred notice instead, until it grows; a larger
+// one shows the screen at its top left.
 #pragma once
 
 #include <array>
@@ -55,8 +57,19 @@ struct CursorState {
   bool operator==(const CursorState&) const = default;
 };
 
-// The notice shown on a terminal smaller than the screen.
+// The smallest terminal that shows the screen: 80 x 24.
+inline constexpr int kMinTerminalCols = 80;
+inline constexpr int kMinTerminalRows = 24;
+bool TerminalTooSmall(int cols, int rows);
+// The notice shown on a terminal that is too small.
 std::string SmallTerminalNotice(int cols, int rows);
+
+// The first screen row a terminal of term_rows rows shows (it shows the rows from there down as
+// far as they fit). With 25 rows or more, 1. With 24 one row is left out: the first when the last
+// is needed, because the cursor stands on it, or because it holds text (a line that scrolls at the
+// bottom, a prompt) and the cursor is not on the first; otherwise the last, which then holds no
+// more than blanks and lines (such as the bottom edge of a box).
+int FirstShownRow(std::span<const std::uint8_t> cells, const CursorState& cursor, int term_rows);
 
 class Renderer {
  public:
@@ -93,6 +106,7 @@ class Renderer {
   CellStyle style_;
   int cursor_visible_ = -1;  // -1 unknown, 0 hidden, 1 visible
   int term_cols_ = 0, term_rows_ = 0;
+  int first_row_ = 1;  // the screen row on the terminal's first row
   bool notice_shown_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <term.h>
 #include <termios.h>
 #include <unistd.h>
@@ -30,6 +31,7 @@
 #undef lines
 #undef columns
 
+#include "platform/cp437.h"
 #include "platform/keydecode.h"
 #include "platform/keystream.h"
 #include "platform/machine.h"
@@ -162,6 +164,14 @@ std::string Lower(const char* text) {
   return s;
 }
 
+// Both descriptors write to one file (2>&1): a line written to each would show twice.
+bool SameFile(int a, int b) {
+  struct stat sa {
+  }, sb{};
+  return ::fstat(a, &sa) == 0 && ::fstat(b, &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
 bool EndsWith(const std::string& s, std::string_view tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -192,6 +202,7 @@ class HostBackend : public Backend {
   void Present() override;
   void OnRowScrolledOff(std::span<const std::uint8_t> row_bytes) override;
   void OnScreenCleared() override;
+  void Announce(std::string_view text, bool error) override;
   void TickHandlerSet(bool present) override;
 
  private:
@@ -256,6 +267,8 @@ class HostBackend : public Backend {
   bool suspended_ = false;
   bool output_failed_ = false;
   int term_cols_ = 80, term_rows_ = 25;
+  // The terminal is too small and shows the notice: keys typed now, unseen, are not acted on.
+  std::atomic<bool> notice_up_{false};
 
   // The main thread is waiting (for a key or a delay): the input thread draws the tick's writes.
   std::atomic<int> waiting_{0};
@@ -311,6 +324,7 @@ void HostBackend::UpdateSize() {
     term_cols_ = ws.ws_col;
     term_rows_ = ws.ws_row;
   }
+  notice_up_ = TerminalTooSmall(term_cols_, term_rows_);
 }
 
 void HostBackend::Attach(Machine& machine) {
@@ -457,6 +471,18 @@ LocalDateTime HostBackend::Now() {
   t.second = tm.tm_sec > 59 ? 59 : tm.tm_sec;
   t.hundredths = static_cast<int>(ts.tv_nsec / 10000000);
   return t;
+}
+
+void HostBackend::Announce(std::string_view text, bool error) {
+  if (kind_ != Kind::kLines) return;
+  std::string line;
+  for (char c : text) AppendUtf8(line, Cp437ToUnicode(static_cast<std::uint8_t>(c)));
+  line += '\n';
+  std::lock_guard lock(out_mu_);
+  Write(line);
+  if (error && !SameFile(out_fd_, STDERR_FILENO)) {
+    WriteAllRaw(STDERR_FILENO, line.data(), line.size());
+  }
 }
 
 void HostBackend::ToneOn(int) {
@@ -651,7 +677,7 @@ void HostBackend::Deliver(const std::vector<KeyEvent>& events) {
     if (e.kind == KeyEvent::Kind::kBreak) {
       keyboard.PushBreak();
       halted = true;
-    } else {
+    } else if (!notice_up_) {
       keyboard.Push(e.key());
     }
   }

@@ -81,11 +81,15 @@ void AdvanceToToday(ProgramState& state, int& slot) {
 bool AppendToArchive(ProgramState& state, ArchiveBuffer& buffer) {
   const StoreResult written = ArchiveStartUpBatch(state.pc.dos(), buffer.Records);
   buffer.Records.clear();
-  return ReportStoreResult(state.ui, written);
+  const bool saved = ReportStoreResult(state.ui, written);
+  if (!saved) state.SaveFailed = true;
+  return saved;
 }
 
 bool AppendEventsToArchive(ProgramState& state, std::span<const EventRecord> events) {
-  return ReportStoreResult(state.ui, AppendToArchiveFile(state.pc.dos(), events));
+  const bool saved = ReportStoreResult(state.ui, AppendToArchiveFile(state.pc.dos(), events));
+  if (!saved) state.SaveFailed = true;
+  return saved;
 }
 
 bool LoadArchiveView(ProgramState& state) {
@@ -102,10 +106,13 @@ bool LoadArchiveView(ProgramState& state) {
 
 void StoreArchiveView(ProgramState& state) {
   const EventTable& table = *state.Events;
-  ReportStoreResult(state.ui,
-                    WriteArchiveNewestFirst(
-                        state.pc.dos(),
-                        std::span(table.Slots).first(static_cast<std::size_t>(table.UsedSlots()))));
+  if (!ReportStoreResult(
+          state.ui,
+          WriteArchiveNewestFirst(
+              state.pc.dos(),
+              std::span(table.Slots).first(static_cast<std::size_t>(table.UsedSlots()))))) {
+    state.SaveFailed = true;
+  }
 }
 
 }  // namespace vrn

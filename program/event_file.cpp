@@ -55,13 +55,16 @@ bool SaveEventTable(ProgramState& state) {
   if (state.View == SectionView::kArchive || !state.EventTableLoaded) return false;
   EventTable& table = *state.Events;
   table.RepeatDisplay = state.RepeatDisplay ? 1 : 0;
-  return ReportStoreResult(state.ui, WriteEventFile(state.pc.dos(), table, state.EventFileOnDisk));
+  const bool saved =
+      ReportStoreResult(state.ui, WriteEventFile(state.pc.dos(), table, state.EventFileOnDisk));
+  if (!saved) state.SaveFailed = true;
+  return saved;
 }
 
 void RestoreEventTable(ProgramState& state) {
   FileImage file = ReadFileImage(state.pc.dos(), kEventFileName, EventTable::kSize);
   if (!ReportStoreResult(state.ui, RestoreEventTableFromImage(file, *state.Events))) {
-    MessageWindow(state.ui, "Unable to restore data!  Program halting.", false);
+    ErrorWindow(state.ui, "Unable to restore data!  Program halting.", false);
     platform::Halt(0);
   }
   Remember(state, file);

@@ -27,8 +27,12 @@ namespace {
   OpenWindow(state.ui, 17, 7, 63, 11, state.Colours.WindowBackground, true, true,
              " Terminating Error ");
   platform::Console& con = state.ui.con();
-  con.WriteLn("                 Program halted!");
-  con.Write("        Unable to restore programs data!");
+  static constexpr std::string_view kHalted = "Program halted!";
+  static constexpr std::string_view kUnable = "Unable to restore programs data!";
+  state.pc.backend().Announce(kHalted, true);
+  state.pc.backend().Announce(kUnable, true);
+  con.WriteLn(std::string(17, ' ') + std::string(kHalted));
+  con.Write(std::string(8, ' ') + std::string(kUnable));
   platform::Halt(0);
 }
 
@@ -45,7 +49,7 @@ void CriticalError(ProgramState& state) {
   WriteKeyHint(ui, "ESC to exit.", ui.KeyColour(), 15, 3);
   const std::string answer = InputField(ui, con.WhereX(), con.WhereY(), 1, 26, CharRange(0, 255));
   CloseWindow(ui, true);
-  if (answer == std::string(1, kEscChar)) platform::Halt(1);
+  if (answer == std::string(1, kEscChar)) platform::Halt(kExitNotSaved);
 }
 
 // Parked events that did not fit into a full table go to the archive, so the past-events view
@@ -103,7 +107,12 @@ void MergeParkedEvents(ProgramState& state) {
       left_over.push_back(event);
     }
   }
-  state.pc.dos().Delete(kParkFileName);
+  // The parked events are in the table now: a file that cannot be deleted is emptied instead, so
+  // that a later merge cannot bring them in a second time.
+  if (state.pc.dos().Delete(kParkFileName) != 0) {
+    ReportStoreResult(state.ui, WriteWholeFile(state.pc.dos(), kParkFileName,
+                                               EncodeRecordFile(std::span<const EventRecord>())));
+  }
   SortEvents(table, 1, table.Count);
   if (!left_over.empty()) ArchiveLeftOver(state, left_over);
 }

@@ -17,6 +17,10 @@
 
 namespace vrn {
 
+// The exit code of a run that could not save what it changed (also that of Esc at
+// " Critical Error ", which ends without saving).
+inline constexpr int kExitNotSaved = 1;
+
 enum class SectionView {
   kCalendar,  // the month calendar (also whenever no section shows anything)
   kText,      // the text display of all events
@@ -46,6 +50,8 @@ struct ProgramState {
   // VRN.DAT was read at start-up, so the shutdown may write it back. It stays false when the
   // file could not be opened, so an empty table never replaces it.
   bool EventTableLoaded = false;
+  // A data file (or TODAY.PRT) could not be written: the run ends with kExitNotSaved.
+  bool SaveFailed = false;
   std::uint8_t StartTextAttr = 0x07;  // the text attribute the program found at start
 
   std::unique_ptr<EventTable> Events = std::make_unique<EventTable>();

@@ -21,7 +21,9 @@ namespace {
 // (the DOS error window has been shown).
 bool WriteReported(ProgramState& state, std::string_view name,
                    std::span<const std::uint8_t> image) {
-  return ReportStoreResult(state.ui, WriteWholeFile(state.pc.dos(), name, image));
+  const bool saved = ReportStoreResult(state.ui, WriteWholeFile(state.pc.dos(), name, image));
+  if (!saved) state.SaveFailed = true;
+  return saved;
 }
 
 // A new VRN.DAT: an empty calendar with the repetition display off.
@@ -51,13 +53,42 @@ bool Present(ProgramState& state, std::string_view name) {
   return state.pc.dos().GetAttr(name, &attributes) == 0;
 }
 
+// The lock that keeps a second program of the system off the data directory for this run.
+void LockDataDirectory(ProgramState& state);
+
+// C:\VRN, made now that a file is to be created in it, becomes the data directory. Without a
+// drive C: at all the files are made in the current directory. False (the DOS error window has
+// told why) when it cannot be made.
+bool MakeDefaultDataDirectory(ProgramState& state) {
+  platform::Dos& dos = state.pc.dos();
+  const int made = dos.MkDir(kDefaultDataDirectory);
+  if (made == platform::doserr::kDriveNotReady) {
+    LockDataDirectory(state);
+    return true;
+  }
+  if (made != 0 || dos.ChDir(kDefaultDataDirectory) != 0) {
+    DosErrorMessage(state.ui, made != 0 ? made : platform::doserr::kPathNotFound);
+    return false;
+  }
+  LockDataDirectory(state);
+  return true;
+}
+
 // Reads one data file for its load, and offers to create it when it is missing; false when the
-// program cannot go on.
+// program cannot go on. With make_directory the data directory C:\VRN is made first, once the
+// user has agreed.
 bool EnsureFile(ProgramState& state, std::string_view name, std::size_t size,
-                bool (*create)(ProgramState&), FileImage& file) {
+                bool (*create)(ProgramState&), bool& make_directory, FileImage& file) {
   file = ReadFileImage(state.pc.dos(), name, size);
   if (file.Read.Status != StoreStatus::kMissing || Present(state, name)) return true;
   if (!AskCreateMissing(state, name)) return false;
+  if (make_directory) {
+    if (!MakeDefaultDataDirectory(state)) {
+      state.ui.con().WriteLn("Unable to create file");
+      return false;
+    }
+    make_directory = false;
+  }
   if (create(state)) {
     file = ReadFileImage(state.pc.dos(), name, size);
     return true;
@@ -66,7 +97,6 @@ bool EnsureFile(ProgramState& state, std::string_view name, std::size_t size,
   return false;
 }
 
-// The lock that keeps a second program of the system off the data directory for this run.
 void LockDataDirectory(ProgramState& state) {
   platform::Dos::LockResult locked = state.pc.dos().LockDirectory(state.pc.dos().CurrentDir());
   if (locked.error == 0 && locked.lock) {
@@ -74,7 +104,7 @@ void LockDataDirectory(ProgramState& state) {
     return;
   }
   if (locked.error == platform::doserr::kAccessDenied) {
-    MessageWindow(state.ui, "VRN.DAT is in use by another program.  Program halting!", false);
+    ErrorWindow(state.ui, "VRN.DAT is in use by another program.  Program halting!", false);
   } else {
     DosErrorMessage(state.ui, locked.error != 0 ? locked.error : platform::doserr::kGeneralFailure);
   }
@@ -84,16 +114,24 @@ void LockDataDirectory(ProgramState& state) {
 }  // namespace
 
 DataFileImages CheckDataFiles(ProgramState& state) {
+  // Without a data file here the data directory is C:\VRN; when that does not exist yet it is
+  // made with the first file the user agrees to create, so that a run from anywhere finds the
+  // same files afterwards.
+  bool make_directory = false;
   if (!Present(state, kEventFileName) && !Present(state, kCategoryFileName) &&
       !Present(state, kColourFileName) && state.StartDirectory != kDefaultDataDirectory) {
-    state.pc.dos().ChDir(kDefaultDataDirectory);  // a failure leaves the old directory
+    const int moved = state.pc.dos().ChDir(kDefaultDataDirectory);
+    make_directory =
+        moved == platform::doserr::kPathNotFound || moved == platform::doserr::kDriveNotReady;
   }
-  LockDataDirectory(state);
+  if (!make_directory) LockDataDirectory(state);
   DataFileImages files;
-  if (!EnsureFile(state, kEventFileName, EventTable::kSize, CreateEventFile, files.Events) ||
-      !EnsureFile(state, kColourFileName, ColourSet::kSize, CreateColourFile, files.Colours) ||
+  if (!EnsureFile(state, kEventFileName, EventTable::kSize, CreateEventFile, make_directory,
+                  files.Events) ||
+      !EnsureFile(state, kColourFileName, ColourSet::kSize, CreateColourFile, make_directory,
+                  files.Colours) ||
       !EnsureFile(state, kCategoryFileName, CategoryTable::kSize, CreateCategoryFile,
-                  files.Categories)) {
+                  make_directory, files.Categories)) {
     state.Continue = false;
   }
   return files;

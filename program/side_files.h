@@ -11,15 +11,14 @@ namespace vrn {
 
 struct ProgramState;
 
-// The directory the program moves to when the data files are not in the current one.
-inline constexpr std::string_view kDefaultDataDirectory = "C:\\VRN";
-
 // Settles the data directory: when none of the three data files is in the current directory
-// (and the program did not start in C:\VRN) it changes to C:\VRN, ignoring a failure. Then it
-// takes the lock of the data directory for the rest of the run (another program holding it ends
-// the run: "VRN.DAT is in use by another program.  Program halting!"), and offers to create each
-// missing data file, in the order VRN.DAT, VRN_COL.DAT, VRN_CAT.DAT. A refusal, or a file that
-// cannot be created ("Unable to create file"), clears Continue and asks nothing more.
+// (and the program did not start in C:\VRN) it changes to C:\VRN; when C:\VRN does not exist it
+// is made (with C: itself) only once the user agrees to create the first file, and becomes the
+// data directory then (without a drive C: the current directory stays). Then it takes the lock of
+// the data directory for the rest of the run (another program holding it ends the run: "VRN.DAT is
+// in use by another program.  Program halting!"), and offers to create each missing data file, in
+// the order VRN.DAT, VRN_COL.DAT, VRN_CAT.DAT. A refusal, or a file that cannot be created ("Unable
+// to create file"), clears Continue and asks nothing more.
 //
 // Each data file is read once, here: whether it is missing is what its read says, and the
 // images read are given to the loads below. The data directory being held for the run, no other

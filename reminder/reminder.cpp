@@ -128,6 +128,8 @@ void WriteAgenda(ProgramState& state, const std::vector<std::string>& agenda) {
   const std::string text = AgendaText(state.Date, agenda);
   if (std::unique_ptr<platform::DosFile> file = OpenTextFile(ui, kAgendaFileName, 1)) {
     WriteText(*file, text);
+  } else {
+    state.SaveFailed = true;
   }
 
   con.TextColor(kWhite);

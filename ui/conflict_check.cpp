@@ -50,6 +50,8 @@ void OpenScanWindow(Ui& ui, int x1, int x2, std::string_view title_line, std::st
 }  // namespace
 
 bool EscWaiting(Ui& ui) {
+  // A script's keys answer the questions that come; none of them is a stop.
+  if (ui.pc.keyboard().TypeAheadKept()) return false;
   platform::Console& con = ui.con();
   while (con.KeyPressed()) {
     const std::uint8_t key = con.ReadKey();

@@ -32,7 +32,7 @@ ConflictScan CheckFutureConflicts(Ui& ui, const EventTable& table, const DateRec
 bool AskAboutConflicts(Ui& ui, const EventTable& table, const ConflictList& conflicts, bool future);
 
 // The key poll of the scans: true when a key is waiting and it is Esc. Every other key typed
-// during a scan is read and dropped.
+// during a scan is read and dropped. Keys from a script are left for the questions they answer.
 bool EscWaiting(Ui& ui);
 
 }  // namespace vrn

@@ -42,7 +42,7 @@ bool ReportStoreResult(Ui& ui, const StoreResult& result) {
 }
 
 void HaltIncompatible(Ui& ui, std::string_view name) {
-  MessageWindow(ui, std::string(name) + " is incompatible.  Program halting!", false);
+  ErrorWindow(ui, std::string(name) + " is incompatible.  Program halting!", false);
   platform::Halt(0);
 }
 

@@ -140,6 +140,7 @@ void ShowCursor(Ui& ui) {
 }
 
 void FlushKeyboard(Ui& ui) {
+  if (ui.pc.keyboard().TypeAheadKept()) return;
   platform::Console& con = ui.con();
   while (con.KeyPressed()) con.ReadKey();
 }
@@ -152,10 +153,18 @@ void PressAnyKey(Ui& ui, int column, int row) {
   FlushKeyboard(ui);
   while (!con.WaitForKey(1000)) {
   }
+  if (ui.pc.keyboard().TypeAheadKept()) {
+    // The one key that answers, and nothing after it.
+    if (con.ReadKey() == 0) con.ReadKey();
+    return;
+  }
   FlushKeyboard(ui);
 }
 
-void MessageWindow(Ui& ui, std::string_view text, bool keep_window) {
+namespace {
+
+void ShowMessage(Ui& ui, std::string_view text, bool keep_window, bool error) {
+  ui.pc.backend().Announce(text, error);
   const int length = static_cast<int>(text.size());
   int width = 31, text_column = 2, press_column = 2, extra = 3;
   if (length < 31) {
@@ -175,6 +184,16 @@ void MessageWindow(Ui& ui, std::string_view text, bool keep_window) {
   ui.con().Write(text);
   PressAnyKey(ui, press_column, 2);
   CloseWindow(ui, keep_window);
+}
+
+}  // namespace
+
+void MessageWindow(Ui& ui, std::string_view text, bool keep_window) {
+  ShowMessage(ui, text, keep_window, false);
+}
+
+void ErrorWindow(Ui& ui, std::string_view text, bool keep_window) {
+  ShowMessage(ui, text, keep_window, true);
 }
 
 bool Confirmation(Ui& ui) {
@@ -205,7 +224,7 @@ std::string DosErrorText(int code) {
 
 void DosErrorMessage(Ui& ui, int code) {
   if (ui.Colours.WindowBackground > 7) ui.Colours.WindowBackground = 4;
-  MessageWindow(ui, DosErrorText(code), false);
+  ErrorWindow(ui, DosErrorText(code), false);
 }
 
 std::unique_ptr<platform::DosFile> OpenTextFile(Ui& ui, std::string_view name, int mode) {

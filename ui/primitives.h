@@ -64,6 +64,9 @@ void PageLine(Ui& ui, std::uint8_t& line_counter);
 // One line in a " Message Window " pop-up until a key is pressed. A text too long for the
 // screen (78 characters or more) shows nothing.
 void MessageWindow(Ui& ui, std::string_view text, bool keep_window);
+// The same for a message that reports a failure or a refusal: where output is not a terminal
+// its line also goes to standard error.
+void ErrorWindow(Ui& ui, std::string_view text, bool keep_window);
 // "Are you sure ?" in a blinking " Confirmation " pop-up that stays open; true for Y.
 bool Confirmation(Ui& ui);
 void DosErrorMessage(Ui& ui, int code);

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "core/side_records.h"
+#include "testkit/case_names.h"
+#include "testkit/harness.h"
 #include "testkit/screens.h"
 #include "testkit/test_pc.h"
 #include "ui/input_field.h"
@@ -17,9 +19,7 @@ namespace {
 class CategoryListTest : public ::testing::Test {
  protected:
   CategoryListTest() {
-    colours = DefaultColourSet();
-    colours.IsColour = 1;
-    InitWindowStack(ui);
+    testkit::PrepareUi(ui, {.repetition_menu = false});
     pc.con().SetTextAttr(0x1F);
     pc.machine().SetTickHandler([this] { shots.push_back(pc.Shot()); });
   }
@@ -135,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
         CodeCase{"   ", false, false}, CodeCase{"12", false, true}, CodeCase{"$1F", false, true},
         CodeCase{" -3", false, true}, CodeCase{"+7", false, true}, CodeCase{"1A", true, false},
         CodeCase{"12 ", true, false}, CodeCase{"$", true, false}, CodeCase{"+", true, false},
-        CodeCase{"$1G", true, false}, CodeCase{"hol", true, false}, CodeCase{"\x1B", true, false}));
+        CodeCase{"$1G", true, false}, CodeCase{"hol", true, false}, CodeCase{"\x1B", true, false}),
+    [](const auto& info) { return testkit::CaseName(info.param.typed); });
 
 struct NormalCase {
   const char* typed;
@@ -153,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(Codes, NormaliseTest,
                          ::testing::Values(NormalCase{"b", "  B"}, NormalCase{" b", "  B"},
                                            NormalCase{"a ", " A "}, NormalCase{"1a", " 1A"},
                                            NormalCase{"Ab", " AB"}, NormalCase{"hol", "HOL"},
-                                           NormalCase{"x-1", "X-1"}, NormalCase{"", ""}));
+                                           NormalCase{"x-1", "X-1"}, NormalCase{"", ""}),
+                         [](const auto& info) { return testkit::CaseName(info.param.typed); });
 
 struct LookupCase {
   const char* code;
@@ -178,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(Codes, LookupTest,
                                            // Not normalised, or not there: the last index.
                                            LookupCase{"H", false, 5}, LookupCase{"  A", false, 5},
                                            LookupCase{"hol", false, 5},
-                                           LookupCase{"XYZ", false, 5}));
+                                           LookupCase{"XYZ", false, 5}),
+                         [](const auto& info) { return testkit::CaseName(info.param.code); });
 
 TEST(FindCategoryTest, EmptyTableGivesZero) {
   const CategoryTable table;

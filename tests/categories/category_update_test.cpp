@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "events/options_menu.h"
-#include "lists/lists_fixture.h"
 #include "program/park.h"
+#include "tests/events/lists_fixture.h"
 
 namespace vrn::liststest {
 namespace {
@@ -37,9 +37,9 @@ class CategoryUpdateTest : public ListsTest {
   CategoryUpdateTest() {
     AddCategory("ABC", "Alphabet");
     AddCategory("XYZ", "Last letters");
-    SetEvents({Event(19900110, "Dentist", "MSC"), Event(19900111, "Party", "HOL"),
-               Event(19900112, "Lesson", "ABC"), Event(19900113, "Lunch", "MSC"),
-               Event(19900114, "Spelling", "ABC")});
+    SetEvents({EventOn(19900110, "Dentist"), EventOn(19900111, "Party").Category("HOL"),
+               EventOn(19900112, "Lesson").Category("ABC"), EventOn(19900113, "Lunch"),
+               EventOn(19900114, "Spelling").Category("ABC")});
   }
 
   CategoryUpdateResult Update(const std::string& keys, std::string_view displayed = "") {
@@ -384,13 +384,15 @@ TEST_F(CategoryUpdateTest, AFailedWriteOfTheFileChangesNothing) {
 class ParkedEventsTest : public CategoryUpdateTest {
  protected:
   ParkedEventsTest() {
-    SetEvents({Event(19900110, "Dentist", "MSC"), Event(19900110, "Party", "HOL"),
-               Event(19900112, "Lesson", "ABC"), Event(19900113, "Lunch", "MSC"),
-               Event(19900110, "Spelling", "ABC")});
+    SetEvents({EventOn(19900110, "Dentist"), EventOn(19900110, "Party").Category("HOL"),
+               EventOn(19900112, "Lesson").Category("ABC"), EventOn(19900113, "Lunch"),
+               EventOn(19900110, "Spelling").Category("ABC")});
     EXPECT_TRUE(ParkOtherCategories(state, "HOL"));
     state.View = SectionView::kCategory;
   }
-  std::vector<std::string> ParkedCodes() const { return EventCodes(ReadRecordFile("VRN_TMP.DAT")); }
+  std::vector<std::string> ParkedCodes() const {
+    return EventCodes(testkit::ReadRecordFile(pc, "VRN_TMP.DAT").events);
+  }
   // The view ends: the parked events come back.
   std::vector<std::string> CodesAfterTheView() {
     MergeParkedEvents(state);
@@ -429,7 +431,9 @@ TEST_F(ParkedEventsTest, MoveIntoTheDisplayedCategoryBringsTheEventsIntoTheView)
 // view.
 TEST_F(ParkedEventsTest, EventsThatCannotBeParkedAgainStayInTheTable) {
   ASSERT_EQ(pc.dos().SetAttr("VRN_TMP.DAT", platform::attr::kReadOnly), 0);
-  const CategoryUpdateResult result = Update(std::string("dabc<Enter>yy") + Look + "x", "HOL");
+  // The merge cannot empty the file it cannot delete, and the parking cannot write it: two
+  // messages.
+  const CategoryUpdateResult result = Update(std::string("dabc<Enter>yyx") + Look + "x", "HOL");
   EXPECT_TRUE(result.CategoryViewEnded);
   EXPECT_EQ(EventCodes(), (std::vector<std::string>{"MSC", "HOL", "MSC"}));
   EXPECT_TRUE(LastShot().Shows("Disk is write protected!"));

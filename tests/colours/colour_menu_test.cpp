@@ -11,11 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "core/store.h"
 #include "events/event_section.h"
 #include "events/options_menu.h"
-#include "lists/lists_fixture.h"
 #include "platform/dos.h"
 #include "program/event_file.h"
+#include "tests/events/lists_fixture.h"
 
 namespace vrn {
 namespace {
@@ -341,7 +342,7 @@ class FromTheCalendarTest : public ColourMenuTest,
                             public ::testing::WithParamInterface<CalendarCase> {};
 
 TEST_P(FromTheCalendarTest, MonthInTheNewBackground) {
-  SetEvents({liststest::Event(19900110, "Dentist")});
+  SetEvents({testkit::EventOn(19900110, "Dentist")});
   pc.Type(std::string(GetParam().command) + "b<Right><Enter>" + Look + "<F2>" + Look +
           "<Esc><Esc>y");
   StartEventSection(state, section);
@@ -384,9 +385,11 @@ class FromAListTest : public ColourMenuTest, public ::testing::WithParamInterfac
 TEST_P(FromAListTest, BackToTheDisplayInTheNewBackground) {
   const ListCase& c = GetParam();
   AddCategory("HOL", "Holidays");
-  SetEvents({liststest::Event(19900210, "Party", "HOL"), liststest::Event(19900211, "Dentist")});
+  SetEvents(
+      {testkit::EventOn(19900210, "Party").Category("HOL"), testkit::EventOn(19900211, "Dentist")});
   ASSERT_TRUE(SaveEventTable(state));
-  pc.WriteFile("VRN_OLD.DAT", liststest::RecordFile({liststest::Event(19891224, "Old one")}));
+  pc.WriteFile("VRN_OLD.DAT",
+               EncodeRecordFile(std::vector<EventRecord>{testkit::EventOn(19891224, "Old one")}));
   pc.Type(std::string(c.start) + "<Alt-A>b<Right><Enter>" + Look + "<F2>" + Look + "c");
   RunMenuCommand(state, section, 'T');
   SpecialOptionsMenu(state, section);

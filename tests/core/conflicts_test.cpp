@@ -6,20 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "testkit/event_builder.h"
+
 namespace vrn {
 namespace {
 
-EventRecord Event(PackedDate date, std::string_view description, char repetition = ' ') {
-  EventRecord e;
-  std::string text(description);
-  text.resize(kMaxDescription, ' ');
-  e.Description.Assign(text);
-  e.CategoryCode.Assign("MSC");
-  e.Repetition = static_cast<RepetitionCode>(repetition);
-  e.Date = date;
-  e.Time = kNoTime;
-  return e;
-}
+using testkit::EventOn;
 
 DateRec Reference(PackedDate day, PackedDate today) {
   const DateParts d = SplitDate(day);
@@ -34,7 +26,7 @@ struct TimeCase {
 class TimeFromDescriptionTest : public ::testing::TestWithParam<TimeCase> {};
 
 TEST_P(TimeFromDescriptionTest, Time) {
-  EventRecord e = Event(19900108, GetParam().description);
+  EventRecord e = EventOn(19900108, GetParam().description);
   e.Time = 1234;
   TimeFromDescription(e);
   EXPECT_EQ(e.Time, GetParam().time);
@@ -104,15 +96,15 @@ class ConflictScanTest : public ::testing::Test {
 };
 
 TEST_F(ConflictScanTest, SameDayFindsEventsOnTheDayAndRepetitionsReachingIt) {
-  Add(Event(19900108, "Today"));
-  Add(Event(19900110, "Dentist"));
-  Add(Event(19900103, "Weekly since the 3rd", 'W'));   // the 10th, 17th
-  Add(Event(19900106, "Weekly since the 6th", 'W'));   // the 13th: not on the day
-  Add(Event(19900109, "Daily since yesterday", 'D'));  // every day
-  Add(Event(19900108, "Monthly 2nd Monday", 'M'));     // 12 February: not on the day
-  Add(Event(19900111, "The next day"));
-  Add(Event(19900112, "After the next day", 'D'));
-  const int slot = AddNew(Event(19900110, "New"));
+  Add(EventOn(19900108, "Today"));
+  Add(EventOn(19900110, "Dentist"));
+  Add(EventOn(19900103, "Weekly since the 3rd").Repeats('W'));   // the 10th, 17th
+  Add(EventOn(19900106, "Weekly since the 6th").Repeats('W'));   // the 13th: not on the day
+  Add(EventOn(19900109, "Daily since yesterday").Repeats('D'));  // every day
+  Add(EventOn(19900108, "Monthly 2nd Monday").Repeats('M'));     // 12 February: not on the day
+  Add(EventOn(19900111, "The next day"));
+  Add(EventOn(19900112, "After the next day").Repeats('D'));
+  const int slot = AddNew(EventOn(19900110, "New"));
   // Sorted: 1 Weekly 3rd, 2 Weekly 6th, 3 Monthly, 4 Today, 5 Daily, 6 Dentist, 7 next day, 8
   // after it; the scan stops at the first event after the next day.
   EXPECT_EQ(SameDay(19900108, slot), (std::vector<int>{1, 5, 6}));
@@ -121,8 +113,8 @@ TEST_F(ConflictScanTest, SameDayFindsEventsOnTheDayAndRepetitionsReachingIt) {
 }
 
 TEST_F(ConflictScanTest, SameDayDoesNotRunForADayAYearAhead) {
-  Add(Event(19910108, "On the day"));
-  const int slot = AddNew(Event(19910108, "New"));
+  Add(EventOn(19910108, "On the day"));
+  const int slot = AddNew(EventOn(19910108, "New"));
   EXPECT_TRUE(SameDay(19900108, slot).empty());
   EXPECT_EQ(scan_.StoppedAt, 1);
   EXPECT_EQ(SameDay(19900109, slot), (std::vector<int>{1}));
@@ -130,19 +122,19 @@ TEST_F(ConflictScanTest, SameDayDoesNotRunForADayAYearAhead) {
 
 // Quick Add passes today as the reference record, whatever the event's date.
 TEST_F(ConflictScanTest, SameDayStepsEarlierEventsToTheEventsOwnDay) {
-  Add(Event(19900110, "Weekly", 'W'));  // the 24th
-  Add(Event(19900109, "Daily", 'D'));
-  Add(Event(19900112, "Friday", '5'));  // the 24th is a Wednesday
-  Add(Event(19900120, "Saturday", '5'));
-  const int slot = AddNew(Event(19900124, "New"));
+  Add(EventOn(19900110, "Weekly").Repeats('W'));  // the 24th
+  Add(EventOn(19900109, "Daily").Repeats('D'));
+  Add(EventOn(19900112, "Friday").Repeats('5'));  // the 24th is a Wednesday
+  Add(EventOn(19900120, "Saturday").Repeats('5'));
+  const int slot = AddNew(EventOn(19900124, "New"));
   const DateRec today = Reference(19900108, 19900108);
   scan_ = SameDayConflicts(*table_, year_types_, today, slot);
   EXPECT_EQ(Slots(), (std::vector<int>{1, 2, 3, 4}));
 }
 
 TEST_F(ConflictScanTest, MoreThanSixtyFourConflictsKeepTheFirstSixtyFour) {
-  for (int i = 0; i < 70; ++i) Add(Event(19900110, "Busy " + std::to_string(100 + i)));
-  const int slot = AddNew(Event(19900110, "New"));
+  for (int i = 0; i < 70; ++i) Add(EventOn(19900110, "Busy " + std::to_string(100 + i)));
+  const int slot = AddNew(EventOn(19900110, "New"));
   const std::vector<int> found = SameDay(19900108, slot);
   ASSERT_EQ(found.size(), 64u);
   EXPECT_EQ(found.front(), 1);
@@ -150,27 +142,27 @@ TEST_F(ConflictScanTest, MoreThanSixtyFourConflictsKeepTheFirstSixtyFour) {
 }
 
 TEST_F(ConflictScanTest, FutureFindsEventsTheNewRepetitionsReach) {
-  Add(Event(19900129, "Three weeks ahead"));      // Monday
-  Add(Event(19900130, "Three weeks and a day"));  // Tuesday
-  Add(Event(19900319, "Ten weeks ahead"));        // beyond 8 March
-  Add(Event(19900108, "On the day"));             // the same-day scan's
-  const int slot = AddNew(Event(19900108, "New weekly", 'W'));
+  Add(EventOn(19900129, "Three weeks ahead"));      // Monday
+  Add(EventOn(19900130, "Three weeks and a day"));  // Tuesday
+  Add(EventOn(19900319, "Ten weeks ahead"));        // beyond 8 March
+  Add(EventOn(19900108, "On the day"));             // the same-day scan's
+  const int slot = AddNew(EventOn(19900108, "New weekly").Repeats('W'));
   EXPECT_EQ(Future(19900108, slot), (std::vector<int>{2}));  // sorted: on the day first
   EXPECT_EQ(scan_.StoppedAt, 4);
 }
 
 TEST_F(ConflictScanTest, FutureInDecemberReachesFebruary) {
-  Add(Event(19910204, "February"));  // Monday
-  Add(Event(19910211, "Mid-February"));
-  Add(Event(19910218, "After the limit"));
-  const int slot = AddNew(Event(19901217, "New weekly", 'W'));
+  Add(EventOn(19910204, "February"));  // Monday
+  Add(EventOn(19910211, "Mid-February"));
+  Add(EventOn(19910218, "After the limit"));
+  const int slot = AddNew(EventOn(19901217, "New weekly").Repeats('W'));
   EXPECT_EQ(Future(19901215, slot), (std::vector<int>{1, 2}));
 }
 
 TEST_F(ConflictScanTest, FutureOfADailyEventFindsTheNextDay) {
-  Add(Event(19900109, "Tomorrow"));
-  Add(Event(19900113, "Saturday"));
-  const int slot = AddNew(Event(19900108, "New daily", 'D'));
+  Add(EventOn(19900109, "Tomorrow"));
+  Add(EventOn(19900113, "Saturday"));
+  const int slot = AddNew(EventOn(19900108, "New daily").Repeats('D'));
   EXPECT_EQ(Future(19900108, slot), (std::vector<int>{1, 2}));
   table_->Slot(slot).Repetition = RepetitionCode::kFiveDay;
   EXPECT_EQ(Future(19900108, slot), (std::vector<int>{1}));
@@ -179,50 +171,50 @@ TEST_F(ConflictScanTest, FutureOfADailyEventFindsTheNextDay) {
 // An edit checks the edited slot where it stands in the sorted table; an event on the same day
 // is not crossed by its repetitions, wherever it stands.
 TEST_F(ConflictScanTest, FutureOfAnEditedSlot) {
-  Add(Event(19900108, "Edited"));
-  Add(Event(19900108, "Same day"));
+  Add(EventOn(19900108, "Edited"));
+  Add(EventOn(19900108, "Same day"));
   Sort();
   table_->Slot(1).Repetition = RepetitionCode::kWeekly;
   EXPECT_TRUE(Future(19900108, 1).empty());
-  Add(Event(19900115, "Next week"));
+  Add(EventOn(19900115, "Next week"));
   Sort();
   EXPECT_EQ(Future(19900108, 1), (std::vector<int>{3}));
 }
 
 TEST_F(ConflictScanTest, FutureDoesNotRunBeyondTheLimit) {
-  Add(Event(19900501, "May"));
-  const int slot = AddNew(Event(19900401, "New daily", 'D'));
+  Add(EventOn(19900501, "May"));
+  const int slot = AddNew(EventOn(19900401, "New daily").Repeats('D'));
   EXPECT_TRUE(Future(19900108, slot).empty());
 }
 
 TEST_F(ConflictScanTest, TheStopRequestEndsAScan) {
-  for (int i = 0; i < 5; ++i) Add(Event(19900110, "Busy " + std::to_string(i)));
-  const int slot = AddNew(Event(19900110, "New", 'D'));
+  for (int i = 0; i < 5; ++i) Add(EventOn(19900110, "Busy " + std::to_string(i)));
+  const int slot = AddNew(EventOn(19900110, "New").Repeats('D'));
   int asked = 0;
   const auto stop_at_third = [&] { return ++asked == 3; };
   EXPECT_EQ(SameDay(19900108, slot, stop_at_third).size(), 2u);
   EXPECT_TRUE(scan_.Interrupted);
   asked = 0;
-  Add(Event(19900111, "Later"));
+  Add(EventOn(19900111, "Later"));
   std::swap(table_->Slot(table_->Count), table_->Slot(table_->Count - 1));
   Future(19900108, table_->Count, [&] { return ++asked == 1; });
   EXPECT_TRUE(scan_.Interrupted);
 }
 
 TEST_F(ConflictScanTest, StepUntilStepsAnnualOnceAndOthersPastTheLowerDate) {
-  EventRecord work = Event(19900105, "Annual", 'A');
+  EventRecord work = EventOn(19900105, "Annual").Repeats('A');
   EXPECT_TRUE(StepUntil(year_types_, work, 19950101, 19960101));
   EXPECT_EQ(work.Date, 19910105);
-  work = Event(19900105, "Weekly", 'W');
+  work = EventOn(19900105, "Weekly").Repeats('W');
   EXPECT_TRUE(StepUntil(year_types_, work, 19900125, 19910101));
   EXPECT_EQ(work.Date, 19900126);
-  work = Event(19900105, "Weekly", 'W');
+  work = EventOn(19900105, "Weekly").Repeats('W');
   EXPECT_TRUE(StepUntil(year_types_, work, 19900101, 19910101));  // at least one step
   EXPECT_EQ(work.Date, 19900112);
-  work = Event(19900105, "Daily", 'D');
+  work = EventOn(19900105, "Daily").Repeats('D');
   EXPECT_TRUE(StepUntil(year_types_, work, 19900301, 19900115));  // the upper date ends it
   EXPECT_EQ(work.Date, 19900116);
-  work = Event(19900105, "Once");
+  work = EventOn(19900105, "Once");
   EXPECT_TRUE(StepUntil(year_types_, work, 19900301, 19910101));
   EXPECT_EQ(work.Date, 19900105);
 }

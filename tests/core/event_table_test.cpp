@@ -10,20 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "testkit/event_builder.h"
+
 namespace vrn {
 namespace {
 
-EventRecord MakeEvent(PackedDate date, std::int16_t time, std::string_view description,
-                      std::string_view category = "MSC") {
-  EventRecord record;
-  record.Description.Assign(description);
-  record.CategoryCode.Assign(category);
-  record.Repetition = RepetitionCode::kNone;
-  record.Date = date;
-  record.NotifyDays = 0;
-  record.Time = time;
-  return record;
-}
+using testkit::EventOn;
 
 std::unique_ptr<EventTable> MakeTable(const std::vector<EventRecord>& events) {
   auto table = std::make_unique<EventTable>();
@@ -230,7 +222,7 @@ TEST(EventIsInvalid, Boundaries) {
        false},
   };
   for (const auto& c : cases) {
-    EventRecord record = MakeEvent(19900315, 1200, "Lunch");
+    EventRecord record = EventOn(19900315, "Lunch").At(1200).Unpadded();
     c.change(record);
     EXPECT_EQ(EventIsInvalid(record), c.invalid) << c.name;
   }
@@ -240,13 +232,13 @@ TEST(EventIsInvalid, Boundaries) {
 
 TEST(SortEvents, OrdersByDateTimeAndDescription) {
   auto table = MakeTable({
-      MakeEvent(19900316, 800, "next day"),
-      MakeEvent(19900315, kNoTime, "untimed"),
-      MakeEvent(19900315, 900, "nine b"),
-      MakeEvent(19900315, 900, "nine a"),
-      MakeEvent(19900315, 900, "nine"),  // a proper prefix sorts first
-      MakeEvent(19900315, 0, "midnight"),
-      MakeEvent(19891231, 2359, "earlier date"),
+      EventOn(19900316, "next day").At(800).Unpadded(),
+      EventOn(19900315, "untimed").Unpadded(),
+      EventOn(19900315, "nine b").At(900).Unpadded(),
+      EventOn(19900315, "nine a").At(900).Unpadded(),
+      EventOn(19900315, "nine").At(900).Unpadded(),  // a proper prefix sorts first
+      EventOn(19900315, "midnight").At(0).Unpadded(),
+      EventOn(19891231, "earlier date").At(2359).Unpadded(),
   });
   SortEvents(*table, 1, table->Count);
   EXPECT_EQ(Descriptions(*table),
@@ -256,8 +248,8 @@ TEST(SortEvents, OrdersByDateTimeAndDescription) {
 
 TEST(SortEvents, AnEmptyOrOneSlotRangeIsLeftAlone) {
   auto table = std::make_unique<EventTable>();
-  table->Slot(1) = MakeEvent(19900102, 0, "b");
-  table->Slot(2) = MakeEvent(19900101, 0, "a");
+  table->Slot(1) = EventOn(19900102, "b").At(0).Unpadded();
+  table->Slot(2) = EventOn(19900101, "a").At(0).Unpadded();
   const auto before = table->Encode();
   SortEvents(*table, 1, table->Count);  // Count 0
   SortEvents(*table, 2, 2);
@@ -265,9 +257,10 @@ TEST(SortEvents, AnEmptyOrOneSlotRangeIsLeftAlone) {
 }
 
 TEST(SortEvents, SortsOnlyTheGivenRange) {
-  auto table = MakeTable({MakeEvent(19900105, 0, "e"), MakeEvent(19900104, 0, "d"),
-                          MakeEvent(19900103, 0, "c"), MakeEvent(19900102, 0, "b"),
-                          MakeEvent(19900101, 0, "a")});
+  auto table =
+      MakeTable({EventOn(19900105, "e").At(0).Unpadded(), EventOn(19900104, "d").At(0).Unpadded(),
+                 EventOn(19900103, "c").At(0).Unpadded(), EventOn(19900102, "b").At(0).Unpadded(),
+                 EventOn(19900101, "a").At(0).Unpadded()});
   SortEvents(*table, 2, 4);
   EXPECT_EQ(Descriptions(*table), (std::vector<std::string>{"e", "b", "c", "d", "a"}));
 }
@@ -281,7 +274,8 @@ TEST(SortEvents, EqualKeysComeOutInTheQuicksortsOrder) {
   };
   for (const auto& [input, expected] : cases) {
     auto table = std::make_unique<EventTable>();
-    for (const auto& code : input) table->Slot(++table->Count) = MakeEvent(19900101, 0, "x", code);
+    for (const auto& code : input)
+      table->Slot(++table->Count) = EventOn(19900101, "x").Category(code).At(0).Unpadded();
     SortEvents(*table, 1, table->Count);
     std::vector<std::string> codes;
     for (int i = 1; i <= table->Count; ++i) codes.push_back(table->Slot(i).CategoryCode.Text());
@@ -295,9 +289,11 @@ TEST(SortEvents, AFullTableOfManyDuplicatesEndsSortedWithNothingLost) {
   std::vector<std::array<std::uint8_t, 63>> before;
   for (int i = 1; i <= EventTable::kMaxEvents; ++i) {
     const std::int16_t times[] = {0, 900, 900, kNoTime};
-    EventRecord e = MakeEvent(19900101 + static_cast<int>(rng() % 5), times[rng() % 4],
-                              std::string(1 + rng() % 3, static_cast<char>('a' + rng() % 3)),
-                              std::to_string(i % 1000));
+    EventRecord e = EventOn(19900101 + static_cast<int>(rng() % 5),
+                            std::string(1 + rng() % 3, static_cast<char>('a' + rng() % 3)))
+                        .Category(std::to_string(i % 1000))
+                        .At(times[rng() % 4])
+                        .Unpadded();
     table->Slot(i) = e;
     before.push_back(e.Encode());
   }
@@ -318,9 +314,10 @@ TEST(SortEvents, AFullTableOfManyDuplicatesEndsSortedWithNothingLost) {
 // ---- Deleting ----
 
 TEST(DeleteEvent, AWalkUpTheTableExaminesTheMovedSlotAgain) {
-  auto table = MakeTable({MakeEvent(19900101, 0, "keep 1"), MakeEvent(19900102, 0, "drop 1"),
-                          MakeEvent(19900103, 0, "drop 2"), MakeEvent(19900104, 0, "keep 2"),
-                          MakeEvent(19900105, 0, "drop 3")});
+  auto table = MakeTable(
+      {EventOn(19900101, "keep 1").At(0).Unpadded(), EventOn(19900102, "drop 1").At(0).Unpadded(),
+       EventOn(19900103, "drop 2").At(0).Unpadded(), EventOn(19900104, "keep 2").At(0).Unpadded(),
+       EventOn(19900105, "drop 3").At(0).Unpadded()});
   for (int i = 1; i <= table->Count; ++i) {
     if (table->Slot(i).Description.View().starts_with("drop")) DeleteEvent(*table, i);
   }
@@ -331,7 +328,8 @@ TEST(DeleteEvent, AWalkUpTheTableExaminesTheMovedSlotAgain) {
 }
 
 TEST(DeleteEvent, StepsTheIndexBackAndRefusesSlotsNotInUse) {
-  auto table = MakeTable({MakeEvent(19900101, 0, "a"), MakeEvent(19900102, 0, "b")});
+  auto table =
+      MakeTable({EventOn(19900101, "a").At(0).Unpadded(), EventOn(19900102, "b").At(0).Unpadded()});
   int index = 1;
   DeleteEvent(*table, index);
   EXPECT_EQ(index, 0);
@@ -347,11 +345,12 @@ TEST(DeleteEvent, StepsTheIndexBackAndRefusesSlotsNotInUse) {
 
 TEST(DateIsFull, SixteenEventsFillADate) {
   auto table = std::make_unique<EventTable>();
-  table->Slot(++table->Count) = MakeEvent(19900314, 0, "other day");
-  for (int i = 0; i < 15; ++i) table->Slot(++table->Count) = MakeEvent(19900315, 0, "e");
-  table->Slot(++table->Count) = MakeEvent(19900316, 0, "other day");
+  table->Slot(++table->Count) = EventOn(19900314, "other day").At(0).Unpadded();
+  for (int i = 0; i < 15; ++i)
+    table->Slot(++table->Count) = EventOn(19900315, "e").At(0).Unpadded();
+  table->Slot(++table->Count) = EventOn(19900316, "other day").At(0).Unpadded();
   EXPECT_FALSE(DateIsFull(*table, 1990, 3, 15));
-  table->Slot(++table->Count) = MakeEvent(19900315, 0, "sixteenth");
+  table->Slot(++table->Count) = EventOn(19900315, "sixteenth").At(0).Unpadded();
   EXPECT_TRUE(DateIsFull(*table, 1990, 3, 15));
   EXPECT_FALSE(DateIsFull(*table, 1990, 3, 14));
   // Events above Count do not count.
@@ -361,9 +360,10 @@ TEST(DateIsFull, SixteenEventsFillADate) {
 
 TEST(DayCounts, BuildLookUpAddAndRemove) {
   auto table = std::make_unique<EventTable>();
-  for (int i = 0; i < 2; ++i) table->Slot(++table->Count) = MakeEvent(19900301, 0, "a");
-  for (int i = 0; i < 16; ++i) table->Slot(++table->Count) = MakeEvent(19900302, 0, "b");
-  table->Slot(++table->Count) = MakeEvent(19900303, 0, "c");
+  for (int i = 0; i < 2; ++i) table->Slot(++table->Count) = EventOn(19900301, "a").At(0).Unpadded();
+  for (int i = 0; i < 16; ++i)
+    table->Slot(++table->Count) = EventOn(19900302, "b").At(0).Unpadded();
+  table->Slot(++table->Count) = EventOn(19900303, "c").At(0).Unpadded();
   auto counts = std::make_unique<DayCountTable>();
   BuildDayCounts(*table, *counts);
   ASSERT_EQ(counts->PairCount, 3);

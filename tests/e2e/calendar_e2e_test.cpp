@@ -12,6 +12,7 @@
 
 #include "core/event_table.h"
 #include "pane.h"
+#include "testkit/event_builder.h"
 #include "testkit/host.h"
 #include "testkit/vrn_data.h"
 #include "tmux_session.h"
@@ -23,19 +24,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testkit::ReadHost;
 using testkit::WriteHost;
-
-vrn::EventRecord Event(vrn::PackedDate date, const char* description, char repetition = ' ') {
-  vrn::EventRecord e;
-  std::string text = description;
-  text.resize(50, ' ');
-  e.Description.Assign(text);
-  e.CategoryCode.Assign("MSC");
-  e.Repetition = static_cast<vrn::RepetitionCode>(repetition);
-  e.Date = date;
-  e.NotifyDays = 0;
-  e.Time = vrn::kNoTime;
-  return e;
-}
 
 std::string Row(const std::string& screen, int row) {
   std::istringstream in(screen);
@@ -61,11 +49,12 @@ class CalendarE2e : public ::testing::Test {
 // Monday 8 January 1990, 9:30:50: two events today, one on the 15th, choir practice every
 // Wednesday from the 10th on, with the repetition display on.
 TEST_F(CalendarE2e, CalendarMenuTextDisplayClockAndExit) {
-  WriteHost(
-      data_ / "VRN.DAT",
-      testkit::EventFile({Event(19900108, "Dentist"), Event(19900108, "Staff meeting"),
-                          Event(19900110, "Choir practice", 'W'), Event(19900115, "Car service")},
-                         true));
+  WriteHost(data_ / "VRN.DAT",
+            testkit::EventFile(
+                {testkit::EventOn(19900108, "Dentist"), testkit::EventOn(19900108, "Staff meeting"),
+                 testkit::EventOn(19900110, "Choir practice").Repeats('W'),
+                 testkit::EventOn(19900115, "Car service")},
+                true));
   WriteHost(data_ / "VRN_CAT.DAT", testkit::DefaultCategoryFile());
   WriteHost(data_ / "VRN_COL.DAT", testkit::DefaultColourFile());
 

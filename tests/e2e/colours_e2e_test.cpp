@@ -7,7 +7,9 @@
 #include <string>
 
 #include "core/event_table.h"
+#include "data_dir.h"
 #include "pane.h"
+#include "testkit/event_builder.h"
 #include "testkit/host.h"
 #include "testkit/vrn_data.h"
 #include "tmux_session.h"
@@ -19,54 +21,22 @@ namespace fs = std::filesystem;
 using testkit::ReadHost;
 using testkit::WriteHost;
 
-vrn::EventRecord Event(vrn::PackedDate date, const char* description) {
-  vrn::EventRecord e;
-  std::string text = description;
-  text.resize(50, ' ');
-  e.Description.Assign(text);
-  e.CategoryCode.Assign("MSC");
-  e.Repetition = vrn::RepetitionCode::kNone;
-  e.Date = date;
-  e.NotifyDays = 0;
-  e.Time = vrn::kNoTime;
-  return e;
-}
-
-class ColoursE2e : public ::testing::Test {
+class ColoursE2e : public DataDirE2e {
  protected:
-  void SetUp() override {
-    if (!Have("tmux")) GTEST_SKIP() << "tmux is not installed";
-    if (!Have("faketime")) GTEST_SKIP() << "faketime is not installed";
-    fs::create_directories(data_);
-  }
+  ColoursE2e() : DataDirE2e("vrn-e2e-colours") {}
 
-  // `vrn -e` on Monday 8 January 1990; the pane reports the exit code when it ends.
-  std::string Command() const {
-    return "env -u NO_COLOR TERM=tmux-256color VRN_DRIVE_C=" + Quote((root_ / "C").string()) +
-           " " + AtFixedTime("1990-01-08 09:30:50") + Quote(VRN_PROGRAM) +
-           " -e; echo \"EXIT=$?\"; exec sleep 60";
-  }
-  PaneOptions Options() const {
-    PaneOptions options;
-    options.directory = data_.string();
-    return options;
-  }
+  // `vrn -e` on Monday 8 January 1990.
+  std::string Command() const { return VrnCommand("-e", "1990-01-08 09:30:50"); }
   static void Leave(TmuxSession& tmux) {
     tmux.Keys("Escape");
     ASSERT_TRUE(tmux.WaitFor(" Exit VRN ")) << tmux.Screen();
     tmux.Keys("y");
     ASSERT_TRUE(tmux.WaitFor("EXIT=0")) << tmux.Screen();
   }
-
-  testkit::TempDir tmp_{"vrn-e2e-colours"};
-  fs::path root_ = tmp_.path();
-  fs::path data_ = root_ / "C" / "VRN";
 };
 
 TEST_F(ColoursE2e, NewWindowBackgroundAfterARestart) {
-  WriteHost(data_ / "VRN.DAT", testkit::EventFile({Event(19900108, "Dentist")}));
-  WriteHost(data_ / "VRN_CAT.DAT", testkit::DefaultCategoryFile());
-  WriteHost(data_ / "VRN_COL.DAT", testkit::DefaultColourFile());
+  WriteDataFiles({testkit::EventOn(19900108, "Dentist")});
 
   {
     TmuxSession tmux("vrn-e2e-colours", Command(), Options());

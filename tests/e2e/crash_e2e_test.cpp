@@ -22,6 +22,7 @@
 
 #include "core/event_table.h"
 #include "core/side_records.h"
+#include "testkit/event_builder.h"
 #include "testkit/host.h"
 #include "testkit/vrn_data.h"
 
@@ -41,17 +42,6 @@ PackedDate DaysFromToday(int days) {
   const year_month_day then{sys_days{today} + std::chrono::days{days}};
   return static_cast<int>(then.year()) * 10000 + static_cast<int>(unsigned(then.month())) * 100 +
          static_cast<int>(unsigned(then.day()));
-}
-
-EventRecord Event(PackedDate date, const std::string& text, char repetition, int notify) {
-  EventRecord e;
-  e.Description.Assign(text);
-  e.CategoryCode.Assign("MSC");
-  e.Repetition = static_cast<RepetitionCode>(repetition);
-  e.Date = date;
-  e.NotifyDays = static_cast<std::uint8_t>(notify);
-  e.Time = kNoTime;
-  return e;
 }
 
 using Occurrence = std::tuple<std::string, PackedDate>;
@@ -118,12 +108,14 @@ TEST(CrashConsistency, KilledRunsNeitherLoseNorDuplicateEvents) {
   std::map<Occurrence, int> past;
   for (int k = 1; k <= 60; ++k) {
     const char repetition = k % 10 == 0 ? 'W' : (k % 15 == 0 ? 'A' : ' ');
-    events.push_back(
-        Event(DaysFromToday(-k), "Past " + std::to_string(k), repetition, k % 4 == 0 ? 3 : 30));
+    events.push_back(testkit::EventOn(DaysFromToday(-k), "Past " + std::to_string(k))
+                         .Unpadded()
+                         .Repeats(repetition)
+                         .Notice(k % 4 == 0 ? 3 : 30));
     ++past[{events.back().Description.Text(), events.back().Date}];
   }
   for (int k = 1; k <= 20; ++k) {
-    events.push_back(Event(DaysFromToday(k), "Coming " + std::to_string(k), ' ', 0));
+    events.push_back(testkit::EventOn(DaysFromToday(k), "Coming " + std::to_string(k)).Unpadded());
   }
   // In date order, as the program keeps the file.
   std::sort(events.begin(), events.end(),

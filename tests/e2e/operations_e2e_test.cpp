@@ -7,6 +7,8 @@
 #include <string>
 
 #include "core/event_table.h"
+#include "data_dir.h"
+#include "testkit/event_builder.h"
 #include "testkit/host.h"
 #include "testkit/vrn_data.h"
 #include "tmux_session.h"
@@ -18,44 +20,16 @@ namespace fs = std::filesystem;
 using testkit::ReadHost;
 using testkit::WriteHost;
 
-vrn::EventRecord Event(vrn::PackedDate date, const char* description) {
-  vrn::EventRecord e;
-  std::string text = description;
-  text.resize(50, ' ');
-  e.Description.Assign(text);
-  e.CategoryCode.Assign("MSC");
-  e.Repetition = vrn::RepetitionCode::kNone;
-  e.Date = date;
-  e.Time = vrn::kNoTime;
-  return e;
-}
-
-class OperationsE2e : public ::testing::Test {
+class OperationsE2e : public DataDirE2e {
  protected:
-  void SetUp() override {
-    if (!Have("tmux")) GTEST_SKIP() << "tmux is not installed";
-    if (!Have("faketime")) GTEST_SKIP() << "faketime is not installed";
-    fs::create_directories(data_);
-  }
-
-  testkit::TempDir tmp_{"vrn-e2e-operations"};
-  fs::path root_ = tmp_.path();
-  fs::path data_ = root_ / "C" / "VRN";
+  OperationsE2e() : DataDirE2e("vrn-e2e-operations") {}
 };
 
 // Monday 8 January 1990 with the repetition display on; a dentist's appointment on Saturday the
 // 20th, which no Monday or Wednesday repetition reaches.
 TEST_F(OperationsE2e, AddEditMoveDeleteAndTheFileAfterwards) {
-  WriteHost(data_ / "VRN.DAT", testkit::EventFile({Event(19900120, "Dentist")}, true));
-  WriteHost(data_ / "VRN_CAT.DAT", testkit::DefaultCategoryFile());
-  WriteHost(data_ / "VRN_COL.DAT", testkit::DefaultColourFile());
-  const std::string command =
-      "env -u NO_COLOR TERM=tmux-256color VRN_DRIVE_C=" + Quote((root_ / "C").string()) + " " +
-      AtFixedTime("1990-01-08 09:30:00") + Quote(VRN_PROGRAM) +
-      " -e; echo \"EXIT=$?\"; exec sleep 60";
-  PaneOptions options;
-  options.directory = data_.string();
-  TmuxSession tmux("vrn-e2e-operations", command, options);
+  WriteDataFiles({testkit::EventOn(19900120, "Dentist")}, true);
+  TmuxSession tmux("vrn-e2e-operations", VrnCommand("-e", "1990-01-08 09:30:00"), Options());
   auto gone = [&](const std::string& text) {
     return tmux.WaitUntil([&] { return tmux.Screen().find(text) == std::string::npos; });
   };
@@ -143,7 +117,7 @@ TEST_F(OperationsE2e, AddEditMoveDeleteAndTheFileAfterwards) {
   vrn::EventTable written;
   written.DecodeFrom(std::span(reinterpret_cast<const std::uint8_t*>(saved.data()), saved.size()));
   ASSERT_EQ(written.Count, 1);
-  EXPECT_EQ(written.Slot(1), Event(19900120, "Dentist"));
+  EXPECT_EQ(written.Slot(1), testkit::EventOn(19900120, "Dentist"));
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/event_table.h"
+#include "data_dir.h"
+#include "testkit/event_builder.h"
 #include "testkit/host.h"
 #include "testkit/vrn_data.h"
 #include "tmux_session.h"
@@ -18,18 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using testkit::ReadHost;
 using testkit::WriteHost;
-
-vrn::EventRecord Event(vrn::PackedDate date, const char* description) {
-  vrn::EventRecord e;
-  std::string text = description;
-  text.resize(50, ' ');
-  e.Description.Assign(text);
-  e.CategoryCode.Assign("MSC");
-  e.Repetition = vrn::RepetitionCode::kNone;
-  e.Date = date;
-  e.Time = vrn::kNoTime;
-  return e;
-}
 
 // The printed lines (without their CR LF) of the printer file.
 std::vector<std::string> Lines(const std::string& printed) {
@@ -48,34 +38,21 @@ std::size_t Count(const std::string& text, const std::string& part) {
   return n;
 }
 
-class PrintingE2e : public ::testing::Test {
+class PrintingE2e : public DataDirE2e {
  protected:
-  void SetUp() override {
-    if (!Have("tmux")) GTEST_SKIP() << "tmux is not installed";
-    if (!Have("faketime")) GTEST_SKIP() << "faketime is not installed";
-    fs::create_directories(data_);
-  }
+  PrintingE2e() : DataDirE2e("vrn-e2e-printing") {}
 
-  testkit::TempDir tmp_{"vrn-e2e-printing"};
-  fs::path root_ = tmp_.path();
-  fs::path data_ = root_ / "C" / "VRN";
   fs::path printer_ = root_ / "printer.txt";
 };
 
 // Monday 8 January 1990: the dentist today and the car service on the 15th.
 TEST_F(PrintingE2e, MonthCalendarInBothCharacterSets) {
-  WriteHost(data_ / "VRN.DAT",
-            testkit::EventFile({Event(19900108, "Dentist"), Event(19900115, "Car service")}));
-  WriteHost(data_ / "VRN_CAT.DAT", testkit::DefaultCategoryFile());
-  WriteHost(data_ / "VRN_COL.DAT", testkit::DefaultColourFile());
-
-  const std::string command =
-      "env -u NO_COLOR TERM=tmux-256color VRN_DRIVE_C=" + Quote((root_ / "C").string()) +
-      " VRN_PRINTER=" + Quote(printer_.string()) + " " + AtFixedTime("1990-01-08 09:30:00") +
-      Quote(VRN_PROGRAM) + " -e; echo \"EXIT=$?\"; exec sleep 60";
-  PaneOptions options;
-  options.directory = data_.string();
-  TmuxSession tmux("vrn-e2e-printing", command, options);
+  WriteDataFiles(
+      {testkit::EventOn(19900108, "Dentist"), testkit::EventOn(19900115, "Car service")});
+  TmuxSession tmux(
+      "vrn-e2e-printing",
+      VrnCommand("-e", "1990-01-08 09:30:00", "VRN_PRINTER=" + Quote(printer_.string())),
+      Options());
   ASSERT_TRUE(tmux.WaitFor("│   │ Dentist ")) << tmux.Screen();
   const std::string calendar = tmux.Screen();
 

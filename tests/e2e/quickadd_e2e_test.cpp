@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/event_table.h"
+#include "testkit/event_builder.h"
 #include "testkit/host.h"
 #include "testkit/vrn_data.h"
 #include "tmux_session.h"
@@ -20,16 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using testkit::ReadHost;
 using testkit::WriteHost;
-
-vrn::EventRecord Event(vrn::PackedDate date, const char* description) {
-  vrn::EventRecord e;
-  e.Description.Assign(description);
-  e.CategoryCode.Assign("MSC");
-  e.Repetition = vrn::RepetitionCode::kNone;
-  e.Date = date;
-  e.Time = vrn::kNoTime;
-  return e;
-}
 
 // A day some weeks after today (the conflict check looks up to a year ahead): its PackedDate and
 // its text as the command line gives it.
@@ -109,7 +100,7 @@ TEST_F(QuickAddE2e, FromAShellScriptAConflictIsAnsweredOnTheInput) {
   for (const Case& c : {Case{"n", 1, false}, Case{"y", 2, true}}) {
     SCOPED_TRACE(c.answer);
     const SoonDate soon = InSomeWeeks();
-    WriteData({Event(soon.packed, "Dinner")});
+    WriteData({testkit::EventOn(soon.packed, "Dinner").Unpadded()});
     int status = -1;
     const std::string out = Shell("(sleep 1; printf " + std::string(c.answer) + ") | (" + InData() +
                                       Vrn() + " " + soon.text + " HOL 7 Party) 2>&1",

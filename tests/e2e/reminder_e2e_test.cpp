@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/event_table.h"
+#include "testkit/event_builder.h"
 #include "testkit/host.h"
 #include "testkit/vrn_data.h"
 #include "tmux_session.h"
@@ -20,18 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using testkit::ReadHost;
 using testkit::WriteHost;
-
-vrn::EventRecord Event(vrn::PackedDate date, const char* description, int notify,
-                       std::int16_t time = vrn::kNoTime) {
-  vrn::EventRecord e;
-  e.Description.Assign(description);
-  e.CategoryCode.Assign("MSC");
-  e.Repetition = vrn::RepetitionCode::kNone;
-  e.Date = date;
-  e.NotifyDays = static_cast<std::uint8_t>(notify);
-  e.Time = time;
-  return e;
-}
 
 // The foreground colour (SGR 30..37, 90..97, or 39 for the default) in which a text starts in
 // a pane captured with its escape sequences: the last one set before it.
@@ -67,10 +56,12 @@ class ReminderE2e : public ::testing::Test {
 
 // Monday 8 January 1990: one event missed yesterday, two today, one tomorrow.
 TEST_F(ReminderE2e, ReportInColourStaysOnTheTerminal) {
-  WriteHost(data_ / "VRN.DAT",
-            testkit::EventFile({Event(19900107, "Old appointment", 0),
-                                Event(19900108, "9:00 AM Staff meeting", 0, 900),
-                                Event(19900108, "Dentist", 0), Event(19900109, "Car service", 2)}));
+  WriteHost(
+      data_ / "VRN.DAT",
+      testkit::EventFile({testkit::EventOn(19900107, "Old appointment").Unpadded(),
+                          testkit::EventOn(19900108, "9:00 AM Staff meeting").Unpadded().At(900),
+                          testkit::EventOn(19900108, "Dentist").Unpadded(),
+                          testkit::EventOn(19900109, "Car service").Unpadded().Notice(2)}));
   WriteHost(data_ / "VRN_CAT.DAT", testkit::DefaultCategoryFile());
   WriteHost(data_ / "VRN_COL.DAT", testkit::DefaultColourFile());
 

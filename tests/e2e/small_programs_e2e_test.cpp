@@ -62,6 +62,11 @@ TEST_F(SmallProgramsE2e, SetUpCopiesTheDistributionIntoDriveC) {
     const fs::path installed = drive_c_ / "VRN" / name;
     ASSERT_TRUE(fs::exists(installed)) << name;
     EXPECT_EQ(ReadHost(installed), ReadHost(entry.path())) << name;
+    // A copied program runs like the one it was copied from.
+    const fs::perms exec = fs::perms::owner_exec;
+    EXPECT_EQ(fs::status(installed).permissions() & exec,
+              fs::status(entry.path()).permissions() & exec)
+        << name;
     ++copied;
   }
   EXPECT_GE(copied, 4);  // at least the two adders, README.TXT and VRN.DOC

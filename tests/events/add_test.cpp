@@ -48,7 +48,7 @@ TEST_P(AddOnCalendarTest, StoresTheDialoguesAnswers) {
   EXPECT_EQ(e.CategoryCode.Text(), c.category);
 }
 
-const std::vector<EventRecord> kMeetingToday = {Event(19900108, "Meeting")};
+const std::vector<EventRecord> kMeetingToday = {EventOn(19900108, "Meeting")};
 
 INSTANTIATE_TEST_SUITE_P(
     Dialogue, AddOnCalendarTest,

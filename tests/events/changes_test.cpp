@@ -39,9 +39,9 @@ std::vector<std::string> EntryNames(int first, int last, int skip = 0) {
 INSTANTIATE_TEST_SUITE_P(
     Delete, DeleteFromDayTest,
     ::testing::Values(
-        DayCase{"OneEventYes", {Event(19900108, "Meeting")}, "dyy", {}},
-        DayCase{"OneEventNo", {Event(19900108, "Meeting")}, "dn", {"Meeting"}},
-        DayCase{"OneEventNotSure", {Event(19900108, "Meeting")}, "dyn", {"Meeting"}},
+        DayCase{"OneEventYes", {EventOn(19900108, "Meeting")}, "dyy", {}},
+        DayCase{"OneEventNo", {EventOn(19900108, "Meeting")}, "dn", {"Meeting"}},
+        DayCase{"OneEventNotSure", {EventOn(19900108, "Meeting")}, "dyn", {"Meeting"}},
         DayCase{"ChosenByNumber", Entries(19900108, 3), "d2<Enter>y", {"Entry 10", "Entry 12"}},
         DayCase{"ZeroChoosesNothing",
                 Entries(19900108, 3),
@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DeleteFromDay, RepeatedOccurrencesAreNotListed) {
   Ops vrn;
-  vrn.Add({Event(19900101, "Weekly", 'W'), Event(19900108, "Meeting")});
+  vrn.Add({EventOn(19900101, "Weekly").Repeats('W'), EventOn(19900108, "Meeting")});
   vrn.state.RepeatDisplay = true;
   vrn.RunSection("dyy");
   EXPECT_EQ(vrn.Descriptions(), std::vector<std::string>{"Weekly"});
@@ -71,7 +71,7 @@ TEST(DeleteFromDay, ThePickListHoldsAtMostSixtyFour) {
 
 TEST(DeleteFromDay, OneEventAsksWithTheOperationAfterTwoBlanks) {
   Ops vrn;
-  vrn.Add(Event(19900108, "Meeting"));
+  vrn.Add(EventOn(19900108, "Meeting"));
   vrn.RunSection("d");
   EXPECT_TRUE(vrn.ScreenHas("  Delete the event (Y/N)"));
 }
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Delete, DeleteByNumberTest,
 
 TEST(DeleteByNumber, CategoryViewCountsTheDayDown) {
   Ops vrn;
-  vrn.Add({Event(19900120, "Mine"), Event(19900120, "Other", ' ', 0, "HOL")});
+  vrn.Add({EventOn(19900120, "Mine"), EventOn(19900120, "Other").Category("HOL")});
   vrn.ShowCategoryOnly("MSC");
   std::int16_t top = 1;
   vrn.Keys("1<Enter>yy", [&] { DeleteByNumber(vrn.state, *vrn.section, top); });
@@ -146,8 +146,10 @@ TEST_P(EditFromDayTest, ReturnKeepsAllButTheMark) {
   EXPECT_EQ(vrn.state.Events->Slot(1), c.after);
 }
 
-const EventRecord kWeeklyToday = Event(19900108, "Dentist", 'W', 5, "HOL");
-const EventRecord kMarkedLater = Event(19900115, "Dentist", 'W', 35, "HOL");
+const EventRecord kWeeklyToday =
+    EventOn(19900108, "Dentist").Category("HOL").Repeats('W').Notice(5);
+const EventRecord kMarkedLater =
+    EventOn(19900115, "Dentist").Category("HOL").Repeats('W').Notice(35);
 
 INSTANTIATE_TEST_SUITE_P(
     Edit, EditFromDayTest,
@@ -191,13 +193,14 @@ class EditNewRepetitionTest : public ::testing::TestWithParam<NewRepetitionCase>
 TEST_P(EditNewRepetitionTest, RunsOnlyTheFutureScan) {
   const NewRepetitionCase& c = GetParam();
   Ops vrn;
-  vrn.Add({Event(19900108, "Meeting"), Event(19900108, "Other"), Event(19900115, "Later")});
+  vrn.Add({EventOn(19900108, "Meeting"), EventOn(19900108, "Other"), EventOn(19900115, "Later")});
   vrn.RunSection("e1<Enter>/w<Enter><Enter><Enter>");
   EXPECT_TRUE(vrn.ScreenHas(" The event's repetition crosses this event.  Add event (Y/N)"));
   EXPECT_FALSE(vrn.ScreenHas("scheduled for this day too"));
 
   Ops answered;
-  answered.Add({Event(19900108, "Meeting"), Event(19900108, "Other"), Event(19900115, "Later")});
+  answered.Add(
+      {EventOn(19900108, "Meeting"), EventOn(19900108, "Other"), EventOn(19900115, "Later")});
   answered.RunSection("e1<Enter>/w<Enter><Enter><Enter>" + c.answer);
   EXPECT_EQ(answered.EventNamed("Meeting").Repetition, c.after);
 }
@@ -210,14 +213,14 @@ INSTANTIATE_TEST_SUITE_P(Edit, EditNewRepetitionTest,
 
 TEST(EditByNumber, CategoryViewParksAnEventThatChangesCategory) {
   Ops vrn;
-  vrn.Add({Event(19900120, "First"), Event(19900121, "Second"), Event(19900122, "Third")});
+  vrn.Add({EventOn(19900120, "First"), EventOn(19900121, "Second"), EventOn(19900122, "Third")});
   vrn.ShowCategoryOnly("MSC");
   std::int16_t top = 1;
   vrn.Keys("2<Enter>y<Enter><Enter>hol<Enter>",
            [&] { EditByNumber(vrn.state, *vrn.section, top); });
   EXPECT_EQ(vrn.Descriptions(), (std::vector<std::string>{"First", "Third"}));
   EXPECT_EQ(vrn.state.Colours.PaintedBackground, kRepaintBackground);
-  const std::vector<EventRecord> parked = vrn.ParkedEvents();
+  const std::vector<EventRecord> parked = testkit::ReadRecordFile(vrn.pc, "VRN_TMP.DAT").events;
   ASSERT_EQ(parked.size(), 1u);
   EXPECT_EQ(parked[0].CategoryCode.Text(), "HOL");
   EXPECT_EQ(parked[0].Date, 19900121);
@@ -244,8 +247,8 @@ TEST_P(CopyOrMoveFromDayTest, PutsTheEventOnTheDate) {
   EXPECT_EQ(got, c.after);
 }
 
-const std::vector<EventRecord> kMeetingAndBusy = {Event(19900108, "Meeting"),
-                                                  Event(19900120, "Busy")};
+const std::vector<EventRecord> kMeetingAndBusy = {EventOn(19900108, "Meeting"),
+                                                  EventOn(19900120, "Busy")};
 
 std::vector<std::pair<std::string, PackedDate>> SixteenThenMeeting() {
   std::vector<std::pair<std::string, PackedDate>> out = {{"Meeting", 19900108}};
@@ -256,7 +259,7 @@ std::vector<std::pair<std::string, PackedDate>> SixteenThenMeeting() {
 
 std::vector<EventRecord> SixteenAndMeeting() {
   std::vector<EventRecord> events = Entries(19900120, 16);
-  events.push_back(Event(19900108, "Meeting"));
+  events.push_back(EventOn(19900108, "Meeting"));
   return events;
 }
 
@@ -264,11 +267,11 @@ INSTANTIATE_TEST_SUITE_P(
     CopyMove, CopyOrMoveFromDayTest,
     ::testing::Values(
         CopyCase{"Copy",
-                 {Event(19900108, "Meeting")},
+                 {EventOn(19900108, "Meeting")},
                  "cy1-20-1990<Enter>",
                  {{"Meeting", 19900108}, {"Meeting", 19900120}}},
         CopyCase{
-            "Move", {Event(19900108, "Meeting")}, "my1-20-1990<Enter>", {{"Meeting", 19900120}}},
+            "Move", {EventOn(19900108, "Meeting")}, "my1-20-1990<Enter>", {{"Meeting", 19900120}}},
         CopyCase{"MoveDeclined",
                  kMeetingAndBusy,
                  "my1-20-1990<Enter>n",
@@ -282,17 +285,18 @@ INSTANTIATE_TEST_SUITE_P(
                  "cy1-20-1990<Enter>n",
                  {{"Meeting", 19900108}, {"Busy", 19900120}}},
         CopyCase{"PastDateRefused",
-                 {Event(19900108, "Meeting")},
+                 {EventOn(19900108, "Meeting")},
                  "my1-7-1990<Enter> ",
                  {{"Meeting", 19900108}}},
-        CopyCase{"EscAtTheDate", {Event(19900108, "Meeting")}, "my<Esc>", {{"Meeting", 19900108}}},
+        CopyCase{
+            "EscAtTheDate", {EventOn(19900108, "Meeting")}, "my<Esc>", {{"Meeting", 19900108}}},
         CopyCase{"SixteenOnTheDateAreNoLimit", SixteenAndMeeting(), "cy1-20-1990<Enter>y",
                  SixteenThenMeeting()}),
     [](const auto& info) { return info.param.name; });
 
 TEST(CopyFromDay, KeepsTheRepetitionAndDropsTheMark) {
   Ops vrn;
-  vrn.Add(Event(19900108, "Dentist", 'W', 33));
+  vrn.Add(EventOn(19900108, "Dentist").Repeats('W').Notice(33));
   vrn.RunSection("cy1-20-1990<Enter>");
   ASSERT_EQ(vrn.state.Events->Count, 2);
   EXPECT_EQ(vrn.state.Events->Slot(1).NotifyDays, 33);
@@ -304,7 +308,7 @@ TEST(CopyFromDay, KeepsTheRepetitionAndDropsTheMark) {
 
 TEST(CopyFromDay, PastDateShowsToday) {
   Ops vrn;
-  vrn.Add(Event(19900108, "Meeting"));
+  vrn.Add(EventOn(19900108, "Meeting"));
   vrn.RunSection("cy1-7-1990<Enter>");
   EXPECT_TRUE(vrn.ScreenHas("    You cannot enter any date before todays date of 1-8-1990! "));
 }
@@ -369,14 +373,14 @@ TEST(CopyOrMoveByNumber, MoveOnAFullTable) {
 
 TEST(CopyOrMoveByNumber, PastListCopyWaitsInTheParkFile) {
   Ops vrn;
-  vrn.Add({Event(19891201, "Old one", 'M', 34), Event(19891105, "Older")});
+  vrn.Add({EventOn(19891201, "Old one").Repeats('M').Notice(34), EventOn(19891105, "Older")});
   vrn.state.View = SectionView::kArchive;
   const EventTable before = *vrn.state.Events;
   std::int16_t top = 1;
   vrn.Keys("1<Enter>y1-20-1990<Enter>",
            [&] { CopyOrMoveByNumber(vrn.state, *vrn.section, "Copy", top); });
   EXPECT_EQ(*vrn.state.Events, before);
-  const std::vector<EventRecord> parked = vrn.ParkedEvents();
+  const std::vector<EventRecord> parked = testkit::ReadRecordFile(vrn.pc, "VRN_TMP.DAT").events;
   ASSERT_EQ(parked.size(), 1u);
   EXPECT_EQ(parked[0].Date, 19900120);
   EXPECT_EQ(parked[0].NotifyDays, 4);
@@ -385,7 +389,7 @@ TEST(CopyOrMoveByNumber, PastListCopyWaitsInTheParkFile) {
 
 TEST(CopyOrMoveByNumber, CategoryViewCountsTheMovedEvent) {
   Ops vrn;
-  vrn.Add({Event(19900120, "Mine"), Event(19900120, "Other", ' ', 0, "HOL")});
+  vrn.Add({EventOn(19900120, "Mine"), EventOn(19900120, "Other").Category("HOL")});
   vrn.ShowCategoryOnly("MSC");
   std::int16_t top = 1;
   vrn.Keys("1<Enter>y1-25-1990<Enter>",

@@ -7,27 +7,21 @@
 #include <string_view>
 #include <vector>
 
-#include "calendar/calendar_fixture.h"
 #include "core/side_records.h"
 #include "platform/headless.h"
+#include "tests/events/calendar_fixture.h"
 
 namespace vrn::events_test {
 
 using calendar_test::On;
 
-inline EventRecord Event(PackedDate date, std::string_view description, char repetition = ' ',
-                         int notify = 0, std::string_view category = "MSC") {
-  EventRecord e = calendar_test::Event(date, description, repetition);
-  e.NotifyDays = static_cast<std::uint8_t>(notify);
-  e.CategoryCode.Assign(category);
-  return e;
-}
+using testkit::EventOn;
 
 // n events on one date, "Entry 10", "Entry 11", ... (so that they sort as they are numbered).
 inline std::vector<EventRecord> Entries(PackedDate date, int n, std::string_view category = "MSC") {
   std::vector<EventRecord> events;
   for (int i = 0; i < n; ++i) {
-    events.push_back(Event(date, "Entry " + std::to_string(10 + i), ' ', 0, category));
+    events.push_back(EventOn(date, "Entry " + std::to_string(10 + i)).Category(category));
   }
   return events;
 }
@@ -37,18 +31,17 @@ inline std::vector<EventRecord> Daily(int n) {
   std::vector<EventRecord> events;
   PackedDate date = 19900201;
   for (int i = 1; i <= n; ++i) {
-    events.push_back(Event(date, "Event " + std::to_string(i)));
+    events.push_back(EventOn(date, "Event " + std::to_string(i)));
     date = StepDaily(date);
   }
   return events;
 }
 
+// As a list display finds it once the calendar was drawn, with the two standard categories.
 struct Ops : calendar_test::Vrn {
-  explicit Ops(testkit::PcOptions options = On(1990, 1, 8)) : Vrn(options) {
-    state.Categories = DefaultCategoryTable();
-    // As a list display finds it once the calendar was drawn.
-    state.Colours.PaintedBackground = state.Colours.Background;
-  }
+  explicit Ops(testkit::PcOptions options = On(1990, 1, 8))
+      : Vrn(options,
+            {.painted = testkit::Painted::kBackground, .categories = true, .table_loaded = true}) {}
 
   // Runs an operation with the keys typed ahead; when the keys run out first the screen and the
   // state stay as they were while the program waited.
@@ -87,15 +80,9 @@ struct Ops : calendar_test::Vrn {
     return state.Events->Slot(slot > 0 ? slot : 1);
   }
 
+  // The older reader, kept for tests not yet on testkit::ReadRecordFile.
   std::vector<EventRecord> ParkedEvents() const {
-    const std::string bytes = pc.ReadFile("VRN_TMP.DAT");
-    std::vector<EventRecord> out;
-    for (std::size_t at = EventRecord::kSize; at + EventRecord::kSize <= bytes.size();
-         at += EventRecord::kSize) {
-      const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data() + at);
-      out.push_back(EventRecord::Decode(std::span(p, EventRecord::kSize)));
-    }
-    return out;
+    return testkit::ReadRecordFile(pc, "VRN_TMP.DAT").events;
   }
 
   // The display by category of code: the day counts of the whole table, then only that

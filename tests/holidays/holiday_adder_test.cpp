@@ -12,6 +12,8 @@
 
 #include "core/event_table.h"
 #include "platform/cp437.h"
+#include "testkit/case_names.h"
+#include "testkit/event_builder.h"
 #include "testkit/faults.h"
 #include "testkit/test_pc.h"
 
@@ -29,16 +31,7 @@ PcOptions On(int year, int month, int day) {
   return options;
 }
 
-EventRecord UserEvent(std::string_view description, PackedDate date) {
-  EventRecord r;
-  r.Description = description;
-  r.CategoryCode = "MSC";
-  r.Repetition = RepetitionCode::kNone;
-  r.Date = date;
-  r.NotifyDays = 5;
-  r.Time = kNoTime;
-  return r;
-}
+using testkit::EventOn;
 
 std::string Bytes(const std::vector<std::uint8_t>& v) {
   return std::string(v.begin(), v.end());
@@ -206,7 +199,11 @@ INSTANTIATE_TEST_SUITE_P(
         YearCase{1990, 7, 4, "Hiroshima Day", 19900906}, YearCase{1990, 7, 4, "Flag Day", 19910614},
         // Same month, earlier day: next year.
         YearCase{1996, 2, 13, "Lincoln's birthday", 19970212},
-        YearCase{1996, 2, 13, "Valentine's Day", 19960214}));
+        YearCase{1996, 2, 13, "Valentine's Day", 19960214}),
+    [](const auto& info) {
+      return std::to_string(info.param.year) + "_" + std::to_string(info.param.month) + "_" +
+             std::to_string(info.param.day) + "_" + testkit::CaseName(info.param.name);
+    });
 
 TEST(HolidayAdder, NoDateBeyondTheCalendarIsWritten) {
   TestPc pc(On(2050, 7, 4));
@@ -243,8 +240,8 @@ TEST(HolidayAdder, UserDescriptionMatchesOnlyWithTheSameLength) {
   // Typed in the main program, descriptions are padded to 50: the user's "April Fools' Day"
   // does not stop the 49-character holiday, the user's "Christmas Day" does.
   fixture.Count = 2;
-  fixture.Slot(1) = UserEvent(Padded("April Fools' Day"), 19900401);
-  fixture.Slot(2) = UserEvent(Padded("Christmas Day"), 19901225);
+  fixture.Slot(1) = EventOn(19900401, "April Fools' Day").Notice(5);
+  fixture.Slot(2) = EventOn(19901225, "Christmas Day").Notice(5);
   WriteTable(pc, fixture);
   ASSERT_EQ(RunAdder(pc, FixedDateHolidays()), 0);
   const EventTable table = ReadTable(pc);
@@ -295,7 +292,7 @@ TEST(Holidays1990, LaterYearsOnlyReportDuplicates) {
     TestPc pc(when);
     EventTable fixture;
     fixture.Count = 1;
-    fixture.Slot(1) = UserEvent(Padded("Good Friday"), 19900413);
+    fixture.Slot(1) = EventOn(19900413, "Good Friday").Notice(5);
     WriteTable(pc, fixture);
     ASSERT_EQ(RunAdder(pc, Holidays1990()), 0);
     EXPECT_EQ(ReadTable(pc).Count, 1);
@@ -307,8 +304,9 @@ TEST(HolidayAdder, FullTableIsNeverAppendedPast) {
   TestPc pc(On(1990, 1, 8));
   EventTable fixture;
   fixture.Count = 724;
-  fixture.Slot(1) = UserEvent(Padded("Groundhog Day"), 19900202);
-  for (int i = 2; i <= 724; ++i) fixture.Slot(i) = UserEvent("Meeting", 19900301);
+  fixture.Slot(1) = EventOn(19900202, "Groundhog Day").Notice(5);
+  for (int i = 2; i <= 724; ++i)
+    fixture.Slot(i) = EventOn(19900301, "Meeting").Notice(5).Unpadded();
   WriteTable(pc, fixture);
   ASSERT_EQ(RunAdder(pc, FixedDateHolidays()), 0);
   const EventTable table = ReadTable(pc);
@@ -359,20 +357,21 @@ TEST_P(DamagedFile, IsRefusedAndLeftAlone) {
 std::string WithCount(std::int16_t count) {
   EventTable t;
   t.Count = count;
-  for (int i = 1; i <= std::min<int>(count, 725); ++i) t.Slot(i) = UserEvent("x", 19900301);
+  for (int i = 1; i <= std::min<int>(count, 725); ++i)
+    t.Slot(i) = EventOn(19900301, "x").Notice(5).Unpadded();
   return Bytes(t.Encode());
 }
 
 std::string WithRecord(const EventRecord& r) {
   EventTable t;
   t.Count = 2;
-  t.Slot(1) = UserEvent("fine", 19900301);
+  t.Slot(1) = EventOn(19900301, "fine").Notice(5).Unpadded();
   t.Slot(2) = r;
   return Bytes(t.Encode());
 }
 
 EventRecord Altered(std::function<void(EventRecord&)> change) {
-  EventRecord r = UserEvent("party", 19900301);
+  EventRecord r = EventOn(19900301, "party").Notice(5).Unpadded();
   change(r);
   return r;
 }
@@ -409,6 +408,38 @@ TEST(HolidayAdder, DirectoryInUseWritesNothing) {
   // Once the other program is done the adder runs.
   EXPECT_EQ(RunAdder(pc, FixedDateHolidays()), 0);
   EXPECT_EQ(ReadTable(pc).Count, 24);
+}
+
+TEST(HolidayAdder, AddsToTheEventFileOfTheDataDirectory) {
+  struct Case {
+    const char* start;
+    bool start_has_file;
+    const char* added_to;
+  };
+  const std::vector<Case> cases = {
+      {"D:\\", false, "C:\\VRN\\VRN.DAT"},
+      {"D:\\DATA", true, "D:\\DATA\\VRN.DAT"},
+      {"C:\\VRN", true, "C:\\VRN\\VRN.DAT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    PcOptions options = On(1990, 1, 8);
+    options.start_dir = c.start;
+    TestPc pc(options);
+    WriteTable(pc, EventTable{});
+    if (c.start_has_file)
+      pc.WriteFile(std::string(c.start) + "\\VRN.DAT", Bytes(EventTable{}.Encode()));
+    EXPECT_EQ(RunAdder(pc, FixedDateHolidays()), 0);
+    for (const std::string& file : {std::string(kDat), std::string(c.start) + "\\VRN.DAT"}) {
+      if (!pc.Exists(file)) continue;
+      EventTable table;
+      const std::string bytes = pc.ReadFile(file);
+      ASSERT_EQ(bytes.size(), EventTable::kSize) << file;
+      table.DecodeFrom(
+          std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+      EXPECT_EQ(table.Count, file == c.added_to ? 24 : 0) << file;
+    }
+  }
 }
 
 TEST(HolidayAdder, ALockThatCannotBeTakenStopsItBeforeAnythingIsWritten) {

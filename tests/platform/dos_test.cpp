@@ -245,7 +245,7 @@ TEST(HostDosConfig, MapsDrivesFromTheEnvironment) {
   EXPECT_EQ(DistributionDirectory("/opt/vrn/bin/"), fs::path("/opt/vrn/share/vrn/dist"));
 }
 
-TEST(HostDosConfig, TheHardDiskIsCreatedWhenTheDosStarts) {
+TEST(HostDosConfig, TheHardDiskIsMadeWithItsFirstDirectoryNotWhenTheDosStarts) {
   TempDir tmp;
   ScopedEnv env;
   env.Set("XDG_DATA_HOME", tmp.path().c_str());
@@ -254,11 +254,33 @@ TEST(HostDosConfig, TheHardDiskIsCreatedWhenTheDosStarts) {
   config.start_directory = tmp.path();
   Dos dos(
       config, [] { return LocalDateTime{}; }, nullptr);
-  EXPECT_TRUE(fs::is_directory(tmp.path() / "vrn" / "C"));
+  EXPECT_FALSE(fs::exists(tmp.path() / "vrn"));
+  EXPECT_EQ(dos.ChDir("C:\\VRN"), doserr::kDriveNotReady);
+  EXPECT_FALSE(fs::exists(tmp.path() / "vrn"));
   EXPECT_EQ(dos.MkDir("C:\\VRN"), doserr::kOk);
   EXPECT_TRUE(fs::is_directory(tmp.path() / "vrn" / "C" / "VRN"));
   // A: (the distribution directory) does not exist here: no disk in the drive.
   EXPECT_EQ(dos.Open("A:\\VRN.EXE", FileMode::kRead).error, doserr::kDriveNotReady);
+}
+
+TEST_F(DosTest, NewProgramFilesMayBeRunAndOtherFilesNot) {
+  struct Case {
+    const char* name;
+    FileMode mode;
+    bool runs;
+  };
+  const std::vector<Case> cases = {
+      {"VRN.EXE", FileMode::kReplace, true},      {"TOOL.COM", FileMode::kCreate, true},
+      {"vrn.exe", FileMode::kReplace, true},      {"VRN.DAT", FileMode::kReplace, false},
+      {"AUTOEXEC.BAT", FileMode::kCreate, false}, {"EXE", FileMode::kCreate, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(Put(std::string("C:\\") + c.name, "MZ", c.mode), doserr::kOk);
+    const std::optional<fs::path> host = dos().HostPath(std::string("C:\\") + c.name);
+    ASSERT_TRUE(host);
+    EXPECT_EQ((fs::status(*host).permissions() & fs::perms::owner_exec) != fs::perms::none, c.runs);
+  }
 }
 
 TEST_F(DosTest, ReportsOpenFailuresWithDosCodes) {

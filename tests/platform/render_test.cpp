@@ -111,7 +111,7 @@ TEST_F(RendererTest, FullRedrawOnDemand) {
 
 TEST_F(RendererTest, SmallTerminalGetsANoticeUntilItGrows) {
   const std::string notice = Frame(kHidden, 79, 25);
-  EXPECT_NE(notice.find("Varnel needs a terminal of at least 80 x 25; this one is 79 x 25."),
+  EXPECT_NE(notice.find("Varnel needs a terminal of at least 80 x 24; this one is 79 x 25."),
             std::string::npos);
   EXPECT_NE(notice.find("\x1b[2J"), std::string::npos);
   // Nothing new to say while the size stays, whatever the program draws meanwhile.
@@ -131,11 +131,72 @@ TEST_F(RendererTest, SmallTerminalGetsANoticeUntilItGrows) {
     p = next;
   }
   EXPECT_EQ(joined, SmallTerminalNotice(30, 10));
+  // Too narrow for one line: each clause on a line of its own, not broken in mid-sentence.
+  const std::string sixty = WithoutEscapes(Frame(kHidden, 60, 20));
+  EXPECT_EQ(sixty, "Varnel needs a terminal of at least 80 x 24;this one is 60 x 20.");
+  EXPECT_EQ(Frame(kHidden, 80, 23).find("80 x 23") != std::string::npos, true);
   // Grown large enough: the screen again, in full, at the top left.
   const std::string back = Frame(kHidden, 100, 30);
   EXPECT_EQ(back.rfind("\x1b[0m\x1b[2J", 0), 0u);
   EXPECT_EQ(back.find("\x1b[H"), back.find("\x1b[2J") + 4);
   EXPECT_EQ(WithoutEscapes(back)[0], 'Q');
+}
+
+TEST(FirstShownRow, TwentyFourRowsLeaveOutTheRowThatIsNotNeeded) {
+  // The bottom edge of a box, as under the Event section's key bar.
+  const std::string box_edge = "\xC8" + std::string(78, '\xCD') + "\xBC";
+  struct Case {
+    const char* name;
+    std::string last_row;  // what row 25 holds
+    CursorState cursor;
+    int rows;
+    int first;
+  };
+  const std::vector<Case> cases = {
+      {"a blank last row", "", kHidden, 24, 1},
+      {"the bottom edge of a box", box_edge, kHidden, 24, 1},
+      {"text on the last row", " Press any key to continue ...", kHidden, 24, 2},
+      {"the cursor on the last row", "", CursorState{1, 25, true}, 24, 2},
+      {"the cursor on the first row", "Text", CursorState{5, 1, true}, 24, 1},
+      {"a hidden cursor on the last row", box_edge, CursorState{1, 25, false}, 24, 1},
+      {"text and the cursor in the middle", "Text", CursorState{5, 12, true}, 24, 2},
+      {"a full-size terminal", "Text", CursorState{1, 25, true}, 25, 1},
+      {"a taller terminal", "Text", kHidden, 40, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Screen screen;
+    screen.Put(1, 1, 'T');
+    for (std::size_t i = 0; i < c.last_row.size(); ++i) {
+      screen.Put(static_cast<int>(i) + 1, 25, static_cast<std::uint8_t>(c.last_row[i]));
+    }
+    EXPECT_EQ(FirstShownRow(screen.cells(), c.cursor, c.rows), c.first);
+  }
+}
+
+TEST(Renderer, TwentyFourRowsShowTheScreenFromItsFirstShownRow) {
+  auto text = [](const std::string& out) {
+    std::string shown = WithoutEscapes(out);
+    std::erase(shown, ' ');
+    return shown;
+  };
+  Screen screen;
+  screen.Put(1, 1, 'T');
+  screen.Put(1, 24, 'Y');
+  Renderer renderer;
+  // The last row blank: rows 1..24 on the terminal's rows 1..24.
+  std::string out =
+      renderer.Frame(screen.cells(), CursorState{3, 24, true}, Adapter::kColour, 80, 24);
+  EXPECT_EQ(text(out), "TY");
+  EXPECT_NE(out.find("\x1b[24;1HY"), std::string::npos) << out;
+  EXPECT_NE(out.find("\x1b[24;3H"), std::string::npos) << out;
+  // A line on row 25 and the cursor after it: rows 2..25, one up; the whole screen again.
+  screen.Put(1, 25, 'Z');
+  out = renderer.Frame(screen.cells(), CursorState{2, 25, true}, Adapter::kColour, 80, 24);
+  EXPECT_EQ(out.rfind("\x1b[0m\x1b[2J", 0), 0u);
+  EXPECT_EQ(text(out), "YZ");
+  EXPECT_NE(out.find("\x1b[23;1HY"), std::string::npos) << out;
+  EXPECT_EQ(out.substr(out.size() - 7), "\x1b[24;2H") << out;
 }
 
 TEST(CellStyle, ColourAttributes) {

@@ -18,7 +18,7 @@ class PrintCalendarTest : public PrintTest {
   PrintCalendarTest() : PrintTest(On(1998, 2, 10)) {}
   void ShowFebruary(bool with_events = true) {
     if (with_events) {
-      SetEvents({Event(19980210, "Dentist"), Event(19980203, "Choir practice", "MSC", 'W')});
+      SetEvents({EventOn(19980210, "Dentist"), EventOn(19980203, "Choir practice").Repeats('W')});
     }
     state.RepeatDisplay = true;
     ShowMonth(1998, 2, 10);
@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, NothingPrintedTest,
 class SectionPrintTest : public PrintTest, public ::testing::WithParamInterface<CharacterSetCase> {
  protected:
   SectionPrintTest() : PrintTest(WithoutClock()) {
-    SetEvents({Event(19900110, "Sooner"), Event(19900108, "Today")});
+    SetEvents({EventOn(19900110, "Sooner"), EventOn(19900108, "Today")});
   }
   // DOS 2.10 runs the section without the clock, so that the fixture's copies of the screen
   // hold no clock.

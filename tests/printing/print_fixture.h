@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "events/calendar_display.h"
-#include "lists/lists_fixture.h"
 #include "platform/cp437.h"
 #include "printing/print.h"
+#include "tests/events/lists_fixture.h"
 
 namespace vrn::printtest {
 
-using liststest::Event;
 using liststest::On;
+using testkit::EventOn;
 
 // What every printout starts with: the empty line of the printer check.
 inline constexpr std::string_view kCheckLine = "\r\n";

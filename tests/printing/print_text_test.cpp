@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/store.h"
 #include "events/options_menu.h"
 #include "print_fixture.h"
 #include "program/event_file.h"
@@ -14,12 +15,13 @@ namespace vrn::printtest {
 namespace {
 
 // The events of the table and their printed lines.
-const std::vector<EventRecord> kEvents = {Event(19891114, "Flu shot"),
-                                          Event(19900105, "New Year party", "HOL"),
-                                          Event(19900305, "Dentist", "MSC", 'M'),
-                                          Event(19901230, "Concert"),
-                                          Event(19901231, "Year end", "HOL", 'A'),
-                                          Event(19910201, "Tax papers")};
+const std::vector<EventRecord> kEvents = {
+    EventOn(19891114, "Flu shot"),
+    EventOn(19900105, "New Year party").Category("HOL"),
+    EventOn(19900305, "Dentist").Repeats('M'),
+    EventOn(19901230, "Concert"),
+    EventOn(19901231, "Year end").Category("HOL").Repeats('A'),
+    EventOn(19910201, "Tax papers")};
 const std::string kFluShot = Line("11-14-1989 Tuesday      ", "Flu shot");
 const std::string kParty = Line(" 1- 5-1990 Friday       ", "New Year party");
 const std::string kDentist = Line(" 3- 5-1990 Monday    M  ", "Dentist");
@@ -139,8 +141,8 @@ TEST_P(PrintFromViewTest, PrintsWhatTheDisplayShows) {
   AddCategory("HOL", "Holidays");
   SetEvents(kEvents);
   ASSERT_TRUE(SaveEventTable(state));
-  pc.WriteFile("VRN_OLD.DAT",
-               liststest::RecordFile({Event(19891201, "Older one"), Event(19891224, "Old one")}));
+  pc.WriteFile("VRN_OLD.DAT", EncodeRecordFile(std::vector<EventRecord>{
+                                  EventOn(19891201, "Older one"), EventOn(19891224, "Old one")}));
   pc.Type(c.keys);
   RunMenuCommand(state, section, c.view);
   if (ListDisplayActive(state)) SpecialOptionsMenu(state, section);

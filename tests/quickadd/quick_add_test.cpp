@@ -224,7 +224,7 @@ TEST(Validation, DescriptionOfBlanksIsEmptyLeadingBlanksMoveToTheEnd) {
 // Whole runs with all four fields valid: the event is added at once and the confirmation stays.
 TEST(DirectPath, AddsTheEventAndLeavesTheConfirmation) {
   Pc p;
-  WriteDataFiles(p.pc, "C:\\VRN\\", {Event(19900301, "Later")});
+  WriteDataFiles(p.pc, "C:\\VRN\\", {EventOn(19900301, "Later").Unpadded()});
   EXPECT_EQ(p.Vrn({"12/25/90", "hol", "7", "2:15", "PM", "Christmas", "party"}), 0);
   EXPECT_TRUE(p.pc.io().ScriptEmpty());
   const EventTable table = SavedTable(p.pc);
@@ -258,7 +258,7 @@ TEST(DirectPath, DeclinedConflictAddsNothingAndPrintsNothing) {
   for (const char* answer : {"n", "y"}) {
     SCOPED_TRACE(answer);
     Pc p;
-    WriteDataFiles(p.pc, "C:\\VRN\\", {Event(19901225, "Dinner")});
+    WriteDataFiles(p.pc, "C:\\VRN\\", {EventOn(19901225, "Dinner").Unpadded()});
     EXPECT_EQ(p.Vrn({"12-25-1990", "HOL", "7", "Party"}, std::string("<Wait:100>") + answer), 0);
     EXPECT_TRUE(p.Seen(" This event is scheduled for this day too."));
     const bool yes = std::string(answer) == "y";
@@ -282,7 +282,8 @@ TEST(DirectPath, AnnualEventOnFebruary29IsNotPossibleFromTheCommandLine) {
 
 TEST(DirectPath, AFullTableTakesNoMoreEvents) {
   std::vector<EventRecord> events;
-  for (int i = 0; i < EventTable::kMaxEvents; ++i) events.push_back(Event(20480101 + i % 28, "E"));
+  for (int i = 0; i < EventTable::kMaxEvents; ++i)
+    events.push_back(EventOn(20480101 + i % 28, "E").Unpadded());
   struct Case {
     const char* name;
     std::vector<std::string> args;

@@ -15,14 +15,16 @@
 #include "program/program_state.h"
 #include "quickadd/quick_add.h"
 #include "quickadd/quick_add_menu.h"
-#include "tests/startup/startup_fixture.h"
+#include "testkit/event_builder.h"
+#include "testkit/harness.h"
+#include "tests/apps/startup_fixture.h"
 
 namespace vrn::quickadd_test {
 
-using startup_test::Event;
 using startup_test::On;
 using startup_test::Pc;
 using startup_test::WriteDataFiles;
+using testkit::EventOn;
 
 // A date record for today with DOS's day of week.
 inline DateRec Today(int year, int month, int day) {
@@ -60,8 +62,7 @@ inline bool Blank(std::string_view screen) {
 struct MenuRun {
   explicit MenuRun(testkit::PcOptions options = On(1990, 1, 8))
       : p(options), state(p.pc.machine()) {
-    startup_test::PrepareState(p.pc, state);
-    state.Categories = DefaultCategoryTable();
+    testkit::PrepareState(state, {.categories = true});
   }
 
   // Runs the menu on the fields of the arguments with the keys; gives the fields as it left them.

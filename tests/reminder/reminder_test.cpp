@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/event_table.h"
-#include "tests/eventfile/vrn_fixture.h"
+#include "tests/program/vrn_fixture.h"
 
 namespace vrn::eventfile_test {
 namespace {
@@ -46,24 +46,30 @@ TEST(Reminder, EachKindOfLine) {
   };
   const std::string none = " There are no current or upcoming events.";
   const std::vector<Case> cases = {
-      {"today", On(1990, 1, 8), Event(19900108, "Dentist"), " Today is Dentist", 13, 1000},
-      {"today with a time", On(1990, 1, 8), Event(19900108, "2:15 PM Dentist", ' ', 0, 1415),
-       " Today at 2:15 PM Dentist", 13, 1000},
-      {"tomorrow", On(1990, 1, 8), Event(19900109, "Dentist", ' ', 1),
+      {"today", On(1990, 1, 8), EventOn(19900108, "Dentist").Unpadded(), " Today is Dentist", 13,
+       1000},
+      {"today with a time", On(1990, 1, 8),
+       EventOn(19900108, "2:15 PM Dentist").At(1415).Unpadded(), " Today at 2:15 PM Dentist", 13,
+       1000},
+      {"tomorrow", On(1990, 1, 8), EventOn(19900109, "Dentist").Notice(1).Unpadded(),
        " Tomorrow, Tuesday, is Dentist", 14, 500},
-      {"tomorrow with a time", On(1990, 1, 8), Event(19900109, "9:00 AM Dentist", ' ', 1, 900),
+      {"tomorrow with a time", On(1990, 1, 8),
+       EventOn(19900109, "9:00 AM Dentist").At(900).Notice(1).Unpadded(),
        " Tomorrow, Tuesday, at 9:00 AM Dentist", 14, 500},
-      {"Wednesday to Saturday", On(1990, 1, 10), Event(19900113, "Dentist", ' ', 5),
+      {"Wednesday to Saturday", On(1990, 1, 10), EventOn(19900113, "Dentist").Notice(5).Unpadded(),
        " Saturday, in 3 days, is Dentist", 14, 500},
-      {"six days with a time", On(1990, 1, 8), Event(19900114, "8:00 AM Dentist", ' ', 6, 800),
+      {"six days with a time", On(1990, 1, 8),
+       EventOn(19900114, "8:00 AM Dentist").At(800).Notice(6).Unpadded(),
        " Sunday, in 6 days, at 8:00 AM Dentist", 14, 500},
-      {"seven days", On(1990, 1, 8), Event(19900115, "Dentist", ' ', 7), " 7 days before Dentist",
-       14, 500},
-      {"into the next month", On(1992, 2, 20), Event(19920305, "Dentist", ' ', 14),
+      {"seven days", On(1990, 1, 8), EventOn(19900115, "Dentist").Notice(7).Unpadded(),
+       " 7 days before Dentist", 14, 500},
+      {"into the next month", On(1992, 2, 20), EventOn(19920305, "Dentist").Notice(14).Unpadded(),
        " 14 days before Dentist", 14, 500},
-      {"notice of 0 days", On(1990, 1, 8), Event(19900109, "Dentist"), none, 15, 0},
-      {"notice not yet begun", On(1990, 1, 8), Event(19900112, "Dentist", ' ', 3), none, 15, 0},
-      {"two month ends ahead", On(1990, 12, 1), Event(19910101, "Dentist", ' ', 28), none, 15, 0},
+      {"notice of 0 days", On(1990, 1, 8), EventOn(19900109, "Dentist").Unpadded(), none, 15, 0},
+      {"notice not yet begun", On(1990, 1, 8), EventOn(19900112, "Dentist").Notice(3).Unpadded(),
+       none, 15, 0},
+      {"two month ends ahead", On(1990, 12, 1), EventOn(19910101, "Dentist").Notice(28).Unpadded(),
+       none, 15, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -109,9 +115,10 @@ TEST(Reminder, TodaysNoticesAreMarkedAsGiven) {
   Vrn vrn;
   std::vector<EventRecord> events;
   for (const Case& c : cases) {
-    events.push_back(Event(19900108, "Today " + std::to_string(c.notify), ' ', c.notify));
+    events.push_back(
+        EventOn(19900108, "Today " + std::to_string(c.notify)).Notice(c.notify).Unpadded());
   }
-  events.push_back(Event(19900109, "Tomorrow", ' ', 1));
+  events.push_back(EventOn(19900109, "Tomorrow").Notice(1).Unpadded());
   Put(vrn, events);
   vrn.pc.Type("n<Enter>");
   ASSERT_EQ(RunSection(vrn), 0);
@@ -133,7 +140,7 @@ TEST(Reminder, TwentyThreeLinesWaitForReturn) {
     Vrn vrn;
     std::vector<EventRecord> events;
     for (int i = 1; i <= lines; ++i) {
-      events.push_back(Event(19900109, "Tomorrow " + std::to_string(i), ' ', 1));
+      events.push_back(EventOn(19900109, "Tomorrow " + std::to_string(i)).Notice(1).Unpadded());
     }
     Put(vrn, events);
     // Only Return ends the wait for more; "z" is for the last prompt. A key taken by the wait
@@ -157,7 +164,8 @@ TEST(Reminder, TwentyThreeLinesWaitForReturn) {
 TEST(Reminder, TodaysAgendaFile) {
   Vrn vrn;
   vrn.pc.WriteFile("TODAY.PRT", std::string(500, 'x'));  // yesterday's, replaced
-  Put(vrn, {Event(19900108, "Dentist"), Event(19900108, "9:00 AM Meeting", ' ', 0, 900)});
+  Put(vrn, {EventOn(19900108, "Dentist").Unpadded(),
+            EventOn(19900108, "9:00 AM Meeting").At(900).Unpadded()});
   vrn.pc.Type("n<Enter>");
   ASSERT_EQ(RunSection(vrn), 0);
   EXPECT_EQ(vrn.pc.ReadFile("TODAY.PRT"),
@@ -185,7 +193,7 @@ TEST(Reminder, TheAgendaHoldsEveryEventOfToday) {
   std::vector<EventRecord> events;
   std::string expected = "Today's agenda for Monday 1-8-1990 is:\r\n\r\n";
   for (int i = 10; i < 80; ++i) {  // 70 events, in table order
-    events.push_back(Event(19900108, "Event " + std::to_string(i)));
+    events.push_back(EventOn(19900108, "Event " + std::to_string(i)).Unpadded());
     expected += " Event " + std::to_string(i) + "\r\n";
   }
   expected += "\f\r\n";
@@ -198,7 +206,7 @@ TEST(Reminder, TheAgendaHoldsEveryEventOfToday) {
 TEST(Reminder, AgendaFileThatCannotBeWrittenIsReportedAndTheQuestionFollows) {
   Vrn vrn;
   std::filesystem::create_directories(vrn.pc.Host("TODAY.PRT"));
-  Put(vrn, {Event(19900108, "Dentist")});
+  Put(vrn, {EventOn(19900108, "Dentist").Unpadded()});
   vrn.pc.Type("<Wait:100><Enter>n<Enter>");
   ASSERT_EQ(RunSection(vrn), 0);
   EXPECT_TRUE(vrn.Seen("Drive fault!"));
@@ -229,7 +237,7 @@ TEST(Reminder, PrintingTheAgenda) {
     vrn.OnTick = [&] {
       if (vrn.pc.io().Millis() > 60000) printer.ready = true;
     };
-    Put(vrn, {Event(19900108, "Dentist")});
+    Put(vrn, {EventOn(19900108, "Dentist").Unpadded()});
     vrn.pc.Type(c.keys);
     ASSERT_EQ(RunSection(vrn), 0);
     EXPECT_TRUE(vrn.pc.io().ScriptEmpty());

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,10 @@ class TestPc {
   std::filesystem::path ProgramData() const { return root_ / "share"; }
   std::filesystem::path Host(std::string_view dos_path) const;
   void WriteFile(std::string_view dos_path, std::string_view bytes);
+  void WriteFile(std::string_view dos_path, std::span<const std::uint8_t> bytes) {
+    WriteFile(dos_path,
+              std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  }
   std::string ReadFile(std::string_view dos_path) const;
   bool Exists(std::string_view dos_path) const;
 

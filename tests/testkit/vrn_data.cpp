@@ -31,6 +31,25 @@ std::string CountRecord(std::string_view text) {
   return r;
 }
 
+std::string RecordFileWithCount(std::string_view count_text,
+                                const std::vector<EventRecord>& events) {
+  std::string out = CountRecord(count_text);
+  for (const EventRecord& e : events) out += Str(e.Encode());
+  return out;
+}
+
+RecordFileContents ReadRecordFile(const TestPc& pc, std::string_view dos_path) {
+  const std::string bytes = pc.ReadFile(dos_path);
+  RecordFileContents file;
+  file.count_record = bytes.substr(0, EventRecord::kSize);
+  for (std::size_t at = EventRecord::kSize; at + EventRecord::kSize <= bytes.size();
+       at += EventRecord::kSize) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data() + at);
+    file.events.push_back(EventRecord::Decode(std::span(p, EventRecord::kSize)));
+  }
+  return file;
+}
+
 std::string DefaultCategoryFile() {
   const auto bytes = DefaultCategoryTable().Encode();
   return std::string(bytes.begin(), bytes.end());

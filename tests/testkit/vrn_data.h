@@ -23,6 +23,26 @@ std::string EventFile(const std::vector<EventRecord>& events, bool repeat_displa
 // A 63-byte count record: the length byte, the text, zeros.
 std::string CountRecord(std::string_view text);
 
+// Files of 63-byte event records (VRN_OLD.DAT, VRN_TMP.DAT): a count record, then the events.
+// A well-formed one is core/store.h's EncodeRecordFile (TestPc::WriteFile takes its bytes); this
+// one has any count text, which need not be the number of the events nor a number at all.
+std::string RecordFileWithCount(std::string_view count_text,
+                                const std::vector<EventRecord>& events);
+
+// A file of 63-byte event records as a drive holds it: its count record, and the whole records
+// after it.
+struct RecordFileContents {
+  std::string count_record;
+  std::vector<EventRecord> events;
+};
+RecordFileContents ReadRecordFile(const TestPc& pc, std::string_view dos_path);
+
+// Bytes (a byte image) as a string.
+template <typename Bytes>
+std::string Str(const Bytes& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
+
 // VRN_CAT.DAT with the two standard categories and VRN_COL.DAT with the colour defaults, as the
 // program creates them; both written in a directory (a DOS path with a trailing backslash, or
 // empty for the current directory).

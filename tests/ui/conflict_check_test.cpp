@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "testkit/event_builder.h"
 #include "ui/windows.h"
 #include "ui_fixture.h"
 
@@ -18,17 +19,7 @@ constexpr std::string_view kSameDaySeveral =
 constexpr std::string_view kFutureOne =
     " The event's repetition crosses this event.  Add event (Y/N)";
 
-EventRecord Event(PackedDate date, std::string_view description, char repetition = ' ') {
-  EventRecord e;
-  std::string text(description);
-  text.resize(kMaxDescription, ' ');
-  e.Description.Assign(text);
-  e.CategoryCode.Assign("MSC");
-  e.Repetition = static_cast<RepetitionCode>(repetition);
-  e.Date = date;
-  e.Time = kNoTime;
-  return e;
-}
+using testkit::EventOn;
 
 // A help file whose line i of page p reads "page p line i".
 std::string HelpFile() {
@@ -91,11 +82,11 @@ class ConflictCheckTest : public UiTest {
 };
 
 TEST_F(ConflictCheckTest, ADayWithOneEventAsksAndNDeclines) {
-  Add(Event(19900110, "Dentist"));
+  Add(EventOn(19900110, "Dentist"));
   FillPattern();
   const platform::VideoImage before = pc.machine().video().Snapshot();
   pc.Type(std::string(Look) + "n");
-  EXPECT_FALSE(Check(Event(19900110, "New")));
+  EXPECT_FALSE(Check(EventOn(19900110, "New")));
   ASSERT_EQ(shots.size(), 1u);
   const Shot& s = shots[0];
   EXPECT_EQ(Listed(s), (std::vector<int>{1}));
@@ -115,40 +106,40 @@ TEST_F(ConflictCheckTest, ADayWithOneEventAsksAndNDeclines) {
 }
 
 TEST_F(ConflictCheckTest, TheAnswerFieldIsOneColumnRightOfTheHint) {
-  Add(Event(19900110, "Dentist"));
+  Add(EventOn(19900110, "Dentist"));
   int column = 0, row = 0;
   pc.machine().SetTickHandler([&] {
     column = pc.machine().CursorCol();
     row = pc.machine().CursorRow();
   });
   pc.Type(std::string(Look) + "n");
-  Check(Event(19900110, "New"));
+  Check(EventOn(19900110, "New"));
   EXPECT_EQ(column, 65);  // ")" stands in column 63
   EXPECT_EQ(row, 5);
 }
 
 TEST_F(ConflictCheckTest, YKeepsTheEvent) {
-  Add(Event(19900110, "Dentist"));
-  Add(Event(19900110, "Lunch"));
+  Add(EventOn(19900110, "Dentist"));
+  Add(EventOn(19900110, "Lunch"));
   pc.Type(std::string(Look) + "<Enter>xY");
-  EXPECT_TRUE(Check(Event(19900110, "New")));
+  EXPECT_TRUE(Check(EventOn(19900110, "New")));
   ASSERT_EQ(shots.size(), 1u);
   EXPECT_EQ(QuestionIn(shots[0], 6, kSameDaySeveral.size()), kSameDaySeveral);
   EXPECT_EQ(Beeps(), 1);  // for x; Return is no answer either
 }
 
 TEST_F(ConflictCheckTest, AWeeklyEventReachingTheDayIsListed) {
-  Add(Event(19900103, "Weekly meeting", 'W'));
-  Add(Event(19900111, "Another day"));
+  Add(EventOn(19900103, "Weekly meeting").Repeats('W'));
+  Add(EventOn(19900111, "Another day"));
   pc.Type(std::string(Look) + "y");
-  EXPECT_TRUE(Check(Event(19900117, "New")));
+  EXPECT_TRUE(Check(EventOn(19900117, "New")));
   ASSERT_EQ(shots.size(), 1u);
   EXPECT_EQ(Listed(shots[0]), (std::vector<int>{1}));
 }
 
 TEST_F(ConflictCheckTest, NoConflictsAsksNothing) {
-  Add(Event(19900111, "Another day"));
-  EXPECT_TRUE(Check(Event(19900110, "New", 'W')));
+  Add(EventOn(19900111, "Another day"));
+  EXPECT_TRUE(Check(EventOn(19900110, "New").Repeats('W')));
   EXPECT_TRUE(shots.empty());
   EXPECT_EQ(stack.Depth, 0);
 }
@@ -156,37 +147,37 @@ TEST_F(ConflictCheckTest, NoConflictsAsksNothing) {
 // A weekly event added today crosses an event three weeks ahead; one ten weeks ahead lies
 // beyond the two months the scan looks ahead.
 TEST_F(ConflictCheckTest, AWeeklyEventCrossesAnEventThreeWeeksAhead) {
-  Add(Event(19900129, "Three weeks ahead"));
-  Add(Event(19900319, "Ten weeks ahead"));
+  Add(EventOn(19900129, "Three weeks ahead"));
+  Add(EventOn(19900319, "Ten weeks ahead"));
   pc.Type(std::string(Look) + "n");
-  EXPECT_FALSE(Check(Event(19900108, "New weekly", 'W')));
+  EXPECT_FALSE(Check(EventOn(19900108, "New weekly").Repeats('W')));
   ASSERT_EQ(shots.size(), 1u);
   EXPECT_EQ(Listed(shots[0]), (std::vector<int>{1}));
   EXPECT_EQ(QuestionIn(shots[0], 5, kFutureOne.size()), kFutureOne);
 }
 
 TEST_F(ConflictCheckTest, DecliningTheSameDayQuestionSkipsTheFutureScan) {
-  Add(Event(19900110, "Same day"));
-  Add(Event(19900117, "Next week"));
+  Add(EventOn(19900110, "Same day"));
+  Add(EventOn(19900117, "Next week"));
   pc.Type(std::string(Look) + "n");
-  EXPECT_FALSE(Check(Event(19900110, "New weekly", 'W')));
+  EXPECT_FALSE(Check(EventOn(19900110, "New weekly").Repeats('W')));
   EXPECT_EQ(shots.size(), 1u);  // no second question (the keys would have run out)
 }
 
 TEST_F(ConflictCheckTest, AcceptingTheSameDayQuestionAsksAboutTheFuture) {
-  Add(Event(19900110, "Same day"));
-  Add(Event(19900117, "Next week"));
+  Add(EventOn(19900110, "Same day"));
+  Add(EventOn(19900117, "Next week"));
   pc.Type(std::string(Look) + "y" + Look + "n");
-  EXPECT_FALSE(Check(Event(19900110, "New weekly", 'W')));
+  EXPECT_FALSE(Check(EventOn(19900110, "New weekly").Repeats('W')));
   ASSERT_EQ(shots.size(), 2u);
   EXPECT_EQ(Listed(shots[1]), (std::vector<int>{2}));
   EXPECT_EQ(QuestionIn(shots[1], 5, kFutureOne.size()), kFutureOne);
 }
 
 TEST_F(ConflictCheckTest, MoreThanSixteenConflictsScroll) {
-  for (int i = 0; i < 20; ++i) Add(Event(19900110, "Busy " + std::to_string(10 + i)));
+  for (int i = 0; i < 20; ++i) Add(EventOn(19900110, "Busy " + std::to_string(10 + i)));
   pc.Type(std::string(Look) + "+" + Look + "+-" + Look + "<Esc>");
-  EXPECT_FALSE(Check(Event(19900110, "New")));
+  EXPECT_FALSE(Check(EventOn(19900110, "New")));
   ASSERT_EQ(shots.size(), 3u);
   EXPECT_EQ(Listed(shots[0]).size(), 16u);
   EXPECT_EQ(Listed(shots[0]).front(), 1);
@@ -199,9 +190,9 @@ TEST_F(ConflictCheckTest, MoreThanSixteenConflictsScroll) {
 }
 
 TEST_F(ConflictCheckTest, PlusAndMinusAreNoAnswerWithSixteenConflicts) {
-  for (int i = 0; i < 16; ++i) Add(Event(19900110, "Busy " + std::to_string(10 + i)));
+  for (int i = 0; i < 16; ++i) Add(EventOn(19900110, "Busy " + std::to_string(10 + i)));
   pc.Type("+-y");
-  EXPECT_TRUE(Check(Event(19900110, "New")));
+  EXPECT_TRUE(Check(EventOn(19900110, "New")));
   EXPECT_EQ(Beeps(), 2);
 }
 
@@ -216,12 +207,12 @@ class ConflictHelpTest : public ConflictCheckTest,
 TEST_P(ConflictHelpTest, F1ShowsTheQuestionsHelp) {
   pc.WriteFile("C:\\VRN\\VRN_HLP.MSG", HelpFile());
   if (GetParam().future) {
-    Add(Event(19900115, "Next week"));
+    Add(EventOn(19900115, "Next week"));
   } else {
-    Add(Event(19900108, "Same day"));
+    Add(EventOn(19900108, "Same day"));
   }
   pc.Type(std::string("<F1>") + Look + "x" + "n");
-  EXPECT_FALSE(Check(Event(19900108, "New weekly", 'W')));
+  EXPECT_FALSE(Check(EventOn(19900108, "New weekly").Repeats('W')));
   ASSERT_EQ(shots.size(), 1u);
   EXPECT_EQ(shots[0].Text(13, 4, 20).substr(0, std::string(GetParam().first_line).size()),
             GetParam().first_line);
@@ -233,18 +224,18 @@ INSTANTIATE_TEST_SUITE_P(Questions, ConflictHelpTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConflictCheckTest, EscDuringAScanKeepsTheEventWithoutAsking) {
-  Add(Event(19900110, "Same day"));
+  Add(EventOn(19900110, "Same day"));
   const std::uint8_t keys[] = {'x', 27};
   pc.machine().keyboard().Push(keys);
-  EXPECT_TRUE(Check(Event(19900110, "New weekly", 'W')));
+  EXPECT_TRUE(Check(EventOn(19900110, "New weekly").Repeats('W')));
   EXPECT_TRUE(shots.empty());
   EXPECT_FALSE(pc.machine().keyboard().HasKey());
   EXPECT_EQ(stack.Depth, 0);
 }
 
 TEST_F(ConflictCheckTest, EscDuringTheFutureScanKeepsTheEventWithoutAsking) {
-  Add(Event(19900117, "Next week"));
-  Add(Event(19900110, "New weekly", 'W'));
+  Add(EventOn(19900117, "Next week"));
+  Add(EventOn(19900110, "New weekly").Repeats('W'));
   pc.machine().keyboard().Push(27);
   // An edit: no same-day scan, so the Esc reaches the future one.
   OpenWindow(ui, 10, 10, 70, 20, 4, true, true, " Edit ");
@@ -254,10 +245,10 @@ TEST_F(ConflictCheckTest, EscDuringTheFutureScanKeepsTheEventWithoutAsking) {
 }
 
 TEST_F(ConflictCheckTest, OtherKeysTypedDuringAScanAreDropped) {
-  Add(Event(19900110, "Same day"));
+  Add(EventOn(19900110, "Same day"));
   pc.machine().keyboard().Push('x');
   pc.Type(std::string(Look) + "n");
-  EXPECT_FALSE(Check(Event(19900110, "New")));
+  EXPECT_FALSE(Check(EventOn(19900110, "New")));
   EXPECT_EQ(shots.size(), 1u);
   EXPECT_EQ(Beeps(), 0);
 }
@@ -265,7 +256,7 @@ TEST_F(ConflictCheckTest, OtherKeysTypedDuringAScanAreDropped) {
 TEST_F(ConflictCheckTest, TheSameDayCheckingWindow) {
   FillStack();
   const std::uint8_t beside = pc.Attr(60, 11);
-  Check(Event(19900110, "New"));
+  Check(EventOn(19900110, "New"));
   EXPECT_EQ(pc.Char(23, 10), 0xD5);
   EXPECT_EQ(pc.Char(59, 13), 0xBE);
   EXPECT_EQ(pc.Attr(60, 11), beside);  // no shadow
@@ -278,8 +269,8 @@ TEST_F(ConflictCheckTest, TheSameDayCheckingWindow) {
 // An edit that gives an event a repetition: its dialogue's pop-up is closed and only the future
 // window is shown.
 TEST_F(ConflictCheckTest, AnEditClosesItsPopUpAndScansOnlyTheFuture) {
-  Add(Event(19900110, "Same day"));
-  Add(Event(19900110, "Edited"));
+  Add(EventOn(19900110, "Same day"));
+  Add(EventOn(19900110, "Edited"));
   SortEvents(*table, 1, table->Count);  // Edited, Same day
   table->Slot(1).Repetition = RepetitionCode::kWeekly;
   FillStack();
@@ -294,8 +285,8 @@ TEST_F(ConflictCheckTest, AnEditClosesItsPopUpAndScansOnlyTheFuture) {
 }
 
 TEST_F(ConflictCheckTest, AnEditWithoutRepetitionOnlyClosesItsPopUp) {
-  Add(Event(19900110, "Same day"));
-  Add(Event(19900110, "Edited"));
+  Add(EventOn(19900110, "Same day"));
+  Add(EventOn(19900110, "Edited"));
   SortEvents(*table, 1, table->Count);
   const platform::VideoImage before = pc.machine().video().Snapshot();
   OpenWindow(ui, 10, 10, 70, 20, 4, true, false, " Edit ");
@@ -314,7 +305,7 @@ class NoAnnualFeb29Test : public UiTest, public ::testing::WithParamInterface<Fe
 
 TEST_P(NoAnnualFeb29Test, RemovesTheRepetition) {
   const Feb29Case& c = GetParam();
-  EventRecord e = Event(c.date, "Birthday", c.repetition);
+  EventRecord e = EventOn(c.date, "Birthday").Repeats(c.repetition);
   if (c.message) pc.Type(std::string(Look) + "x");
   NoAnnualFeb29(ui, e);
   EXPECT_EQ(e.Repetition, c.message ? RepetitionCode::kNone : RepetitionCode{c.repetition});

@@ -120,7 +120,10 @@ TEST_P(DescriptionHintTest, SlashOpensTheRepetitionMenu) {
 
 INSTANTIATE_TEST_SUITE_P(Columns, DescriptionHintTest,
                          ::testing::Values(HintCase{7, 29, "Rep=D, Desc=", 19},
-                                           HintCase{20, 45, "Rep= D, Desc= ", 34}));
+                                           HintCase{20, 45, "Rep= D, Desc= ", 34}),
+                         [](const auto& info) {
+                           return "Column" + std::to_string(info.param.column);
+                         });
 
 TEST_F(UiTest, RepetitionMenuLeftWithEscKeepsTheHintArmed) {
   pc.Type(std::string("/<Esc>") + Look + "abc<Enter>");

@@ -4,6 +4,7 @@
 
 #include "core/side_records.h"
 #include "platform/doserror.h"
+#include "testkit/case_names.h"
 #include "ui_fixture.h"
 
 namespace vrn::uitest {
@@ -48,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MessageCase{28, 24, 58, 27, 26}, MessageCase{30, 24, 58, 26, 26},
                       MessageCase{31, 24, 59, 26, 26}, MessageCase{40, 20, 63, 22, 26},
                       // Too wide for the spare columns: the frame ends at the screen's edge.
-                      MessageCase{76, 2, 80, 4, 26}, MessageCase{77, 1, 80, 3, 26}));
+                      MessageCase{76, 2, 80, 4, 26}, MessageCase{77, 1, 80, 3, 26}),
+    [](const auto& info) { return "Length" + std::to_string(info.param.length); });
 
 TEST_F(UiTest, MessageTooLongForTheScreenShowsNothingAndDoesNotWait) {
   for (int length : {78, 79, 120}) {
@@ -92,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(Answers, ConfirmationTest,
                          ::testing::Values(ConfirmCase{"y", true, 0}, ConfirmCase{"Y", true, 0},
                                            ConfirmCase{"n", false, 0},
                                            ConfirmCase{"<Esc>", false, 0},
-                                           ConfirmCase{"<Enter>x1Y", true, 2}));
+                                           ConfirmCase{"<Enter>x1Y", true, 2}),
+                         [](const auto& info) { return testkit::CaseName(info.param.keys); });
 
 TEST_F(UiTest, ConfirmationAnswerFieldIsOneColumnRightOfTheHint) {
   int waiting_at = 0;
@@ -323,7 +326,10 @@ TEST_P(CursorTest, ShapesByVideoMode) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, CursorTest,
                          ::testing::Values(CursorCase{false, 0x2000, 0x0707},
-                                           CursorCase{true, 0x4000, 0x0B0C}));
+                                           CursorCase{true, 0x4000, 0x0B0C}),
+                         [](const auto& info) {
+                           return std::string(info.param.monochrome ? "Monochrome" : "Colour");
+                         });
 
 TEST_F(UiTest, FlushKeyboardDropsWaitingKeys) {
   pc.machine().keyboard().Push(std::vector<std::uint8_t>{'a', 0, 0x3B, 'b'});

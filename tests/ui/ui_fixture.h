@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/side_records.h"
-#include "events/repetition_menu.h"
 #include "platform/video.h"
+#include "testkit/harness.h"
 #include "testkit/screens.h"
 #include "testkit/test_pc.h"
 #include "ui/ui.h"
@@ -25,10 +25,7 @@ using Shot = testkit::ScreenShot;
 class UiTest : public ::testing::Test {
  protected:
   explicit UiTest(testkit::PcOptions options = {}) : pc(options) {
-    colours = DefaultColourSet();
-    colours.IsColour = options.monochrome ? 0 : 1;
-    InitWindowStack(ui);
-    InstallRepetitionMenu(ui);
+    testkit::PrepareUi(ui);
     // Every timer tick the script lets pass (see Look) keeps a copy of the screen. Only
     // scripts without delays (tones, pauses) should rely on the order of the copies.
     pc.machine().SetTickHandler([this] { shots.push_back(pc.Shot()); });

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 #include "platform/video.h"
+#include "testkit/case_names.h"
 #include "ui_fixture.h"
 
 namespace vrn::uitest {
@@ -75,7 +79,12 @@ TEST_P(ShadowTest, DarkensOnlyTheAttribute) {
 INSTANTIATE_TEST_SUITE_P(Attributes, ShadowTest,
                          ::testing::Values(ShadowCase{0x00, 0x08}, ShadowCase{0x1F, 0x08},
                                            ShadowCase{0x80, 0x08}, ShadowCase{0x81, 0x88},
-                                           ShadowCase{0xFF, 0x88}));
+                                           ShadowCase{0xFF, 0x88}),
+                         [](const auto& info) {
+                           static constexpr char kHex[] = "0123456789ABCDEF";
+                           return std::string("Attribute") + kHex[info.param.before >> 4] +
+                                  kHex[info.param.before & 0x0F];
+                         });
 
 TEST_F(UiTest, ShadowCoversTheRightColumnAndTheRowBelowOnly) {
   DrawFrame(ui, 10, 10, 30, 15, 1, true, "");
@@ -119,7 +128,16 @@ TEST_P(TitleTest, TitleIsCentredInTheTopLine) {
 INSTANTIATE_TEST_SUITE_P(Titles, TitleTest,
                          ::testing::Values(TitleCase{25, 55, " Confirmation ", 34},
                                            TitleCase{11, 69, " Help ", 38},
-                                           TitleCase{25, 55, "", 0}, TitleCase{10, 14, "ABC", 11}));
+                                           TitleCase{25, 55, "", 0}, TitleCase{10, 14, "ABC", 11}),
+                         [](const auto& info) {
+                           std::string_view title = info.param.title;
+                           while (title.starts_with(' ')) title.remove_prefix(1);
+                           while (title.ends_with(' ')) title.remove_suffix(1);
+                           return "From" + std::to_string(info.param.x1) + "To" +
+                                  std::to_string(info.param.x2) + "_" +
+                                  (title.empty() ? std::string("NoTitle")
+                                                 : testkit::CaseName(title));
+                         });
 
 TEST_F(UiTest, FrameClearsTheInsideAndBecomesTheTextWindow) {
   FillPattern();

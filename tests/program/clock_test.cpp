@@ -9,7 +9,7 @@
 #include "program/clock_switch.h"
 #include "program/confirm_exit.h"
 #include "program/program_state.h"
-#include "tests/startup/startup_fixture.h"
+#include "tests/apps/startup_fixture.h"
 
 namespace vrn::startup_test {
 namespace {
@@ -31,7 +31,7 @@ TEST(Clock, TheFirstTickShowsTheTimeOfTheNextSecond) {
     SCOPED_TRACE(c.shown);
     Pc p(At(c.hour, c.minute, c.second));
     ProgramState state(p.pc.machine());
-    PrepareState(p.pc, state);
+    testkit::PrepareState(state);
     for (int col = 66; col <= 73; ++col) p.pc.machine().video().PutCell(col, 1, 'x', 0x4E);
     ClockSwitch(state, ClockCommand::kStart);
     EXPECT_TRUE(state.ClockRunning);
@@ -48,7 +48,7 @@ TEST(Clock, TheFirstTickShowsTheTimeOfTheNextSecond) {
 TEST(Clock, SeventyOneCountedSecondsAdvanceItBySeventy) {
   Pc p(At(13, 5, 0));
   ProgramState state(p.pc.machine());
-  PrepareState(p.pc, state);
+  testkit::PrepareState(state);
   ClockSwitch(state, ClockCommand::kStart);
   const ClockState& clock = state.Clock;
   p.pc.io().StepTicks(1 + 69 * 18);  // 70 seconds counted
@@ -81,7 +81,7 @@ TEST(Clock, QuietTicksEndWithTheTickThatChangesTheField) {
                  << c.hour << ":" << c.minute << ":" << c.second << " +" << c.ticks_before);
     Pc p(At(c.hour, c.minute, c.second));
     ProgramState state(p.pc.machine());
-    PrepareState(p.pc, state);
+    testkit::PrepareState(state);
     ClockSwitch(state, ClockCommand::kStart);
     p.pc.io().StepTicks(c.ticks_before);
     if (c.overwrite) p.pc.machine().video().PutChar(68, 1, 'x');
@@ -104,7 +104,7 @@ TEST(Clock, QuietTicksEndWithTheTickThatChangesTheField) {
 TEST(Clock, EndPutsTheEarlierHandlerBack) {
   Pc p(At(13, 5, 0));
   ProgramState state(p.pc.machine());
-  PrepareState(p.pc, state);
+  testkit::PrepareState(state);
   ClockSwitch(state, ClockCommand::kStart);
   p.pc.io().StepTicks(1);
   p.screens.clear();
@@ -129,7 +129,7 @@ TEST(ConfirmExit, AsksInABlinkingPopUpAndEchoesTheAnswer) {
     SCOPED_TRACE(c.keys);
     Pc p;
     ProgramState state(p.pc.machine());
-    PrepareState(p.pc, state);
+    testkit::PrepareState(state);
     const std::string before = p.pc.Screen();
     p.pc.Type(c.keys);
     bool answer = !c.yes;
@@ -145,7 +145,7 @@ TEST(ConfirmExit, AsksInABlinkingPopUpAndEchoesTheAnswer) {
 TEST(ConfirmExit, TheFrameBlinksOnTheWindowBackground) {
   Pc p;
   ProgramState state(p.pc.machine());
-  PrepareState(p.pc, state);
+  testkit::PrepareState(state);
   std::uint8_t frame = 0;
   std::uint8_t inside = 0;
   p.pc.machine().SetTickHandler([&] {

@@ -37,7 +37,11 @@ INSTANTIATE_TEST_SUITE_P(
                     TopicCase{-21, HelpLines{17, 1, 15}}, TopicCase{22, HelpLines{15, 8, 15}},
                     TopicCase{-28, HelpLines{20, 8, 15}}, TopicCase{29, HelpLines{21, 1, 15}},
                     TopicCase{0, std::nullopt}, TopicCase{30, std::nullopt},
-                    TopicCase{-30, std::nullopt}, TopicCase{-32768, std::nullopt}));
+                    TopicCase{-30, std::nullopt}, TopicCase{-32768, std::nullopt}),
+    [](const auto& info) {
+      const int topic = info.param.topic;
+      return (topic < 0 ? "TopicMinus" : "Topic") + std::to_string(topic < 0 ? -topic : topic);
+    });
 
 // ---------------------------------------------------------------------------------------------
 // Byte layout

@@ -14,9 +14,12 @@
 #include "core/calendar.h"
 #include "core/event_table.h"
 #include "core/side_records.h"
+#include "core/store.h"
 #include "events/repetition_menu.h"
 #include "events/section_state.h"
 #include "program/program_state.h"
+#include "testkit/event_builder.h"
+#include "testkit/harness.h"
 #include "testkit/screens.h"
 #include "testkit/test_pc.h"
 #include "testkit/vrn_data.h"
@@ -32,32 +35,19 @@ struct Shot : testkit::ScreenShot {
 };
 
 inline testkit::PcOptions On(int year, int month, int day, bool monochrome = false) {
-  testkit::PcOptions options;
-  options.now = {year, month, day, 9, 30, 0, 0};
+  testkit::PcOptions options = testkit::On(year, month, day);
   options.monochrome = monochrome;
   return options;
 }
 
 // One second before midnight of 8 January 1990.
 inline testkit::PcOptions BeforeMidnight() {
-  testkit::PcOptions options;
-  options.now = {1990, 1, 8, 23, 59, 59, 0};
+  testkit::PcOptions options = testkit::On(1990, 1, 8, 23, 59);
+  options.now.second = 59;
   return options;
 }
 
-inline EventRecord Event(PackedDate date, std::string_view description,
-                         std::string_view category = "MSC", char repetition = ' ') {
-  EventRecord e;
-  std::string text(description);
-  text.resize(50, ' ');
-  e.Description.Assign(text);
-  e.CategoryCode.Assign(category);
-  e.Repetition = static_cast<RepetitionCode>(repetition);
-  e.Date = date;
-  e.NotifyDays = 0;
-  e.Time = kNoTime;
-  return e;
-}
+using testkit::EventOn;
 
 // n events on consecutive days from 1 February 1990, described "Event 1" .. "Event n".
 inline std::vector<EventRecord> Numbered(int n, std::string_view category = "MSC") {
@@ -65,41 +55,24 @@ inline std::vector<EventRecord> Numbered(int n, std::string_view category = "MSC
   for (int i = 1; i <= n; ++i) {
     PackedDate date = 19900201;
     for (int k = 1; k < i; ++k) date = StepDaily(date);
-    events.push_back(Event(date, "Event " + std::to_string(i), category));
+    events.push_back(EventOn(date, "Event " + std::to_string(i)).Category(category));
   }
   return events;
 }
 
-// A file of 63-byte records: the count record, then the events (VRN_OLD.DAT, VRN_TMP.DAT).
+// The older builder of a file of 63-byte records, kept for tests not yet on EncodeRecordFile.
 inline std::string RecordFile(const std::vector<EventRecord>& events) {
-  const auto count = MakeCountRecord(static_cast<std::int32_t>(events.size()));
-  std::string out(count.begin(), count.end());
-  for (const EventRecord& e : events) {
-    const auto bytes = e.Encode();
-    out.append(bytes.begin(), bytes.end());
-  }
-  return out;
+  return testkit::Str(EncodeRecordFile(events));
 }
 
-class ListsTest : public ::testing::Test {
+// As a list display finds it once the calendar was drawn, with the two standard categories and
+// the table counting as read.
+class ListsTest : public ::testing::Test, public testkit::VrnPc {
  protected:
   explicit ListsTest(testkit::PcOptions options = On(1990, 1, 8))
-      : pc(options), state(pc.machine()) {
-    if (options.monochrome) {
-      state.Colours.UseMonochromeDefaults();
-    } else {
-      state.Colours.UseColourDefaults();
-    }
-    state.Colours.IsColour = options.monochrome ? 0 : 1;
-    state.Colours.PaintedBackground = state.Colours.Background;
-    InitWindowStack(state.ui);
-    InstallRepetitionMenu(state.ui);
-    pc.con().SetTextAttr(0x1F);
-    pc.con().TextColor(15);
-    testkit::SetToday(state);
-    FillYearTypeTable(state.YearTypes);
-    state.Categories = DefaultCategoryTable();
-    state.EventTableLoaded = true;
+      : VrnPc(
+            options,
+            {.painted = testkit::Painted::kBackground, .categories = true, .table_loaded = true}) {
     // No copies once the script has run out: the pause of the last exit question adds none.
     pc.machine().SetTickHandler([this] {
       if (pc.io().ScriptEmpty()) return;
@@ -145,15 +118,9 @@ class ListsTest : public ::testing::Test {
     return out;
   }
 
+  // The older reader, kept for tests not yet on testkit::ReadRecordFile.
   std::vector<EventRecord> ReadRecordFile(std::string_view name) const {
-    const std::string bytes = pc.ReadFile(name);
-    std::vector<EventRecord> out;
-    for (std::size_t at = EventRecord::kSize; at + EventRecord::kSize <= bytes.size();
-         at += EventRecord::kSize) {
-      const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data() + at);
-      out.push_back(EventRecord::Decode(std::span(p, EventRecord::kSize)));
-    }
-    return out;
+    return testkit::ReadRecordFile(pc, name).events;
   }
   static std::vector<std::string> Descriptions(const std::vector<EventRecord>& events) {
     std::vector<std::string> out;
@@ -171,8 +138,6 @@ class ListsTest : public ::testing::Test {
     return shots.back();
   }
 
-  testkit::TestPc pc;
-  ProgramState state;
   EventSectionState section;
   std::vector<Shot> shots;
 };

@@ -109,7 +109,7 @@ class ShadeTest : public ::testing::TestWithParam<ShadeCase> {};
 TEST_P(ShadeTest, DayColoursAndFills) {
   const ShadeCase& c = GetParam();
   Vrn vrn(On(1990, 1, 8, c.monochrome));
-  vrn.Add(Event(19900115, "Scheduled"));
+  vrn.Add(EventOn(19900115, "Scheduled"));
   vrn.Show(1990, 1, 20);
   const ColourSet& colours = vrn.state.Colours;
   const EventSectionState& s = *vrn.section;
@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, ShadeTest,
 TEST(ShadeTest, DaysWithOnlyRepetitionsAreScheduledOnlyWithTheRepetitionDisplay) {
   for (bool on : {false, true}) {
     Vrn vrn;
-    vrn.Add(Event(19900103, "Choir", 'W'));
+    vrn.Add(EventOn(19900103, "Choir").Repeats('W'));
     vrn.state.RepeatDisplay = on;
     vrn.Show(1990, 1, 20);
     const CellPos cell = vrn.section->DayCells[17];
@@ -183,7 +183,7 @@ TEST_P(HintLineTest, ShowsTheKeysThatWork) {
 
 std::vector<EventRecord> Many(PackedDate date, int n) {
   std::vector<EventRecord> events;
-  for (int i = 0; i < n; ++i) events.push_back(Event(date, "Entry " + std::to_string(10 + i)));
+  for (int i = 0; i < n; ++i) events.push_back(EventOn(date, "Entry " + std::to_string(10 + i)));
   return events;
 }
 
@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Add an event or  \x18 \x19 \x1A \x1B PgUp PgDn Home F1-Help F2-Opt Esc-Exit"},
         HintCase{"EveryItemGivesTheShortF2",
                  19900108,
-                 {Event(19900117, "Dentist"), Event(19900130, "Later")},
+                 {EventOn(19900117, "Dentist"), EventOn(19900130, "Later")},
                  19900117,
                  "Add Delete Edit Copy Move \x18 \x19 \x1A \x1B PgUp PgDn Home End F1-Help F2 "
                  "Esc-Exit"},
@@ -205,18 +205,18 @@ INSTANTIATE_TEST_SUITE_P(
         // inside the box.
         HintCase{"FirstWeekRowWithEverythingElse",
                  19900101,
-                 {Event(19900104, "Dentist"), Event(19900130, "Later")},
+                 {EventOn(19900104, "Dentist"), EventOn(19900130, "Later")},
                  19900104,
                  "Add Delete Edit Copy Move \x19 \x1A \x1B PgUp PgDn Home End F1-Help F2 "
                  "Esc-Exit"},
         HintCase{"PastDayOffersNoAdd",
                  19900108,
-                 {Event(19900103, "Past"), Event(19900130, "Later")},
+                 {EventOn(19900103, "Past"), EventOn(19900130, "Later")},
                  19900103,
                  "Delete Edit Copy Move \x19 \x1A \x1B PgUp PgDn Home End F1-Help F2-Opt Esc-Exit"},
         HintCase{"TodaySelectedNoHome",
                  19900108,
-                 {Event(19900108, "Last")},
+                 {EventOn(19900108, "Last")},
                  19900108,
                  "Add Delete Edit Copy Move \x18 \x19 \x1A \x1B PgUp PgDn F1-Help F2-Opt "
                  "Esc-Exit"},
@@ -300,7 +300,7 @@ class EventsWindowPlaceTest : public ::testing::TestWithParam<WindowCase> {};
 TEST_P(EventsWindowPlaceTest, BelowTheMiddleForTheFirstThreeWeekRows) {
   const WindowCase& c = GetParam();
   Vrn vrn;
-  vrn.Add(Event(JoinDate(1990, 12, static_cast<std::uint16_t>(c.day)), "Concert"));
+  vrn.Add(EventOn(JoinDate(1990, 12, static_cast<std::uint16_t>(c.day)), "Concert"));
   vrn.Show(1990, 12, c.day);
   const int top = c.top;
   const int bottom = top + 2;
@@ -318,13 +318,13 @@ TEST_P(EventsWindowPlaceTest, BelowTheMiddleForTheFirstThreeWeekRows) {
 
 INSTANTIATE_TEST_SUITE_P(WeekRows, EventsWindowPlaceTest,
                          ::testing::Values(WindowCase{1, 13}, WindowCase{2, 13}, WindowCase{9, 13},
-                                           WindowCase{16, 3}, WindowCase{23, 3},
-                                           WindowCase{30, 3}));
+                                           WindowCase{16, 3}, WindowCase{23, 3}, WindowCase{30, 3}),
+                         [](const auto& info) { return "Day" + std::to_string(info.param.day); });
 
 TEST(EventsWindowTest, EntriesWithRepetitionLetterAndRepMark) {
   Vrn vrn;
-  vrn.Add(Event(19900103, "Choir", 'W'));
-  vrn.Add(Event(19900110, "Short"));
+  vrn.Add(EventOn(19900103, "Choir").Repeats('W'));
+  vrn.Add(EventOn(19900110, "Short"));
   vrn.state.Events->Slot(2).Description.Assign("Short");  // stored unpadded
   vrn.state.RepeatDisplay = true;
   vrn.Show(1990, 1, 10);
@@ -345,7 +345,7 @@ TEST(EventsWindowTest, EntriesWithRepetitionLetterAndRepMark) {
 TEST(EventsWindowTest, TodaysFrameAndDividerBlinkTheTextDoesNot) {
   for (int day : {8, 9}) {
     Vrn vrn;  // today 8 January 1990
-    vrn.Add(Event(JoinDate(1990, 1, static_cast<std::uint16_t>(day)), "Meeting"));
+    vrn.Add(EventOn(JoinDate(1990, 1, static_cast<std::uint16_t>(day)), "Meeting"));
     vrn.Show(1990, 1, day);
     const std::uint8_t text = vrn.state.Colours.WindowBackground * 16 + 15;
     const std::uint8_t frame = day == 8 ? (text | kBlink) : text;
@@ -413,7 +413,10 @@ TEST_P(FullDayTest, ListsAtMost64AndIsFullFrom16) {
 
 INSTANTIATE_TEST_SUITE_P(Counts, FullDayTest,
                          ::testing::Values(FullDayCase{15, 15, false}, FullDayCase{16, 16, true},
-                                           FullDayCase{65, 64, true}));
+                                           FullDayCase{65, 64, true}),
+                         [](const auto& info) {
+                           return "Events" + std::to_string(info.param.events);
+                         });
 
 TEST(EventsWindowTest, RepeatedOccurrencesCountTowardsAFullDay) {
   Vrn vrn;
@@ -429,7 +432,7 @@ TEST(EventsWindowTest, RepeatedOccurrencesCountTowardsAFullDay) {
 
 TEST(MarkTest, SelectedCellBlinksWhileAnOperationRuns) {
   Vrn vrn;
-  vrn.Add(Event(19900117, "Dentist"));
+  vrn.Add(EventOn(19900117, "Dentist"));
   vrn.Show(1990, 1, 17);
   const CellPos cell = vrn.section->DayCells[17];
   const std::uint8_t current = vrn.Attr(vrn.state.Colours.CurrentDay);

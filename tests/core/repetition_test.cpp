@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "calendar_fixture.h"
+#include "tests/events/calendar_fixture.h"
 
 namespace vrn::calendar_test {
 namespace {
@@ -54,7 +54,7 @@ TEST_P(ExpandTest, BuildsTheMonthsItems) {
   }
 }
 
-const EventRecord kWeeklyJan3 = Event(19900103, "Choir", 'W');  // a Wednesday
+const EventRecord kWeeklyJan3 = EventOn(19900103, "Choir").Repeats('W');  // a Wednesday
 
 INSTANTIATE_TEST_SUITE_P(
     Months, ExpandTest,
@@ -82,42 +82,42 @@ INSTANTIATE_TEST_SUITE_P(
                    {{7, 1, 1}, {14, 1, 1}, {21, 1, 1}, {28, 1, 1}}},
         ExpandCase{"WeeklyNeverBeforeItsOwnDate",
                    19900102,
-                   {Event(19900117, "Choir", 'W')},
+                   {EventOn(19900117, "Choir").Repeats('W')},
                    true,
                    1990,
                    1,
                    {{17, 0, 1}, {24, 1, 1}, {31, 1, 1}}},
         ExpandCase{"BiweeklyEveryOtherWeek",
                    19900102,
-                   {Event(19900103, "Payday", 'B')},
+                   {EventOn(19900103, "Payday").Repeats('B')},
                    true,
                    1990,
                    1,
                    {{3, 0, 1}, {17, 1, 1}, {31, 1, 1}}},
         ExpandCase{"MonthlySecondTuesdayInMarch",
                    19900102,
-                   {Event(19900109, "Board", 'M')},
+                   {EventOn(19900109, "Board").Repeats('M')},
                    true,
                    1990,
                    3,
                    {{13, 1, 1}}},
         ExpandCase{"AnnualOneYearOn",
                    19900108,
-                   {Event(19900615, "Anniversary", 'A')},
+                   {EventOn(19900615, "Anniversary").Repeats('A')},
                    true,
                    1991,
                    6,
                    {{15, 1, 1}}},
         ExpandCase{"AnnualInTheYearThreeYearsOn",
                    19900108,
-                   {Event(19900615, "Anniversary", 'A')},
+                   {EventOn(19900615, "Anniversary").Repeats('A')},
                    true,
                    1993,
                    6,
                    {{15, 1, 1}}},
         ExpandCase{"AnnualNotFourYearsOn",
                    19900108,
-                   {Event(19900615, "Anniversary", 'A')},
+                   {EventOn(19900615, "Anniversary").Repeats('A')},
                    true,
                    1994,
                    6,
@@ -131,39 +131,45 @@ INSTANTIATE_TEST_SUITE_P(
                    {{6, 1, 1}}},
         ExpandCase{"DailyNeverExpanded",
                    19900102,
-                   {Event(19900105, "Walk", 'D'), Event(19900105, "Work", '5')},
+                   {EventOn(19900105, "Walk").Repeats('D'), EventOn(19900105, "Work").Repeats('5')},
                    true,
                    1990,
                    1,
                    {{5, 0, 1}, {5, 0, 2}}},
-        ExpandCase{
-            "DailyNotInTheNextMonth", 19900102, {Event(19900105, "Walk", 'D')}, true, 1990, 2, {}},
-        // The repetition of slot 1 at 0900 comes before slot 2's own event without a time.
-        ExpandCase{"TimedBeforeUntimedOnOneDay",
+        ExpandCase{"DailyNotInTheNextMonth",
                    19900102,
-                   {Event(19900103, "Standup", 'W', 900), Event(19900110, "Dentist")},
+                   {EventOn(19900105, "Walk").Repeats('D')},
                    true,
                    1990,
-                   1,
-                   {{3, 0, 1}, {10, 1, 1}, {10, 0, 2}, {17, 1, 1}, {24, 1, 1}, {31, 1, 1}}},
+                   2,
+                   {}},
+        // The repetition of slot 1 at 0900 comes before slot 2's own event without a time.
+        ExpandCase{
+            "TimedBeforeUntimedOnOneDay",
+            19900102,
+            {EventOn(19900103, "Standup").Repeats('W').At(900), EventOn(19900110, "Dentist")},
+            true,
+            1990,
+            1,
+            {{3, 0, 1}, {10, 1, 1}, {10, 0, 2}, {17, 1, 1}, {24, 1, 1}, {31, 1, 1}}},
         ExpandCase{"SameTimeByDescription",
                    19900102,
-                   {Event(19900103, "Zither", 'W'), Event(19900110, "Accordion")},
+                   {EventOn(19900103, "Zither").Repeats('W'), EventOn(19900110, "Accordion")},
                    true,
                    1990,
                    1,
                    {{3, 0, 1}, {10, 0, 2}, {10, 1, 1}, {17, 1, 1}, {24, 1, 1}, {31, 1, 1}}},
         ExpandCase{"OwnEventsFoundAmongOtherMonths",
                    19900102,
-                   {Event(19891201, "Before"), Event(19900104, "One"), Event(19900120, "Two"),
-                    Event(19900301, "After")},
+                   {EventOn(19891201, "Before"), EventOn(19900104, "One"), EventOn(19900120, "Two"),
+                    EventOn(19900301, "After")},
                    false,
                    1990,
                    1,
                    {{4, 0, 2}, {20, 0, 3}}},
         ExpandCase{"MonthWithoutOwnEvents",
                    19900102,
-                   {Event(19891201, "Before"), Event(19900301, "After")},
+                   {EventOn(19891201, "Before"), EventOn(19900301, "After")},
                    false,
                    1990,
                    2,
@@ -171,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A stored date with a day its month does not have gets no cell and no item.
         ExpandCase{"DayTheMonthDoesNotHaveLeftOut",
                    19900102,
-                   {Event(19900231, "Damaged"), Event(19900210, "Kept")},
+                   {EventOn(19900231, "Damaged"), EventOn(19900210, "Kept")},
                    true,
                    1990,
                    2,
@@ -181,8 +187,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ExpandLimitTest, StopsAt696Items) {
   Vrn vrn(On(1990, 1, 2));
   // 150 weekly events each show five times in January: 750 entries.
-  for (int i = 0; i < 150; ++i) vrn.Add(Event(19900101, "Weekly " + std::to_string(1000 + i), 'W'));
-  vrn.Add(Event(19900131, "Last of the month"));
+  for (int i = 0; i < 150; ++i)
+    vrn.Add(EventOn(19900101, "Weekly " + std::to_string(1000 + i)).Repeats('W'));
+  vrn.Add(EventOn(19900131, "Last of the month"));
   vrn.state.RepeatDisplay = true;
   vrn.Show(1990, 1, 1);
   EXPECT_EQ(vrn.section->Items.ItemCount, 696);
@@ -265,9 +272,10 @@ TEST(ExpandStepTest, SameOccurrencesAsSteppingOneAtATime) {
       const int year = 1989 + static_cast<int>(rng() % 62);
       const int month = 1 + static_cast<int>(rng() % 12);
       const int day = 1 + static_cast<int>(rng() % DaysInMonth(month, IsLeapYear(year)));
-      vrn.Add(Event(JoinDate(static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
-                             static_cast<std::uint16_t>(day)),
-                    "Event " + std::to_string(i), kKinds[rng() % 4]));
+      vrn.Add(EventOn(JoinDate(static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
+                               static_cast<std::uint16_t>(day)),
+                      "Event " + std::to_string(i))
+                  .Repeats(kKinds[rng() % 4]));
     }
     vrn.Sort();
     vrn.state.RepeatDisplay = true;

@@ -8,12 +8,13 @@
 
 #include "apps/spine.h"
 #include "core/side_records.h"
+#include "core/store.h"
 #include "platform/dos.h"
 #include "platform/doserror.h"
 #include "platform/printer.h"
 #include "program/clock_switch.h"
 #include "program/program_state.h"
-#include "tests/startup/startup_fixture.h"
+#include "tests/apps/startup_fixture.h"
 
 namespace vrn::startup_test {
 namespace {
@@ -30,7 +31,7 @@ std::string Question(std::string_view name) {
 // Today (the test PC's date) is Monday 8 January 1990. A past event whose notice was given is
 // rolled into the archive without a line: VRN_OLD.DAT then shows that VRN.DAT was loaded.
 EventRecord SilentPastEvent() {
-  EventRecord e = Event(19900105, "Past");
+  EventRecord e = EventOn(19900105, "Past").Unpadded();
   e.NotifyDays = 30;
   return e;
 }
@@ -115,13 +116,28 @@ TEST(DataFiles, RunsInCVrnWhenTheStartDirectoryHasNoDataFilesAndChangesBack) {
   }
 }
 
-TEST(DataFiles, WithoutCVrnTheQuestionsAreAskedInTheStartDirectory) {
-  Pc p(On(1990, 1, 8, "D:\\"));
-  EXPECT_EQ(p.Vrn({"-r"}, "YYY<Enter>"), 0);
-  EXPECT_TRUE(p.pc.Exists("D:\\VRN.DAT"));
-  EXPECT_TRUE(p.pc.Exists("D:\\VRN_COL.DAT"));
-  EXPECT_TRUE(p.pc.Exists("D:\\VRN_CAT.DAT"));
-  EXPECT_EQ(p.pc.dos().CurrentDir(), "D:\\");
+TEST(DataFiles, WithoutCVrnTheFilesAreCreatedInANewCVrnOnceTheUserAgrees) {
+  struct Case {
+    const char* name;
+    const char* keys;
+    bool created;
+  };
+  const std::vector<Case> cases = {
+      {"all agreed", "YYY<Enter>", true},
+      {"the first refused", "N<Enter>", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pc p(On(1990, 1, 8, "D:\\"));
+    EXPECT_EQ(p.Vrn({"-r"}, c.keys), 0);
+    EXPECT_TRUE(p.Seen("VRN.DAT file is missing"));
+    EXPECT_FALSE(p.pc.Exists("D:\\VRN.DAT"));
+    EXPECT_EQ(p.pc.Exists("C:\\VRN"), c.created);
+    for (const char* name : {"VRN.DAT", "VRN_COL.DAT", "VRN_CAT.DAT"}) {
+      EXPECT_EQ(p.pc.Exists(std::string("C:\\VRN\\") + name), c.created) << name;
+    }
+    EXPECT_EQ(p.pc.dos().CurrentDir(), "D:\\");
+  }
 }
 
 TEST(DataFiles, AnEventFileThatCannotBeOpenedIsNeitherOfferedForCreationNorWritten) {
@@ -351,7 +367,7 @@ TEST(Dispatch, TheFirstArgumentAndTheNumberOfArgumentsChooseTheSection) {
 
 TEST(Dispatch, ReminderWithFurtherArgumentsRunsTheReminderAndSaves) {
   Pc p;
-  WriteDataFiles(p.pc, "", {Event(19900108, "Staff meeting")});
+  WriteDataFiles(p.pc, "", {EventOn(19900108, "Staff meeting").Unpadded()});
   EXPECT_EQ(p.Vrn({"-r", "12-25-1990", "HOL", "10"}, "n<Enter>"), 0);
   EXPECT_TRUE(p.Seen(" Today is Monday 1-8-1990"));
   EXPECT_TRUE(p.Seen(" Today is Staff meeting"));
@@ -363,7 +379,7 @@ TEST(Dispatch, ReminderWithFurtherArgumentsRunsTheReminderAndSaves) {
 
 TEST(Dispatch, MissedEventsAreFollowedByThePressAnyKeyPrompt) {
   Pc p;
-  WriteDataFiles(p.pc, "", {Event(19900105, "Dentist")});
+  WriteDataFiles(p.pc, "", {EventOn(19900105, "Dentist").Unpadded()});
   EXPECT_EQ(p.Vrn({"-r"}, "<Enter><Enter>"), 0);
   EXPECT_EQ(Trimmed(p.pc.Row(1)), " You missed, Fri. 1-5-1990 Dentist");
   EXPECT_EQ(Trimmed(p.pc.Row(2)), " Press any key to continue ...");
@@ -390,7 +406,9 @@ TEST(ExitProcedure, RunsAfterEveryEnd) {
     Pc p(c.options);
     WriteDataFiles(p.pc, "C:\\VRN\\");
     p.pc.WriteFile("C:\\VRN\\VRN_CAT.DAT", c.categories);
-    p.pc.WriteFile("C:\\VRN\\VRN_TMP.DAT", RecordFile("1", {Event(19900110, "Parked")}));
+    p.pc.WriteFile(
+        "C:\\VRN\\VRN_TMP.DAT",
+        EncodeRecordFile(std::vector<EventRecord>{EventOn(19900110, "Parked").Unpadded()}));
     EXPECT_EQ(p.Vrn({"-r"}, c.keys), c.code);
     EXPECT_FALSE(p.pc.Exists("C:\\VRN\\VRN_TMP.DAT"));
     EXPECT_EQ(p.pc.dos().CurrentDir(), "D:\\");

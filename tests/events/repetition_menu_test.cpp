@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/ui/ui_fixture.h"
 #include "ui/primitives.h"
-#include "ui_fixture.h"
 
 namespace vrn::uitest {
 namespace {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/store.h"
 #include "events/options_menu.h"
 #include "events/text_display.h"
 #include "lists_fixture.h"
@@ -192,9 +193,10 @@ class MenuReturnTest : public ListsTest, public ::testing::WithParamInterface<Re
 TEST_P(MenuReturnTest, BackToTheDisplay) {
   const ReturnCase& c = GetParam();
   AddCategory("HOL", "Holidays");
-  SetEvents({Event(19900210, "Party", "HOL"), Event(19900211, "Dentist", "MSC")});
+  SetEvents({EventOn(19900210, "Party").Category("HOL"), EventOn(19900211, "Dentist")});
   ASSERT_TRUE(SaveEventTable(state));
-  pc.WriteFile("VRN_OLD.DAT", RecordFile({Event(19891224, "Old one")}));
+  pc.WriteFile("VRN_OLD.DAT",
+               EncodeRecordFile(std::vector<EventRecord>{EventOn(19891224, "Old one")}));
   std::string keys;
   if (c.display == 'D') keys += "hol<Enter>";
   keys += "<F2>";

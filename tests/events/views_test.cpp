@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/store.h"
 #include "events/options_menu.h"
 #include "events/text_display.h"
 #include "lists_fixture.h"
@@ -19,9 +20,9 @@ class CategoryViewTest : public ListsTest {
   CategoryViewTest() {
     AddCategory("HOL", "Holidays");
     AddCategory("  H", "Home");
-    SetEvents({Event(19900210, "Party", "HOL"), Event(19900211, "Dentist", "MSC"),
-               Event(19900212, "Carnival", "HOL"), Event(19900213, "Paint fence", "  H"),
-               Event(19900214, "Taxes", "MSC")});
+    SetEvents({EventOn(19900210, "Party").Category("HOL"), EventOn(19900211, "Dentist"),
+               EventOn(19900212, "Carnival").Category("HOL"),
+               EventOn(19900213, "Paint fence").Category("  H"), EventOn(19900214, "Taxes")});
     before = Descriptions();
   }
   std::vector<std::string> before;
@@ -150,7 +151,7 @@ class MidnightViewTest : public ListsTest {
  protected:
   MidnightViewTest() : ListsTest(BeforeMidnight()) {
     AddCategory("HOL", "Holidays");
-    SetEvents({Event(19900210, "Party", "HOL")});
+    SetEvents({EventOn(19900210, "Party").Category("HOL")});
   }
 };
 
@@ -163,7 +164,8 @@ TEST_F(MidnightViewTest, CategoryTitleStaysWhenTheDateChanges) {
 }
 
 TEST_F(MidnightViewTest, PastTitleStaysWhenTheDateChanges) {
-  pc.WriteFile("VRN_OLD.DAT", RecordFile({Event(19891224, "Old one")}));
+  pc.WriteFile("VRN_OLD.DAT",
+               EncodeRecordFile(std::vector<EventRecord>{EventOn(19891224, "Old one")}));
   pc.Type(std::string("<Wait:2500>") + Look + "<Alt-C>");
   char letter = 'V';
   ShowPastView(state, section, letter);
@@ -175,9 +177,10 @@ TEST_F(MidnightViewTest, PastTitleStaysWhenTheDateChanges) {
 class PastViewTest : public ListsTest {
  protected:
   PastViewTest() {
-    SetEvents({Event(19900210, "Live one"), Event(19900301, "Live two")});
-    archive = {Event(19891201, "Oldest"), Event(19891224, "Middle"), Event(19900105, "Newest")};
-    pc.WriteFile("VRN_OLD.DAT", RecordFile(archive));
+    SetEvents({EventOn(19900210, "Live one"), EventOn(19900301, "Live two")});
+    archive = {EventOn(19891201, "Oldest"), EventOn(19891224, "Middle"),
+               EventOn(19900105, "Newest")};
+    pc.WriteFile("VRN_OLD.DAT", EncodeRecordFile(archive));
   }
   std::vector<EventRecord> archive;
 };
@@ -203,7 +206,7 @@ TEST_F(PastViewTest, SwapsTheArchiveInAndBack) {
 
   EXPECT_NE(state.View, SectionView::kArchive);
   EXPECT_EQ(Descriptions(), (std::vector<std::string>{"Live one", "Live two"}));
-  EXPECT_EQ(ReadRecordFile("VRN_OLD.DAT"), archive);
+  EXPECT_EQ(testkit::ReadRecordFile(pc, "VRN_OLD.DAT").events, archive);
   EXPECT_EQ(pc.ReadFile("VRN_OLD.DAT").substr(0, 2), std::string("\x01"
                                                                  "3",
                                                                  2));
@@ -221,12 +224,12 @@ TEST_F(PastViewTest, ParkedEventsJoinTheLiveTable) {
   ShowPastView(state, section, letter);
   EXPECT_EQ(letter, 'T');
   ASSERT_EQ(state.View, SectionView::kArchive);
-  EXPECT_TRUE(ParkEvent(state, Event(19900601, "Copied")));
+  EXPECT_TRUE(ParkEvent(state, EventOn(19900601, "Copied")));
   RunMenuCommand(state, section, letter);
   SpecialOptionsMenu(state, section);
   EXPECT_EQ(Descriptions(), (std::vector<std::string>{"Live one", "Live two", "Copied"}));
   EXPECT_FALSE(pc.Exists("VRN_TMP.DAT"));
-  EXPECT_EQ(ReadRecordFile("VRN_OLD.DAT"), archive);
+  EXPECT_EQ(testkit::ReadRecordFile(pc, "VRN_OLD.DAT").events, archive);
 }
 
 // What the view removed from the archive table (the delete of the list) is gone from
@@ -242,7 +245,8 @@ TEST_F(PastViewTest, ArchiveIsWrittenBackAsTheViewLeftIt) {
   RunMenuCommand(state, section, letter);
   EXPECT_NE(state.View, SectionView::kArchive);
   EXPECT_EQ(Descriptions(), (std::vector<std::string>{"Live one", "Live two"}));
-  EXPECT_EQ(ReadRecordFile("VRN_OLD.DAT"), (std::vector<EventRecord>{archive[0], archive[2]}));
+  EXPECT_EQ(testkit::ReadRecordFile(pc, "VRN_OLD.DAT").events,
+            (std::vector<EventRecord>{archive[0], archive[2]}));
 }
 
 TEST_F(PastViewTest, ExitFromTheViewLeavesIt) {
@@ -251,7 +255,7 @@ TEST_F(PastViewTest, ExitFromTheViewLeavesIt) {
   EXPECT_TRUE(section.LeaveSection);
   EXPECT_NE(state.View, SectionView::kArchive);
   EXPECT_EQ(Descriptions(), (std::vector<std::string>{"Live one", "Live two"}));
-  EXPECT_EQ(ReadRecordFile("VRN_OLD.DAT"), archive);
+  EXPECT_EQ(testkit::ReadRecordFile(pc, "VRN_OLD.DAT").events, archive);
 }
 
 TEST_F(ListsTest, NoPastEvents) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "lists_fixture.h"
+#include "testkit/case_names.h"
 
 namespace vrn::liststest {
 namespace {
@@ -55,7 +56,11 @@ INSTANTIATE_TEST_SUITE_P(
         PagingCase{0, 1, "<PgUp>", 1, true}, PagingCase{0, 1, "<End>", 1, true},
         // Keys the list has no use for.
         PagingCase{40, 5, "<Left>", 5, true}, PagingCase{40, 5, "<F3>", 5, true},
-        PagingCase{40, 5, "<Alt-Z>", 5, true}, PagingCase{40, 5, "x", 5, true}));
+        PagingCase{40, 5, "<Alt-Z>", 5, true}, PagingCase{40, 5, "x", 5, true}),
+    [](const auto& info) {
+      return "Events" + std::to_string(info.param.count) + "_Top" + std::to_string(info.param.top) +
+             "_" + testkit::CaseName(info.param.key);
+    });
 
 TEST_F(ListsTest, UpAndDownAskForTheOneLineScroll) {
   SetEvents(Numbered(40));
@@ -101,9 +106,9 @@ TEST_F(ListsTest, OneLineScrollMovesTheRowsAndWritesOneLine) {
 
 TEST_F(ListsTest, ListLineLayout) {
   std::vector<EventRecord> events = {
-      Event(19900105, "Meet Bob", "MSC", 'W'),
-      Event(19900321, std::string(50, 'x'), "MSC", 'Q'),  // an unknown code shows as a blank
-      Event(20501231, "Last day", "MSC", '5')};
+      EventOn(19900105, "Meet Bob").Repeats('W'),
+      EventOn(19900321, std::string(50, 'x')).Repeats('Q'),  // an unknown code shows as a blank
+      EventOn(20501231, "Last day").Repeats('5')};
   SetEvents(events);
   // Whatever stood in the list rows before is covered.
   for (int c = 1; c <= 80; ++c) pc.machine().video().PutChar(c, 4, '#');
@@ -132,9 +137,9 @@ struct HintCase {
   bool past;
   const char* hint;
 };
-class HintLineTest : public ListsTest, public ::testing::WithParamInterface<HintCase> {};
+class ListHintLineTest : public ListsTest, public ::testing::WithParamInterface<HintCase> {};
 
-TEST_P(HintLineTest, Items) {
+TEST_P(ListHintLineTest, Items) {
   const HintCase& c = GetParam();
   SetEvents(Numbered(c.count));
   for (int col = 5; col <= 77; ++col) pc.machine().video().PutChar(col, 23, 'x');
@@ -150,7 +155,7 @@ TEST_P(HintLineTest, Items) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Lists, HintLineTest,
+    Lists, ListHintLineTest,
     ::testing::Values(
         HintCase{0, 1, false, "Add F1-Help F2-Opt Esc-Exit"},
         HintCase{0, 1, true, "F1-Help F2-Opt Esc-Exit"},
@@ -161,7 +166,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "Add Delete Edit Copy Move ↑ ↓ PgUp PgDn Home End F1-Help F2-Opt Esc-Exit"},
         HintCase{725, 1, false, "Delete Edit Move ↓ PgDn End F1-Help F2-Opt Esc-Exit"},
         HintCase{5, 1, true, "Delete Copy F1-Help F2-Opt Esc-Exit"},
-        HintCase{725, 708, true, "Delete Copy ↑ PgUp Home F1-Help F2-Opt Esc-Exit"}));
+        HintCase{725, 708, true, "Delete Copy ↑ PgUp Home F1-Help F2-Opt Esc-Exit"}),
+    [](const auto& info) {
+      return "Events" + std::to_string(info.param.count) + "_Top" + std::to_string(info.param.top) +
+             (info.param.past ? "_Past" : "");
+    });
 
 TEST_F(ListsTest, HintKeysInTheKeyColourAndTheRestYellow) {
   SetEvents(Numbered(40));

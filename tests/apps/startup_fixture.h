@@ -12,6 +12,8 @@
 #include "core/side_records.h"
 #include "events/repetition_menu.h"
 #include "program/program_state.h"
+#include "testkit/event_builder.h"
+#include "testkit/harness.h"
 #include "testkit/screens.h"
 #include "testkit/test_pc.h"
 #include "testkit/vrn_data.h"
@@ -44,27 +46,14 @@ struct Pc {
 };
 
 inline testkit::PcOptions On(int year, int month, int day, std::string start_dir = "C:\\VRN") {
-  testkit::PcOptions options;
-  options.now = {year, month, day, 9, 30, 0, 0};
+  testkit::PcOptions options = testkit::On(year, month, day);
   options.start_dir = std::move(start_dir);
   return options;
 }
 
-inline EventRecord Event(PackedDate date, std::string_view description,
-                         std::string_view category = "MSC", std::int16_t time = kNoTime) {
-  EventRecord e;
-  e.Description.Assign(description);
-  e.CategoryCode.Assign(category);
-  e.Repetition = RepetitionCode::kNone;
-  e.Date = date;
-  e.Time = time;
-  return e;
-}
+using testkit::EventOn;
 
-template <typename Bytes>
-std::string Str(const Bytes& bytes) {
-  return std::string(bytes.begin(), bytes.end());
-}
+using testkit::Str;
 
 // Where two byte images first differ, or -1 when they are the same (a readable failure for
 // images of 45,691 bytes).
@@ -85,11 +74,12 @@ inline int CountOf(std::string_view image) {
 using testkit::CountRecord;
 using testkit::EventFile;
 
-// VRN_TMP.DAT (or VRN_OLD.DAT) with the count text and the records.
+using testkit::RecordFileWithCount;
+
+// The older builder of VRN_TMP.DAT (or VRN_OLD.DAT), kept for tests not yet on
+// RecordFileWithCount.
 inline std::string RecordFile(std::string_view count_text, const std::vector<EventRecord>& events) {
-  std::string out = CountRecord(count_text);
-  for (const EventRecord& e : events) out += Str(e.Encode());
-  return out;
+  return RecordFileWithCount(count_text, events);
 }
 
 // The colour file as created: the colour defaults, painted background and adapter flag 0.
@@ -114,17 +104,10 @@ inline void WriteDataFiles(testkit::TestPc& pc, std::string_view dir,
   testkit::WriteSideFiles(pc, dir);
 }
 
-// A program state as start-up leaves it (colours, window stack, today's date, year types), for
+// (Kept for older tests: testkit::PrepareState.) A program state as start-up leaves it, for
 // the operations that a section calls.
-inline void PrepareState(testkit::TestPc& pc, ProgramState& state) {
-  state.Colours = DefaultColourSet();
-  state.Colours.IsColour = 1;
-  InitWindowStack(state.ui);
-  InstallRepetitionMenu(state.ui);
-  pc.con().SetTextAttr(0x1F);
-  testkit::SetToday(state);
-  FillYearTypeTable(state.YearTypes);
-  state.StartDirectory = pc.dos().CurrentDir();
+inline void PrepareState(testkit::TestPc& /*pc*/, ProgramState& state) {
+  testkit::PrepareState(state);
 }
 
 inline std::vector<std::string> Descriptions(const EventTable& table) {

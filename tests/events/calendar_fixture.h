@@ -22,6 +22,8 @@
 #include "events/section_state.h"
 #include "platform/headless.h"
 #include "program/program_state.h"
+#include "testkit/event_builder.h"
+#include "testkit/harness.h"
 #include "testkit/test_pc.h"
 #include "testkit/vrn_data.h"
 #include "ui/windows.h"
@@ -29,41 +31,19 @@
 namespace vrn::calendar_test {
 
 inline testkit::PcOptions On(int year, int month, int day, bool monochrome = false) {
-  testkit::PcOptions options;
-  options.now = {year, month, day, 9, 30, 0, 0};
+  testkit::PcOptions options = testkit::On(year, month, day);
   options.monochrome = monochrome;
   return options;
 }
 
-inline EventRecord Event(PackedDate date, std::string_view description, char repetition = ' ',
-                         std::int16_t time = kNoTime) {
-  EventRecord e;
-  std::string text(description);
-  text.resize(kMaxDescription, ' ');
-  e.Description.Assign(text);
-  e.CategoryCode.Assign("MSC");
-  e.Repetition = static_cast<RepetitionCode>(repetition);
-  e.Date = date;
-  e.Time = time;
-  return e;
-}
+using testkit::EventOn;
 
-struct Vrn {
-  explicit Vrn(testkit::PcOptions options = On(1990, 1, 8)) : pc(options), state(pc.machine()) {
-    const bool mono = options.monochrome;
-    if (mono) {
-      state.Colours.UseMonochromeDefaults();
-    } else {
-      state.Colours.UseColourDefaults();
-    }
-    state.Colours.IsColour = mono ? 0 : 1;
-    state.Colours.PaintedBackground = kRepaintBackground;  // the first month is drawn in full
-    InitWindowStack(state.ui);
-    InstallRepetitionMenu(state.ui);
-    testkit::SetToday(state);
-    FillYearTypeTable(state.YearTypes);
-    state.EventTableLoaded = true;
-  }
+// The first month is drawn in full; the table counts as read.
+struct Vrn : testkit::VrnPc {
+  explicit Vrn(testkit::PcOptions options = On(1990, 1, 8),
+               testkit::StateOptions state_options = {.painted = testkit::Painted::kRepaint,
+                                                      .table_loaded = true})
+      : VrnPc(options, state_options) {}
 
   void Add(const EventRecord& e) { state.Events->Slot(++state.Events->Count) = e; }
   void Add(const std::vector<EventRecord>& events) {
@@ -110,8 +90,6 @@ struct Vrn {
     return s;
   }
 
-  testkit::TestPc pc;
-  ProgramState state;
   std::unique_ptr<EventSectionState> section = std::make_unique<EventSectionState>();
 };
 

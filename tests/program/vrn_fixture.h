@@ -13,6 +13,8 @@
 #include "core/event_table.h"
 #include "events/repetition_menu.h"
 #include "program/program_state.h"
+#include "testkit/event_builder.h"
+#include "testkit/harness.h"
 #include "testkit/screens.h"
 #include "testkit/test_pc.h"
 #include "testkit/vrn_data.h"
@@ -20,16 +22,8 @@
 
 namespace vrn::eventfile_test {
 
-struct Vrn {
-  explicit Vrn(testkit::PcOptions options = {}) : pc(options), state(pc.machine()) {
-    state.Colours.UseColourDefaults();
-    state.Colours.IsColour = 1;
-    InitWindowStack(state.ui);
-    InstallRepetitionMenu(state.ui);
-    pc.con().SetTextAttr(0x1F);
-    pc.con().TextColor(15);
-    testkit::SetToday(state);
-    FillYearTypeTable(state.YearTypes);
+struct Vrn : testkit::VrnPc {
+  explicit Vrn(testkit::PcOptions options = {}) : VrnPc(options) {
     // Pop-ups close before the program ends: the screen is kept at every timer tick, so a
     // message that was shown while the program waited (a "<Wait:ms>" before the key) is seen.
     pc.machine().SetTickHandler([this] {
@@ -41,29 +35,15 @@ struct Vrn {
   // True when a screen kept at a tick showed the text.
   bool Seen(std::string_view text) const { return testkit::AnyShows(screens, text); }
 
-  testkit::TestPc pc;
-  ProgramState state;
   std::vector<std::string> screens;
   std::function<void()> OnTick;  // runs at every tick after the screen was kept
 };
 
 inline testkit::PcOptions On(int year, int month, int day) {
-  testkit::PcOptions options;
-  options.now = {year, month, day, 7, 0, 0, 0};
-  return options;
+  return testkit::On(year, month, day, 7, 0);
 }
 
-inline EventRecord Event(PackedDate date, std::string_view description, char repetition = ' ',
-                         int notify = 0, std::int16_t time = kNoTime) {
-  EventRecord e;
-  e.Description.Assign(description);
-  e.CategoryCode.Assign("MSC");
-  e.Repetition = static_cast<RepetitionCode>(repetition);
-  e.Date = date;
-  e.NotifyDays = static_cast<std::uint8_t>(notify);
-  e.Time = time;
-  return e;
-}
+using testkit::EventOn;
 
 inline std::string Bytes(const std::vector<std::uint8_t>& v) {
   return std::string(v.begin(), v.end());
@@ -72,33 +52,18 @@ inline std::string Bytes(const std::vector<std::uint8_t>& v) {
 using testkit::CountRecord;
 using testkit::EventFile;
 
-// VRN_OLD.DAT with the count text and the records, oldest first.
+using testkit::ReadRecordFile;
+using testkit::RecordFileWithCount;
+
+// The older builder and reader of VRN_OLD.DAT, kept for tests not yet on RecordFileWithCount and
+// ReadRecordFile.
 inline std::string ArchiveFile(std::string_view count_text,
                                const std::vector<EventRecord>& events) {
-  std::string out = CountRecord(count_text);
-  for (const EventRecord& e : events) {
-    const auto bytes = e.Encode();
-    out.append(bytes.begin(), bytes.end());
-  }
-  return out;
+  return RecordFileWithCount(count_text, events);
 }
-
-struct Archive {
-  std::string count_record;
-  std::vector<EventRecord> events;
-};
-
-// VRN_OLD.DAT split into its count record and its events.
+using Archive = testkit::RecordFileContents;
 inline Archive ReadArchive(const testkit::TestPc& pc) {
-  const std::string bytes = pc.ReadFile("VRN_OLD.DAT");
-  Archive a;
-  a.count_record = bytes.substr(0, EventRecord::kSize);
-  for (std::size_t at = EventRecord::kSize; at + EventRecord::kSize <= bytes.size();
-       at += EventRecord::kSize) {
-    const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data() + at);
-    a.events.push_back(EventRecord::Decode(std::span(p, EventRecord::kSize)));
-  }
-  return a;
+  return ReadRecordFile(pc, "VRN_OLD.DAT");
 }
 
 inline std::vector<std::string> Descriptions(const std::vector<EventRecord>& events) {

@@ -6,14 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "core/store.h"
 #include "program/program_state.h"
-#include "tests/startup/startup_fixture.h"
+#include "testkit/faults.h"
+#include "tests/apps/startup_fixture.h"
 
 namespace vrn::startup_test {
 namespace {
 
 struct Parking {
-  Parking() : state(p.pc.machine()) { PrepareState(p.pc, state); }
+  Parking() : state(p.pc.machine()) { testkit::PrepareState(state); }
 
   void Fill(const std::vector<EventRecord>& events) {
     EventTable& table = *state.Events;
@@ -36,26 +38,26 @@ std::string Trimmed(std::string row) {
   return row;
 }
 
-const EventRecord kA = Event(19900110, "A dentist", "MSC");
-const EventRecord kB = Event(19900111, "B holiday", "HOL");
-const EventRecord kC = Event(19900112, "C lunch", "MSC");
-const EventRecord kD = Event(19900112, "D holiday", "HOL", 900);
+const EventRecord kA = EventOn(19900110, "A dentist").Unpadded();
+const EventRecord kB = EventOn(19900111, "B holiday").Category("HOL").Unpadded();
+const EventRecord kC = EventOn(19900112, "C lunch").Unpadded();
+const EventRecord kD = EventOn(19900112, "D holiday").Category("HOL").At(900).Unpadded();
 
 TEST(ParkEvent, CreatesTheFileWhenMissingAndAppendsBehindTheParkedOnes) {
   Parking t;
   EXPECT_EQ(t.p.pc.Run([&] { EXPECT_TRUE(ParkEvent(t.state, kA)); }), 0);
-  EXPECT_EQ(t.p.pc.ReadFile("VRN_TMP.DAT"), RecordFile("1", {kA}));
+  EXPECT_EQ(t.p.pc.ReadFile("VRN_TMP.DAT"), RecordFileWithCount("1", {kA}));
   EXPECT_EQ(t.p.pc.Run([&] { EXPECT_TRUE(ParkEvent(t.state, kB)); }), 0);
-  EXPECT_EQ(t.p.pc.ReadFile("VRN_TMP.DAT"), RecordFile("2", {kA, kB}));
+  EXPECT_EQ(t.p.pc.ReadFile("VRN_TMP.DAT"), RecordFileWithCount("2", {kA, kB}));
 }
 
 TEST(ParkEvent, ADamagedCountNeverLetsTheEventOverwriteAParkedOne) {
   for (const char* count : {"x", "", "-3", "9"}) {
     SCOPED_TRACE(count);
     Parking t;
-    t.p.pc.WriteFile("VRN_TMP.DAT", RecordFile(count, {kA, kB}));
+    t.p.pc.WriteFile("VRN_TMP.DAT", RecordFileWithCount(count, {kA, kB}));
     EXPECT_EQ(t.p.pc.Run([&] { EXPECT_TRUE(ParkEvent(t.state, kC)); }), 0);
-    EXPECT_EQ(t.p.pc.ReadFile("VRN_TMP.DAT"), RecordFile("3", {kA, kB, kC}));
+    EXPECT_EQ(t.p.pc.ReadFile("VRN_TMP.DAT"), RecordFileWithCount("3", {kA, kB, kC}));
   }
 }
 
@@ -68,7 +70,7 @@ TEST(ParkOtherCategories, KeepsOneCategoryAndParksTheRestThenTheMergeBringsThemB
 
   EXPECT_EQ(t.p.pc.Run([&] { EXPECT_TRUE(ParkOtherCategories(t.state, "HOL")); }), 0);
   EXPECT_EQ(Descriptions(*t.state.Events), (std::vector<std::string>{"B holiday", "D holiday"}));
-  EXPECT_EQ(t.p.pc.ReadFile("VRN_TMP.DAT"), RecordFile("2", {kA, kC}));
+  EXPECT_EQ(t.p.pc.ReadFile("VRN_TMP.DAT"), RecordFileWithCount("2", {kA, kC}));
   // The day counts were taken from the whole table.
   ASSERT_EQ(t.state.DayCounts.PairCount, 3);
   EXPECT_EQ(t.state.DayCounts.Pairs[2].Date, 19900112);
@@ -82,10 +84,23 @@ TEST(ParkOtherCategories, KeepsOneCategoryAndParksTheRestThenTheMergeBringsThemB
 TEST(MergeParkedEvents, CountZeroDeletesTheFileAndLeavesTheTableSorted) {
   Parking t;
   t.Fill({kC, kA});
-  t.p.pc.WriteFile("VRN_TMP.DAT", RecordFile("0", {}));
+  t.p.pc.WriteFile("VRN_TMP.DAT", EncodeRecordFile({}));
   EXPECT_EQ(t.p.pc.Run([&] { MergeParkedEvents(t.state); }), 0);
   EXPECT_EQ(Descriptions(*t.state.Events), (std::vector<std::string>{"A dentist", "C lunch"}));
   EXPECT_FALSE(t.p.pc.Exists("VRN_TMP.DAT"));
+}
+
+// Events back in the table must not come back a second time from a file that could not be
+// deleted.
+TEST(MergeParkedEvents, AFileThatCannotBeDeletedIsEmptiedSoNothingComesBackTwice) {
+  Parking t;
+  t.Fill({kC});
+  t.p.pc.WriteFile("VRN_TMP.DAT", EncodeRecordFile(std::vector<EventRecord>{kA}));
+  testkit::Faults faults(t.p.pc.dos(), {{platform::DosCall::kDelete, "VRN_TMP.DAT", 1, 5}});
+  EXPECT_EQ(t.p.pc.Run([&] { MergeParkedEvents(t.state); }), 0);
+  EXPECT_EQ(t.p.pc.ReadFile("VRN_TMP.DAT"), RecordFileWithCount("0", {}));
+  EXPECT_EQ(t.p.pc.Run([&] { MergeParkedEvents(t.state); }), 0);
+  EXPECT_EQ(Descriptions(*t.state.Events), (std::vector<std::string>{"A dentist", "C lunch"}));
 }
 
 TEST(MergeParkedEvents, ADamagedFileEndsTheProgramWithTheTerminatingError) {
@@ -96,12 +111,12 @@ TEST(MergeParkedEvents, ADamagedFileEndsTheProgramWithTheTerminatingError) {
     std::string file;
   };
   const std::vector<Case> cases = {
-      {"count not a number", RecordFile("abc", {kA})},
-      {"empty count", RecordFile("", {kA})},
-      {"negative count", RecordFile("-1", {kA})},
-      {"fewer records than counted", RecordFile("2", {kA})},
+      {"count not a number", RecordFileWithCount("abc", {kA})},
+      {"empty count", RecordFileWithCount("", {kA})},
+      {"negative count", RecordFileWithCount("-1", {kA})},
+      {"fewer records than counted", RecordFileWithCount("2", {kA})},
       {"short count record", CountRecord("1").substr(0, 10)},
-      {"invalid event", RecordFile("2", {kA, invalid})},
+      {"invalid event", RecordFileWithCount("2", {kA, invalid})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -131,7 +146,7 @@ TEST(MergeParkedEvents, AMissingFileIsAskedForUntilItIsThereOrEscEnds) {
   bool written = false;
   t.p.pc.machine().SetTickHandler([&] {
     t.p.Keep();
-    if (!written) t.p.pc.WriteFile("VRN_TMP.DAT", RecordFile("1", {kA}));
+    if (!written) t.p.pc.WriteFile("VRN_TMP.DAT", EncodeRecordFile(std::vector<EventRecord>{kA}));
     written = true;
   });
   t.p.pc.Type("<Wait:100>x");
@@ -148,18 +163,18 @@ TEST(MergeParkedEvents, StopsAt725EventsAndArchivesTheRest) {
   Parking t;
   std::vector<EventRecord> full;
   for (int i = 0; i < 724; ++i)
-    full.push_back(Event(19900201, "Event " + std::to_string(1000 + i)));
+    full.push_back(EventOn(19900201, "Event " + std::to_string(1000 + i)).Unpadded());
   t.Fill(full);
-  const EventRecord x = Event(19900115, "X");
-  const EventRecord y = Event(19900116, "Y");
-  const EventRecord z = Event(19900117, "Z");
-  t.p.pc.WriteFile("VRN_TMP.DAT", RecordFile("3", {x, y, z}));
+  const EventRecord x = EventOn(19900115, "X").Unpadded();
+  const EventRecord y = EventOn(19900116, "Y").Unpadded();
+  const EventRecord z = EventOn(19900117, "Z").Unpadded();
+  t.p.pc.WriteFile("VRN_TMP.DAT", EncodeRecordFile(std::vector<EventRecord>{x, y, z}));
   t.p.pc.Type("<Wait:100><Enter>");
   EXPECT_EQ(t.p.pc.Run([&] { MergeParkedEvents(t.state); }), 0);
   EXPECT_EQ(t.state.Events->Count, 725);
   EXPECT_EQ(t.state.Events->Slot(1).Description.Text(), "X");
   EXPECT_EQ(t.state.Events->Slot(2).Description.Text(), "Event 1000");
-  EXPECT_EQ(t.p.pc.ReadFile("VRN_OLD.DAT"), RecordFile("2", {y, z}));
+  EXPECT_EQ(t.p.pc.ReadFile("VRN_OLD.DAT"), RecordFileWithCount("2", {y, z}));
   EXPECT_TRUE(t.p.Seen("The calendar is full: 2 events went to the past events list."));
   EXPECT_FALSE(t.p.pc.Exists("VRN_TMP.DAT"));
 }

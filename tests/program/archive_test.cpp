@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "core/store.h"
 #include "platform/dos.h"
 #include "program/event_file.h"
 #include "testkit/faults.h"
-#include "tests/eventfile/vrn_fixture.h"
+#include "tests/program/vrn_fixture.h"
 
 namespace vrn::eventfile_test {
 namespace {
@@ -26,7 +27,7 @@ std::vector<EventRecord> Numbered(std::string_view prefix, int n, PackedDate dat
                                   int notify = kNoticeGivenMark) {
   std::vector<EventRecord> out;
   for (int i = 1; i <= n; ++i) {
-    out.push_back(Event(date, std::string(prefix) + std::to_string(i), ' ', notify));
+    out.push_back(EventOn(date, std::string(prefix) + std::to_string(i)).Notice(notify).Unpadded());
   }
   return out;
 }
@@ -59,8 +60,9 @@ TEST(RollForward, PastEventIsArchivedWithAMissedLineUnlessItsNoticeWasGiven) {
        {Case{3, true, 3}, Case{29, true, 29}, Case{30, false, 0}, Case{58, false, 28}}) {
     SCOPED_TRACE(c.notify);
     Vrn vrn;
-    const EventRecord dentist = Event(19900107, "Dentist", ' ', c.notify);
-    Load(vrn, {dentist, Event(19900108, "Today"), Event(19900109, "Tomorrow")});
+    const EventRecord dentist = EventOn(19900107, "Dentist").Notice(c.notify).Unpadded();
+    Load(vrn, {dentist, EventOn(19900108, "Today").Unpadded(),
+               EventOn(19900109, "Tomorrow").Unpadded()});
     EXPECT_EQ(Trimmed(vrn.pc.Row(1)), c.missed ? " You missed, Sun. 1-7-1990 Dentist" : "");
     if (c.missed) {
       EXPECT_EQ(vrn.pc.Attr(2, 1), 0x1F);  // the current colour, white on blue
@@ -101,9 +103,9 @@ TEST(RollForward, RepeatingEventIsArchivedOnceAndLandsOnOrAfterToday) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Vrn vrn(c.today);
-    const EventRecord event = Event(c.date, "Repeats", c.code, 2);
+    const EventRecord event = EventOn(c.date, "Repeats").Repeats(c.code).Notice(2).Unpadded();
     Load(vrn, {event});
-    const Archive archive = ReadArchive(vrn.pc);
+    const testkit::RecordFileContents archive = ReadRecordFile(vrn.pc, "VRN_OLD.DAT");
     EXPECT_EQ(archive.count_record, CountRecord("1"));
     ASSERT_EQ(archive.events.size(), 1u);
     EXPECT_EQ(archive.events[0], event);  // with its old date
@@ -127,7 +129,7 @@ TEST(RollForward, AStartUpRewritesTheArchiveOnce) {
     testkit::Faults faults(vrn.pc.dos());
     ASSERT_EQ(vrn.pc.Run([&] { ASSERT_TRUE(LoadEventTable(vrn.state)); }), 0);
     EXPECT_EQ(faults.Calls(platform::DosCall::kDirSync, "VRN_OLD.DAT"), 1);
-    EXPECT_EQ(ReadArchive(vrn.pc).events.size(), static_cast<std::size_t>(held));
+    EXPECT_EQ(ReadRecordFile(vrn.pc, "VRN_OLD.DAT").events.size(), static_cast<std::size_t>(held));
   }
 }
 
@@ -145,11 +147,11 @@ TEST(RollForward, AStartUpAfterARunThatEndedEarlyArchivesNothingTwice) {
   const std::vector<EventRecord> early = Numbered("Past ", 3, 19900102);
   std::vector<EventRecord> later = early;
   for (const EventRecord& e : Numbered("Later ", 2, 19900110)) later.push_back(e);
-  later.push_back(Event(19900301, "Future"));
+  later.push_back(EventOn(19900301, "Future").Unpadded());
   const std::vector<EventRecord> old720 = Numbered("Old ", 720, 19891201);
   const std::vector<EventRecord> many = Numbered("Many ", 725, 19900102);
-  const std::vector<EventRecord> same = {Event(19900102, "Same", ' ', 30),
-                                         Event(19900102, "Same", ' ', 30)};
+  const std::vector<EventRecord> same = {EventOn(19900102, "Same").Notice(30).Unpadded(),
+                                         EventOn(19900102, "Same").Notice(30).Unpadded()};
   const std::vector<Case> cases = {
       {"same day", old, early, On(1990, 1, 8), Concat(Names("Old ", 1, 2), Names("Past ", 1, 3))},
       {"the date moved on", old, later, On(1990, 1, 15),
@@ -163,12 +165,12 @@ TEST(RollForward, AStartUpAfterARunThatEndedEarlyArchivesNothingTwice) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Vrn first;
-    first.pc.WriteFile("VRN_OLD.DAT", ArchiveFile(std::to_string(c.archive.size()), c.archive));
+    first.pc.WriteFile("VRN_OLD.DAT", EncodeRecordFile(c.archive));
     Load(first, c.file);  // and the run ends without saving VRN.DAT
     Vrn second(c.second);
     second.pc.WriteFile("VRN_OLD.DAT", first.pc.ReadFile("VRN_OLD.DAT"));
     Load(second, c.file);
-    const Archive archive = ReadArchive(second.pc);
+    const testkit::RecordFileContents archive = ReadRecordFile(second.pc, "VRN_OLD.DAT");
     EXPECT_EQ(archive.count_record, CountRecord(std::to_string(c.expected.size())));
     EXPECT_EQ(Descriptions(archive.events), c.expected);
     // A third start-up after a normal end of the second finds nothing more to archive.
@@ -177,7 +179,7 @@ TEST(RollForward, AStartUpAfterARunThatEndedEarlyArchivesNothingTwice) {
       ASSERT_TRUE(LoadEventTable(second.state));
     }),
               0);
-    EXPECT_EQ(Descriptions(ReadArchive(second.pc).events), c.expected);
+    EXPECT_EQ(Descriptions(ReadRecordFile(second.pc, "VRN_OLD.DAT").events), c.expected);
   }
 }
 
@@ -199,13 +201,14 @@ TEST(RollForward, AnArchiveThatCannotBeWrittenKeepsTheEventsInTheEventFile) {
       {"commit fails", {DosCall::kClose, "VRN_OLD.DAT", 2}, true, nullptr},
   };
   const std::vector<EventRecord> old = Numbered("Old ", 2, 19891201);
-  const std::vector<EventRecord> file = {Event(19900102, "Past 1", ' ', 30),
-                                         Event(19900103, "Weekly", 'W', 30),
-                                         Event(19900109, "Future")};
+  const std::vector<EventRecord> file = {
+      EventOn(19900102, "Past 1").Notice(30).Unpadded(),
+      EventOn(19900103, "Weekly").Repeats('W').Notice(30).Unpadded(),
+      EventOn(19900109, "Future").Unpadded()};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Vrn vrn;
-    const std::string archive_before = ArchiveFile("2", old);
+    const std::string archive_before = testkit::Str(EncodeRecordFile(old));
     vrn.pc.WriteFile("VRN_OLD.DAT", archive_before);
     vrn.pc.WriteFile("VRN.DAT", EventFile(file));
     const std::string events_before = vrn.pc.ReadFile("VRN.DAT");
@@ -229,16 +232,16 @@ TEST(RollForward, AnArchiveThatCannotBeWrittenKeepsTheEventsInTheEventFile) {
 
     vrn.state.EventTableLoaded = false;
     ASSERT_EQ(vrn.pc.Run([&] { ASSERT_TRUE(LoadEventTable(vrn.state)); }), 0);
-    EXPECT_EQ(Descriptions(ReadArchive(vrn.pc).events),
+    EXPECT_EQ(Descriptions(ReadRecordFile(vrn.pc, "VRN_OLD.DAT").events),
               (std::vector<std::string>{"Old 1", "Old 2", "Past 1", "Weekly"}));
   }
 }
 
 TEST(RollForward, LoadAppendsBehindTheArchiveInSlotOrder) {
   Vrn vrn;
-  vrn.pc.WriteFile("VRN_OLD.DAT", ArchiveFile("2", Numbered("Old ", 2, 19891201)));
+  vrn.pc.WriteFile("VRN_OLD.DAT", EncodeRecordFile(Numbered("Old ", 2, 19891201)));
   Load(vrn, Numbered("Past ", 65, 19900102));
-  const Archive archive = ReadArchive(vrn.pc);
+  const testkit::RecordFileContents archive = ReadRecordFile(vrn.pc, "VRN_OLD.DAT");
   EXPECT_EQ(archive.count_record, CountRecord("67"));
   EXPECT_EQ(Descriptions(archive.events), Concat(Names("Old ", 1, 2), Names("Past ", 1, 65)));
   EXPECT_EQ(vrn.state.Events->Count, 0);
@@ -246,9 +249,9 @@ TEST(RollForward, LoadAppendsBehindTheArchiveInSlotOrder) {
 
 TEST(RollForward, TheArchiveKeepsTheNewest725) {
   Vrn vrn;
-  vrn.pc.WriteFile("VRN_OLD.DAT", ArchiveFile("720", Numbered("Old ", 720, 19891201)));
+  vrn.pc.WriteFile("VRN_OLD.DAT", EncodeRecordFile(Numbered("Old ", 720, 19891201)));
   Load(vrn, Numbered("New ", 10, 19900102));
-  const Archive archive = ReadArchive(vrn.pc);
+  const testkit::RecordFileContents archive = ReadRecordFile(vrn.pc, "VRN_OLD.DAT");
   EXPECT_EQ(archive.count_record, CountRecord("725"));
   EXPECT_EQ(Descriptions(archive.events), Concat(Names("Old ", 6, 720), Names("New ", 1, 10)));
 }
@@ -261,20 +264,20 @@ TEST(RollForward, DamagedArchiveCountRecord) {
     std::vector<std::string> kept;  // of the old records
   };
   const std::vector<Case> cases = {
-      {"not a number", ArchiveFile("abc", old), {}},
-      {"empty text", ArchiveFile("", old), {}},
-      {"negative", ArchiveFile("-3", old), {}},
+      {"not a number", RecordFileWithCount("abc", old), {}},
+      {"empty text", RecordFileWithCount("", old), {}},
+      {"negative", RecordFileWithCount("-3", old), {}},
       {"record 0 cut short", std::string(10, '\x01'), {}},
       {"empty file", "", {}},
-      {"more than the file holds", ArchiveFile("5", old), {"Old 1", "Old 2"}},
-      {"sound", ArchiveFile("2", old), {"Old 1", "Old 2"}},
+      {"more than the file holds", RecordFileWithCount("5", old), {"Old 1", "Old 2"}},
+      {"sound", RecordFileWithCount("2", old), {"Old 1", "Old 2"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Vrn vrn;
     vrn.pc.WriteFile("VRN_OLD.DAT", c.file);
-    Load(vrn, {Event(19900105, "Past")});
-    const Archive archive = ReadArchive(vrn.pc);
+    Load(vrn, {EventOn(19900105, "Past").Unpadded()});
+    const testkit::RecordFileContents archive = ReadRecordFile(vrn.pc, "VRN_OLD.DAT");
     std::vector<std::string> expected = c.kept;
     expected.push_back("Past");
     EXPECT_EQ(archive.count_record, CountRecord(std::to_string(expected.size())));
@@ -309,26 +312,26 @@ class ArchiveView : public testing::Test {
  protected:
   // The live table holds "Live" and, added in memory since the load, "Added".
   void SetUp() override {
-    vrn_.pc.WriteFile("VRN.DAT", EventFile({Event(19900110, "Live")}));
+    vrn_.pc.WriteFile("VRN.DAT", EventFile({EventOn(19900110, "Live").Unpadded()}));
     ASSERT_EQ(vrn_.pc.Run([&] { ASSERT_TRUE(LoadEventTable(vrn_.state)); }), 0);
     EventTable& table = *vrn_.state.Events;
-    table.Slot(++table.Count) = Event(19900111, "Added");
+    table.Slot(++table.Count) = EventOn(19900111, "Added").Unpadded();
   }
 
   Vrn vrn_;
 };
 
 TEST_F(ArchiveView, LoadShowsTheNewestFirstAfterSavingTheLiveTable) {
-  vrn_.pc.WriteFile("VRN_OLD.DAT", ArchiveFile("3", Numbered("Old ", 3, 19891201)));
+  vrn_.pc.WriteFile("VRN_OLD.DAT", EncodeRecordFile(Numbered("Old ", 3, 19891201)));
   ASSERT_EQ(vrn_.pc.Run([&] { ASSERT_TRUE(LoadArchiveView(vrn_.state)); }), 0);
   EXPECT_EQ(Descriptions(*vrn_.state.Events),
             (std::vector<std::string>{"Old 3", "Old 2", "Old 1"}));
-  EXPECT_EQ(vrn_.pc.ReadFile("VRN.DAT"),
-            EventFile({Event(19900110, "Live"), Event(19900111, "Added")}));
+  EXPECT_EQ(vrn_.pc.ReadFile("VRN.DAT"), EventFile({EventOn(19900110, "Live").Unpadded(),
+                                                    EventOn(19900111, "Added").Unpadded()}));
 }
 
 TEST_F(ArchiveView, StoreWritesTheViewBackOldestFirst) {
-  vrn_.pc.WriteFile("VRN_OLD.DAT", ArchiveFile("3", Numbered("Old ", 3, 19891201)));
+  vrn_.pc.WriteFile("VRN_OLD.DAT", EncodeRecordFile(Numbered("Old ", 3, 19891201)));
   ASSERT_EQ(vrn_.pc.Run([&] {
     ASSERT_TRUE(LoadArchiveView(vrn_.state));
     vrn_.state.View = SectionView::kArchive;
@@ -337,7 +340,8 @@ TEST_F(ArchiveView, StoreWritesTheViewBackOldestFirst) {
     StoreArchiveView(vrn_.state);
   }),
             0);
-  EXPECT_EQ(vrn_.pc.ReadFile("VRN_OLD.DAT"), ArchiveFile("2", Numbered("Old ", 2, 19891201)));
+  EXPECT_EQ(vrn_.pc.ReadFile("VRN_OLD.DAT"),
+            RecordFileWithCount("2", Numbered("Old ", 2, 19891201)));
 }
 
 TEST_F(ArchiveView, ArchiveThatCannotBeShownHalts) {
@@ -349,13 +353,14 @@ TEST_F(ArchiveView, ArchiveThatCannotBeShownHalts) {
     bool opens;
   };
   const std::vector<Case> cases = {
-      {"726 records", ArchiveFile("726", Numbered("Old ", 726, 19891201)), false},
-      {"negative count", ArchiveFile("-1", {}), false},
-      {"count not a number", ArchiveFile("x", {}), false},
+      {"726 records", RecordFileWithCount("726", Numbered("Old ", 726, 19891201)), false},
+      {"negative count", RecordFileWithCount("-1", {}), false},
+      {"count not a number", RecordFileWithCount("x", {}), false},
       {"count record cut short", std::string(20, '\0'), false},
-      {"fewer records than counted", ArchiveFile("3", Numbered("Old ", 2, 19891201)), false},
-      {"invalid record", ArchiveFile("2", bad), false},
-      {"725 records", ArchiveFile("725", Numbered("Old ", 725, 19891201)), true},
+      {"fewer records than counted", RecordFileWithCount("3", Numbered("Old ", 2, 19891201)),
+       false},
+      {"invalid record", RecordFileWithCount("2", bad), false},
+      {"725 records", RecordFileWithCount("725", Numbered("Old ", 725, 19891201)), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -376,7 +381,9 @@ TEST_F(ArchiveView, ArchiveThatCannotBeShownHalts) {
 
 TEST_F(ArchiveView, DoesNotOpenWhenTheLiveTableCannotBeSaved) {
   const std::string on_disk = vrn_.pc.ReadFile("VRN.DAT");
-  vrn_.pc.WriteFile("VRN_OLD.DAT", ArchiveFile("1", {Event(19891201, "Old")}));
+  vrn_.pc.WriteFile(
+      "VRN_OLD.DAT",
+      EncodeRecordFile(std::vector<EventRecord>{EventOn(19891201, "Old").Unpadded()}));
   ASSERT_EQ(vrn_.pc.dos().SetAttr("VRN.DAT", platform::attr::kReadOnly), 0);
   vrn_.pc.Type("<Wait:100><Enter>");
   ASSERT_EQ(vrn_.pc.Run([&] { EXPECT_FALSE(LoadArchiveView(vrn_.state)); }), 0);

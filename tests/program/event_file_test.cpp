@@ -10,7 +10,7 @@
 
 #include "platform/dos.h"
 #include "testkit/faults.h"
-#include "tests/eventfile/vrn_fixture.h"
+#include "tests/program/vrn_fixture.h"
 
 namespace vrn::eventfile_test {
 namespace {
@@ -114,7 +114,8 @@ TEST(EventFile, CountLimitsLoad) {
     SCOPED_TRACE(count);
     Vrn vrn;
     std::vector<EventRecord> events;
-    for (int i = 0; i < count; ++i) events.push_back(Event(19900201 + i % 28, "Event"));
+    for (int i = 0; i < count; ++i)
+      events.push_back(EventOn(19900201 + i % 28, "Event").Unpadded());
     vrn.pc.WriteFile("VRN.DAT", EventFile(events));
     ASSERT_EQ(vrn.pc.Run([&] { ASSERT_TRUE(LoadEventTable(vrn.state)); }), 0);
     EXPECT_EQ(vrn.state.Events->Count, count);
@@ -124,8 +125,8 @@ TEST(EventFile, CountLimitsLoad) {
 TEST(EventFile, IncompatibleFileHaltsWithoutWritingAnything) {
   // Slot 1 is yesterday's event: were it rolled forward before the bad record was found, it
   // would already be in the archive.
-  const EventRecord yesterday = Event(19900107, "Yesterday");
-  const EventRecord bad = Event(19900120, "Bad", ' ', 59);
+  const EventRecord yesterday = EventOn(19900107, "Yesterday").Unpadded();
+  const EventRecord bad = EventOn(19900120, "Bad").Notice(59).Unpadded();
   struct Case {
     const char* name;
     std::string image;
@@ -139,7 +140,7 @@ TEST(EventFile, IncompatibleFileHaltsWithoutWritingAnything) {
       {"one byte short", EventFile({yesterday}).substr(0, EventTable::kSize - 1)},
       {"count 726", count_726},
       {"count -1", count_minus_1},
-      {"invalid record", EventFile({yesterday, bad, Event(19900121, "Fine")})},
+      {"invalid record", EventFile({yesterday, bad, EventOn(19900121, "Fine").Unpadded()})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -191,11 +192,11 @@ TEST(EventFile, SaveWritesNothingBeforeTheLoadOrDuringTheArchiveView) {
        {Case{false, false, false}, Case{true, true, false}, Case{true, false, true}}) {
     SCOPED_TRACE(testing::Message() << c.loaded << c.archive_view);
     Vrn vrn;
-    const std::string old_file = EventFile({Event(19900110, "On disk")});
+    const std::string old_file = EventFile({EventOn(19900110, "On disk").Unpadded()});
     vrn.pc.WriteFile("VRN.DAT", old_file);
     vrn.state.EventTableLoaded = c.loaded;
     vrn.state.View = c.archive_view ? SectionView::kArchive : SectionView::kCalendar;
-    vrn.state.Events->Slot(++vrn.state.Events->Count) = Event(19900111, "In memory");
+    vrn.state.Events->Slot(++vrn.state.Events->Count) = EventOn(19900111, "In memory").Unpadded();
     bool written = false;
     ASSERT_EQ(vrn.pc.Run([&] { written = SaveEventTable(vrn.state); }), 0);
     EXPECT_EQ(written, c.written);
@@ -207,7 +208,7 @@ TEST(EventFile, ReadOnlyFileIsRefusedAtSaveAndLeftAsItIs) {
   for (const bool changed : {true, false}) {
     SCOPED_TRACE(changed);
     Vrn vrn;
-    const std::string image = EventFile({Event(19900110, "Dentist")});
+    const std::string image = EventFile({EventOn(19900110, "Dentist").Unpadded()});
     vrn.pc.WriteFile("VRN.DAT", image);
     ASSERT_EQ(vrn.pc.dos().SetAttr("VRN.DAT", platform::attr::kReadOnly), 0);
     vrn.pc.Type("<Wait:100><Enter>");
@@ -229,7 +230,7 @@ TEST(EventFile, ReadOnlyFileIsRefusedAtSaveAndLeftAsItIs) {
 // counts as done and the run goes on.
 TEST(EventFile, ASaveTheDiskDidNotConfirmIsSaidButNotFailed) {
   Vrn vrn;
-  vrn.pc.WriteFile("VRN.DAT", EventFile({Event(19900110, "Dentist")}));
+  vrn.pc.WriteFile("VRN.DAT", EventFile({EventOn(19900110, "Dentist").Unpadded()}));
   testkit::Faults faults(vrn.pc.dos(), {{platform::DosCall::kDirSync, "VRN.DAT", 0}});
   vrn.pc.Type("<Wait:100><Enter>");
   ASSERT_EQ(vrn.pc.Run([&] {
@@ -259,7 +260,7 @@ TEST(EventFile, SaveRewritesOnlyWhatDiffers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Vrn vrn;
-    vrn.pc.WriteFile("VRN.DAT", EventFile({Event(19900110, "Dentist")}));
+    vrn.pc.WriteFile("VRN.DAT", EventFile({EventOn(19900110, "Dentist").Unpadded()}));
     const auto inode = [&] {
       struct stat st {};
       ::stat(vrn.pc.Host("VRN.DAT").c_str(), &st);
@@ -294,7 +295,7 @@ TEST(EventFile, LaterSavesCompareWithWhatTheRunLastReadOrWrote) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Vrn vrn;
-    vrn.pc.WriteFile("VRN.DAT", EventFile({Event(19900110, "Dentist")}));
+    vrn.pc.WriteFile("VRN.DAT", EventFile({EventOn(19900110, "Dentist").Unpadded()}));
     const auto inode = [&] {
       struct stat st {};
       ::stat(vrn.pc.Host("VRN.DAT").c_str(), &st);
@@ -317,11 +318,12 @@ TEST(EventFile, LaterSavesCompareWithWhatTheRunLastReadOrWrote) {
 
 TEST(EventFile, RestoreReadsTheFileAsItIs) {
   Vrn vrn;
-  vrn.pc.WriteFile("VRN.DAT", EventFile({Event(19900110, "Live")}));
+  vrn.pc.WriteFile("VRN.DAT", EventFile({EventOn(19900110, "Live").Unpadded()}));
   // What lies on disk when the table comes back: neither rolled forward nor checked nor sorted.
-  const std::vector<EventRecord> on_disk = {Event(19900120, "Later"),
-                                            Event(19900101, "Past", 'W', 3),
-                                            Event(19900115, "Bad notice", ' ', 77)};
+  const std::vector<EventRecord> on_disk = {
+      EventOn(19900120, "Later").Unpadded(),
+      EventOn(19900101, "Past").Repeats('W').Notice(3).Unpadded(),
+      EventOn(19900115, "Bad notice").Notice(77).Unpadded()};
   ASSERT_EQ(vrn.pc.Run([&] {
     ASSERT_TRUE(LoadEventTable(vrn.state));
     vrn.pc.WriteFile("VRN.DAT", EventFile(on_disk));

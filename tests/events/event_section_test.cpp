@@ -41,8 +41,8 @@ TEST_P(CalendarKeyTest, MovesTheSelectionOrRefuses) {
   EXPECT_EQ(vrn.pc.Char(cursor.Column, cursor.Row + 1), 0xDB);
 }
 
-const std::vector<EventRecord> kTwoFebruaryEvents = {Event(19900220, "Later"),
-                                                     Event(19900214, "Valentine")};
+const std::vector<EventRecord> kTwoFebruaryEvents = {EventOn(19900220, "Later"),
+                                                     EventOn(19900214, "Valentine")};
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, CalendarKeyTest,
@@ -66,13 +66,13 @@ INSTANTIATE_TEST_SUITE_P(
                 19900108, 0},
         KeyCase{"EndToTheLastEventInAnotherMonth",
                 19900108,
-                {Event(19900120, "Soon"), Event(19910305, "Last")},
+                {EventOn(19900120, "Soon"), EventOn(19910305, "Last")},
                 "<End>",
                 19910305,
                 0},
         KeyCase{"EndInTheMonthThenAgainBeeps",
                 19900108,
-                {Event(19900120, "Soon")},
+                {EventOn(19900120, "Soon")},
                 "<End><End>",
                 19900120,
                 1},
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"DayOperationsRefusedWithoutOwnEvents", 19900108, {}, "DECM+-", 19900108, 6},
         KeyCase{"ScrollingAShortEventsWindowBeeps",
                 19900108,
-                {Event(19900108, "One")},
+                {EventOn(19900108, "One")},
                 "+-",
                 19900108,
                 2},
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Each operation on a day with an event of its own asks its first question; Esc leaves it.
 TEST(CalendarKeyTest, DayOperationsRunAndEscLeavesThem) {
   Vrn vrn;
-  vrn.Add(Event(19900108, "Meeting"));
+  vrn.Add(EventOn(19900108, "Meeting"));
   vrn.RunSection("a<Esc>D<Esc>e<Esc>C<Esc>m<Esc>");
   EXPECT_EQ(vrn.pc.ErrorBeeps(), 0);
   EXPECT_EQ(vrn.state.Events->Count, 1);
@@ -120,7 +120,7 @@ TEST(CalendarKeyTest, DayOperationsRunAndEscLeavesThem) {
 
 TEST(CalendarKeyTest, PlusAndMinusScrollTheEventsWindow) {
   Vrn vrn;
-  for (int i = 0; i < 9; ++i) vrn.Add(Event(19900108, "Entry " + std::to_string(10 + i)));
+  for (int i = 0; i < 9; ++i) vrn.Add(EventOn(19900108, "Entry " + std::to_string(10 + i)));
   vrn.RunSection("++-+++");
   EXPECT_EQ(vrn.pc.ErrorBeeps(), 0);  // a scroll past the end does nothing, without a beep
   EXPECT_EQ(vrn.section->WindowFirst, 3);
@@ -130,7 +130,7 @@ TEST(CalendarKeyTest, PlusAndMinusScrollTheEventsWindow) {
 
 TEST(CalendarKeyTest, MovingRepaintsTheDayItLeaves) {
   Vrn vrn;
-  vrn.Add(Event(19900109, "Scheduled"));
+  vrn.Add(EventOn(19900109, "Scheduled"));
   vrn.RunSection("<Right><Right>");
   const EventSectionState& s = *vrn.section;
   const ColourSet& colours = vrn.state.Colours;
@@ -146,8 +146,8 @@ TEST(CalendarKeyTest, MovingRepaintsTheDayItLeaves) {
 
 TEST(CalendarKeyTest, AltKeysRunMenuCommandsWithoutTheMenu) {
   Vrn vrn;
-  vrn.Add(Event(19900103, "Choir", 'W'));
-  vrn.Add(Event(19900220, "Later"));
+  vrn.Add(EventOn(19900103, "Choir").Repeats('W'));
+  vrn.Add(EventOn(19900220, "Later"));
   // Alt-R turns the repetition display on and builds the month again, from its first event.
   vrn.RunSection("<Alt-R>");
   EXPECT_TRUE(vrn.state.RepeatDisplay);
@@ -173,7 +173,7 @@ TEST(CalendarKeyTest, MenuClosedWithEscPutsTheCalendarBack) {
   Vrn vrn(options);
   std::vector<testkit::ScreenShot> shots;
   vrn.pc.machine().SetTickHandler([&] { shots.push_back(vrn.pc.Shot()); });
-  vrn.Add(Event(19900108, "Meeting"));
+  vrn.Add(EventOn(19900108, "Meeting"));
   vrn.RunSection("");
   const platform::VideoImage before = vrn.pc.machine().video().Snapshot();
   vrn.pc.Type("<F2><Tick:1><Esc>");
@@ -241,8 +241,8 @@ TEST(DateCheckTest, MidnightMovesTheBlinkingNumberToTheNewDay) {
       // Five entries on the 22nd: the events window at the top of the grid covers row 7, where
       // the 8th's digits are; moving on closes it.
       {"UnderTheEventsWindow",
-       {Event(19900122, "One"), Event(19900122, "Two"), Event(19900122, "Three"),
-        Event(19900122, "Four"), Event(19900122, "Five")},
+       {EventOn(19900122, "One"), EventOn(19900122, "Two"), EventOn(19900122, "Three"),
+        EventOn(19900122, "Four"), EventOn(19900122, "Five")},
        "<Down><Down><Wait:3000><Right>"},
   };
   for (const Case& c : cases) {
@@ -328,7 +328,7 @@ TEST(EventSectionProgramTest, EscAndYesEndsAndSavesTheTable) {
   testkit::TestPc pc(On(1990, 1, 8));
   // Stored out of order: the start sorts them, the end writes them back sorted.
   pc.WriteFile("C:\\VRN\\VRN.DAT",
-               testkit::EventFile({Event(19900220, "Later"), Event(19900110, "Sooner")}));
+               testkit::EventFile({EventOn(19900220, "Later"), EventOn(19900110, "Sooner")}));
   testkit::WriteSideFiles(pc, "C:\\VRN\\");
 
   pc.Type("<Esc>n<Right><Esc>y");

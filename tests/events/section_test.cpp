@@ -5,6 +5,7 @@
 #include <string>
 
 #include "apps/spine.h"
+#include "core/store.h"
 #include "events/event_section.h"
 #include "events/options_menu.h"
 #include "lists_fixture.h"
@@ -26,8 +27,8 @@ class SectionTest : public ListsTest {
  protected:
   SectionTest() : ListsTest(WithoutClock()) {
     AddCategory("HOL", "Holidays");
-    SetEvents({Event(19900110, "Sooner"), Event(19900220, "Later", "HOL"),
-               Event(19900221, "Much later")});
+    SetEvents({EventOn(19900110, "Sooner"), EventOn(19900220, "Later").Category("HOL"),
+               EventOn(19900221, "Much later")});
   }
   // Runs the section from its start until the exit is confirmed.
   void RunSection(std::string_view keys) {
@@ -99,12 +100,12 @@ TEST_F(SectionTest, RepetitionDisplayToggled) {
 class ProgramTest : public ::testing::Test {
  protected:
   ProgramTest() : pc(WithoutClock()) {
-    pc.WriteFile("C:\\VRN\\VRN.DAT",
-                 testkit::EventFile({Event(19900110, "Sooner"), Event(19900220, "Later", "HOL"),
-                                     Event(19900221, "Much later")}));
+    pc.WriteFile("C:\\VRN\\VRN.DAT", testkit::EventFile({EventOn(19900110, "Sooner"),
+                                                         EventOn(19900220, "Later").Category("HOL"),
+                                                         EventOn(19900221, "Much later")}));
     testkit::WriteSideFiles(pc, "C:\\VRN\\");
-    archive = {Event(19891201, "Oldest"), Event(19891224, "Newest")};
-    pc.WriteFile("C:\\VRN\\VRN_OLD.DAT", RecordFile(archive));
+    archive = {EventOn(19891201, "Oldest"), EventOn(19891224, "Newest")};
+    pc.WriteFile("C:\\VRN\\VRN_OLD.DAT", EncodeRecordFile(archive));
   }
   std::vector<std::string> SavedDescriptions() const {
     const std::string saved = pc.ReadFile("C:\\VRN\\VRN.DAT");
@@ -133,7 +134,7 @@ TEST_F(ProgramTest, ExitFromThePastViewSavesTheLiveTableAndKeepsTheArchive) {
   pc.Type("<F2>v<Esc>y");
   EXPECT_EQ(RunVrn(pc.machine(), {"-e"}), 0);
   EXPECT_EQ(SavedDescriptions(), (std::vector<std::string>{"Sooner", "Later", "Much later"}));
-  EXPECT_EQ(pc.ReadFile("C:\\VRN\\VRN_OLD.DAT"), RecordFile(archive));
+  EXPECT_EQ(pc.ReadFile("C:\\VRN\\VRN_OLD.DAT"), testkit::Str(EncodeRecordFile(archive)));
 }
 
 }  // namespace
