@@ -156,6 +156,14 @@ void SortEvents(EventTable& table, int first, int last) {
   if (first < 1 || last > EventTable::kMaxEvents) {
     throw std::out_of_range("SortEvents: range outside the table");
   }
+  // A range in strict order (no two events alike in date, time and description) is what the
+  // sort would give back: the start-up's sort of a table saved sorted costs one pass. Equal
+  // events go through the sort, which may exchange them.
+  bool strict = true;
+  for (int k = first - 1; strict && k < last - 1; ++k) {
+    strict = SortsBefore(table.Slots[k], table.Slots[k + 1]);
+  }
+  if (strict) return;
   SortRange(table.Slots, first - 1, last - 1);
 }
 
