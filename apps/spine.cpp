@@ -64,18 +64,6 @@ bool DateNeedsSetting(const DateRec& date) {
   return date.Year < 1990 || date.Year > kLastYear;
 }
 
-// A date typed as "mm-dd-ccyy" (or with a two-digit year), checked; the year comes back widened.
-bool TypedDate(std::string_view text, int& month, int& day, int& year) {
-  ParsedDate date;
-  if (!ParseDate(text, date) || date.Escaped) return false;
-  std::int32_t widened = date.Year;
-  if (!IsValidDate(date.Month, date.Day, widened)) return false;
-  month = date.Month;
-  day = date.Day;
-  year = widened;
-  return true;
-}
-
 }  // namespace
 
 int RunVrn(platform::Machine& pc, std::vector<std::string> args) {
@@ -170,18 +158,14 @@ void AskForDate(ProgramState& state) {
   WriteKeyHint(ui, "Esc-Exits) ", ui.KeyColour(), 15, 3);
   const int column = con.WhereX();
   const int row = con.WhereY();
-  const CharSet allowed = Chars(" -/") | CharRange('0', '9');
   for (;;) {
-    const std::string answer = InputField(ui, column, row, 10, -2, allowed);
-    if (answer == std::string(1, kEscChar)) {
+    const std::optional<DateParts> typed = ReadDate(ui, column, row, -kDateFieldHelp);
+    if (!typed) {
       con.WriteLn();
       state.Continue = false;
       return;
     }
-    int month = 0, day = 0, year = 0;
-    if (IsFunctionKeyResult(answer) || !TypedDate(answer, month, day, year)) continue;
-    if (!state.pc.dos().SetDate(year, month, day)) continue;
-    break;
+    if (state.pc.dos().SetDate(typed->Year, typed->Month, typed->Day)) break;
   }
   con.WriteLn();
   ReadDosDate(state);

@@ -88,4 +88,8 @@ int FindCategory(std::string_view code, const CategoryTable& categories) {
   return count;
 }
 
+std::string NoSuchCategoryText(std::string_view code) {
+  return "Category " + std::string(code) + " does not exist!";
+}
+
 }  // namespace vrn

@@ -36,6 +36,9 @@ void NormaliseCategoryCode(std::string& text);
 // True when a category of the table has exactly this (normalised) code.
 bool CategoryExists(std::string_view code, const CategoryTable& categories);
 
+// "Category <code> does not exist!"
+std::string NoSuchCategoryText(std::string_view code);
+
 // The index (1..count) of the first category with this code; for a code that is not in the table
 // the last index, so callers test CategoryExists first.
 int FindCategory(std::string_view code, const CategoryTable& categories);

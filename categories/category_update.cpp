@@ -155,15 +155,41 @@ void AddCategory(ProgramState& state) {
   SaveOrUndo(state, before);
 }
 
+// The refusal of a change to the category the display by category shows.
+void RefuseDisplayed(Ui& ui, std::string_view verb) {
+  MessageWindow(
+      ui, "You cannot " + std::string(verb) + " a category that you are currently displaying.",
+      false);
+}
+
+// The category to edit or move: asked in the banner, refused when it does not exist, shown and
+// confirmed, and refused after the confirmation when it is the one on display. Empty when
+// nothing is to be done.
+std::string ChooseCategory(ProgramState& state, std::string_view verb, std::string_view lower_verb,
+                           std::string_view displayed) {
+  const std::string code = AskCategoryTo(state, verb);
+  if (IsEsc(code)) return "";
+  if (!CategoryExists(code, state.Categories)) {
+    MessageWindow(state.ui, NoSuchCategoryText(code), false);
+    return "";
+  }
+  if (!ShowAndConfirm(state, verb, code)) return "";
+  if (code == displayed) {
+    RefuseDisplayed(state.ui, lower_verb);
+    return "";
+  }
+  return code;
+}
+
 void DeleteCategory(ProgramState& state, std::string_view displayed, CategoryUpdateResult& result) {
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
   const std::string code = AskCategoryTo(state, "delete");
   if (IsEsc(code)) {
   } else if (!CategoryExists(code, state.Categories)) {
-    MessageWindow(ui, "Category " + code + " does not exist!", false);
+    MessageWindow(ui, NoSuchCategoryText(code), false);
   } else if (code == displayed) {
-    MessageWindow(ui, "You cannot delete a category that you are currently displaying.", false);
+    RefuseDisplayed(ui, "delete");
   } else if (ShowAndConfirm(state, "Delete", code)) {
     OpenUpdateWindow(state, 10, 7, 70, 11);
     con.Write(" Deleting ");
@@ -206,17 +232,8 @@ void DeleteCategory(ProgramState& state, std::string_view displayed, CategoryUpd
 void EditCategory(ProgramState& state, std::string_view displayed, CategoryUpdateResult& result) {
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
-  const std::string code = AskCategoryTo(state, "Edit");
-  if (IsEsc(code)) return;
-  if (!CategoryExists(code, state.Categories)) {
-    MessageWindow(ui, "Category " + code + " does not exist!", false);
-    return;
-  }
-  if (!ShowAndConfirm(state, "Edit", code)) return;
-  if (code == displayed) {
-    MessageWindow(ui, "You cannot edit a category that you are currently displaying.", false);
-    return;
-  }
+  const std::string code = ChooseCategory(state, "Edit", "edit", displayed);
+  if (code.empty()) return;
   OpenUpdateWindow(state, 5, 7, 75, 14);
   const int index = FindCategory(code, state.Categories);
   const std::string old_text = state.Categories.Slot(index).CategoryText.Text();
@@ -281,17 +298,8 @@ void EditCategory(ProgramState& state, std::string_view displayed, CategoryUpdat
 void MoveCategory(ProgramState& state, std::string_view displayed, CategoryUpdateResult& result) {
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
-  const std::string code = AskCategoryTo(state, "Move");
-  if (IsEsc(code)) return;
-  if (!CategoryExists(code, state.Categories)) {
-    MessageWindow(ui, "Category " + code + " does not exist!", false);
-    return;
-  }
-  if (!ShowAndConfirm(state, "Move", code)) return;
-  if (code == displayed) {
-    MessageWindow(ui, "You cannot move a category that you are currently displaying.", false);
-    return;
-  }
+  const std::string code = ChooseCategory(state, "Move", "move", displayed);
+  if (code.empty()) return;
   OpenUpdateWindow(state, 5, 7, 75, 14);
   con.Write(" Enter existing category (");
   WriteKeyHint(ui, "F9-Category List) ", ui.KeyColour(), kWhite, 2);

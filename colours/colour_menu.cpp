@@ -207,28 +207,27 @@ void ColourMenu(ProgramState& state) {
   if (choice != kEscChar) colours.PaintedBackground = kRepaintBackground;
   CloseWindowsDownTo(ui, 1);
 
+  // The colour each choice picks, with its picker and title.
+  struct Choice {
+    char Letter;
+    std::uint8_t ColourSet::*Field;
+    bool Background;
+    std::string_view Title;
+  };
+  static constexpr Choice kChoices[] = {
+      {'B', &ColourSet::Background, true, "Background Color"},
+      {'C', &ColourSet::CurrentDay, false, "Current Day Color"},
+      {'H', &ColourSet::HelpBackground, true, "Help Background Color"},
+      {'N', &ColourSet::NonscheduledDay, false, "Nonscheduled Day Color"},
+      {'S', &ColourSet::ScheduledDay, false, "Scheduled Day Color"},
+      {'W', &ColourSet::WindowBackground, true, "Window Background Color"},
+  };
   bool changed = false;
-  switch (choice) {
-    case 'B':
-      changed = PickBackground(ui, state.Date, colours.Background, "Background Color");
-      break;
-    case 'C':
-      changed = PickForeground(ui, state.Date, colours.CurrentDay, "Current Day Color");
-      break;
-    case 'H':
-      changed = PickBackground(ui, state.Date, colours.HelpBackground, "Help Background Color");
-      break;
-    case 'N':
-      changed = PickForeground(ui, state.Date, colours.NonscheduledDay, "Nonscheduled Day Color");
-      break;
-    case 'S':
-      changed = PickForeground(ui, state.Date, colours.ScheduledDay, "Scheduled Day Color");
-      break;
-    case 'W':
-      changed = PickBackground(ui, state.Date, colours.WindowBackground, "Window Background Color");
-      break;
-    default:
-      break;
+  for (const Choice& c : kChoices) {
+    if (c.Letter != choice) continue;
+    std::uint8_t& field = colours.*c.Field;
+    changed = c.Background ? PickBackground(ui, state.Date, field, c.Title)
+                           : PickForeground(ui, state.Date, field, c.Title);
   }
   if (!changed) return;
   // A colour file that cannot be created is passed over without a word: the new colours hold

@@ -29,18 +29,11 @@ namespace vrn {
 namespace {
 
 constexpr int kDescriptionHelpTopic = 6;
-constexpr int kNotifyHelpTopic = 8;
-constexpr int kCategoryHelpTopic = 9;
 constexpr int kCategoryQuestionHelpTopic = 14;
 constexpr int kCategoryDescriptionHelpTopic = 5;
-constexpr int kDateHelpTopic = 2;
 constexpr int kCategoryDescriptionLength = 24;
 
 const std::string kEsc(1, kEscChar);
-
-void Hint(Ui& ui, std::string_view text, int n) {
-  WriteKeyHint(ui, text, ui.KeyColour(), kWhite, n);
-}
 
 std::string SelectedDateText(const ProgramState& state) {
   return NumericDateText(state.Date.Year, state.Date.Month, state.Date.Day);
@@ -54,7 +47,7 @@ bool AskDescription(ProgramState& state, EventRecord& event) {
   con.Write(" Enter description for ");
   con.Write(SelectedDateText(state));
   con.Write(" (");
-  Hint(ui, "F1-Help) ", 2);
+  WriteHint(ui, "F1-Help) ", 2);
   con.WriteLn();
   std::string text;
   do {
@@ -83,7 +76,7 @@ bool AskNotifyDays(ProgramState& state, EventRecord& event) {
   const int row = con.WhereY();
   std::int32_t days = 0;
   for (;;) {
-    const std::string text = InputField(ui, column, row, 2, kNotifyHelpTopic, Chars("0123456789"));
+    const std::string text = InputField(ui, column, row, 2, kNotifyFieldHelp, Chars("0123456789"));
     if (text == kEsc) return false;
     const std::optional<std::int32_t> number =
         text.empty() ? std::optional<std::int32_t>(0) : ReadInteger(text);
@@ -112,12 +105,12 @@ bool AskCategory(ProgramState& state, EventSectionState& section, EventRecord& e
   for (;;) {
     con.GotoXY(1, 4);
     con.Write(" Enter category (");
-    Hint(ui, "F9-Category list) ", 2);
+    WriteHint(ui, "F9-Category list) ", 2);
     const int column = con.WhereX();
     const int row = con.WhereY();
     std::string code;
     for (;;) {
-      code = InputField(ui, column, row, kMaxCategoryCode, kCategoryHelpTopic, CharRange(' ', '~'));
+      code = InputField(ui, column, row, kMaxCategoryCode, kCategoryFieldHelp, CharRange(' ', '~'));
       CategoryListOnF9(ui, code, state.Categories);
       if (code == kEsc) break;
       if (!IsFunctionKeyResult(code) && IsValidCategoryCode(ui, code)) break;
@@ -221,30 +214,14 @@ void AddWithDatePrompt(ProgramState& state, EventSectionState& section, std::int
   ShowCursor(ui);
   con.GotoXY(1, 1);
   con.Write(" Enter date to add (mm-dd-ccyy, ");
-  Hint(ui, "F1-Help ", 2);
-  Hint(ui, "Esc-Exits) ", 3);
+  WriteHint(ui, "F1-Help ", 2);
+  WriteHint(ui, "Esc-Exits) ", 3);
   const int column = con.WhereX();
   const int row = con.WhereY();
-  ParsedDate typed;
-  std::int32_t year = 0;
-  bool escaped = false;
-  for (;;) {
-    const std::string text =
-        InputField(ui, column, row, 10, kDateHelpTopic, Chars(" -/0123456789"));
-    if (text == kEsc) {
-      escaped = true;
-      break;
-    }
-    if (IsFunctionKeyResult(text)) continue;
-    if (ParseDate(text, typed) && !typed.Escaped) {
-      year = typed.Year;
-      if (IsValidDate(typed.Month, typed.Day, year)) break;
-    }
-  }
-  if (!escaped) {
-    const auto y = static_cast<std::uint16_t>(year);
-    const auto m = static_cast<std::uint16_t>(typed.Month);
-    const auto d = static_cast<std::uint16_t>(typed.Day);
+  if (const std::optional<DateParts> typed = ReadDate(ui, column, row, kDateFieldHelp)) {
+    const std::uint16_t y = typed->Year;
+    const std::uint16_t m = typed->Month;
+    const std::uint16_t d = typed->Day;
     state.Date.Year = y;
     state.Date.Month = m;
     state.Date.Day = d;
@@ -279,9 +256,9 @@ CategoryVerdict CategoryCheck(ProgramState& state, std::string& code) {
   con.WriteLn(" does not exist.");
   con.Write(" Do you want to ");
   const bool room = state.Categories.Count < CategoryTable::kMaxCategories;
-  if (room) Hint(ui, "Add or ", 1);
-  Hint(ui, "Re-enter category, (", 1);
-  Hint(ui, "ESC-Exits) ", 3);
+  if (room) WriteHint(ui, "Add or ", 1);
+  WriteHint(ui, "Re-enter category, (", 1);
+  WriteHint(ui, "ESC-Exits) ", 3);
   const int column = con.WhereX();
   const int row = con.WhereY();
   const CharSet allowed = Chars(room ? "AaRrQq" : "RrQq");
@@ -309,8 +286,8 @@ bool AddCategory(ProgramState& state, const std::string& code) {
   con.Write(" Enter description for ");
   con.Write(code);
   con.Write(" (");
-  Hint(ui, "F1-Help ", 2);
-  Hint(ui, "Esc-Exits)", 3);
+  WriteHint(ui, "F1-Help ", 2);
+  WriteHint(ui, "Esc-Exits)", 3);
   con.WriteLn();
   const int row = con.WhereY();
   std::string text;

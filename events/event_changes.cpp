@@ -33,17 +33,10 @@ constexpr int kWhichEventHelpTopic = -1;
 constexpr int kSingleEventHelpTopic = -25;
 constexpr int kEventNumberHelpTopic = 1;
 constexpr int kConfirmHelpTopic = 4;
-constexpr int kNotifyHelpTopic = 8;
-constexpr int kCategoryHelpTopic = 9;
-constexpr int kDateHelpTopic = 2;
 // The list screen shows the events top .. top + 17.
 constexpr int kListLinesBelowTop = 17;
 
 const std::string kEsc(1, kEscChar);
-
-void Hint(Ui& ui, std::string_view text, int n) {
-  WriteKeyHint(ui, text, ui.KeyColour(), kWhite, n);
-}
 
 bool IsYesAnswer(std::string_view answer) {
   return answer == "Y" || answer == "y";
@@ -139,7 +132,7 @@ int PickDayEvent(ProgramState& state, EventSectionState& section, std::string_vi
   con.Write(' ');
   con.Write(operation);
   con.Write(" which event (");
-  Hint(ui, "Esc-Exits) ... ", 3);
+  WriteHint(ui, "Esc-Exits) ... ", 3);
   const int column = con.WhereX();
   const int row = con.WhereY();
   const bool scrolls = total > kPickLinesShown;
@@ -173,7 +166,7 @@ int AskEventNumber(ProgramState& state, std::string_view operation, int top, int
   con.Write(" Enter the number to ");
   con.Write(operation);
   con.Write(" (");
-  Hint(ui, "Esc-Exits) ", 3);
+  WriteHint(ui, "Esc-Exits) ", 3);
   const int column = con.WhereX();
   const int row = con.WhereY();
   int chosen = 0;
@@ -288,7 +281,7 @@ EditResult EditDialogue(ProgramState& state, EventSectionState& section, int dep
   con.Write(' ');
   ShowRepAndDescription(ui, static_cast<char>(event.Repetition), event.Description.View());
   con.Write(" Enter new description (");
-  Hint(ui, "RETURN=NO CHANGE) ", 6);
+  WriteHint(ui, "RETURN=NO CHANGE) ", 6);
   con.WriteLn();
   const int description_row = con.WhereY();
   std::string old_description = event.Description.Text();
@@ -308,13 +301,13 @@ EditResult EditDialogue(ProgramState& state, EventSectionState& section, int dep
   // Notification days.
   const int old_notify = event.NotifyDays;
   con.Write(" How many days prior do you wish to start notification? (");
-  Hint(ui, "RETURN=" + std::to_string(ShownNotifyDays(old_notify)) + ") ", 6);
+  WriteHint(ui, "RETURN=" + std::to_string(ShownNotifyDays(old_notify)) + ") ", 6);
   const int notify_column = con.WhereX();
   const int notify_row = con.WhereY();
   int notify = old_notify;
   for (;;) {
     const std::string answer =
-        InputField(ui, notify_column, notify_row, 2, kNotifyHelpTopic, Chars("0123456789"));
+        InputField(ui, notify_column, notify_row, 2, kNotifyFieldHelp, Chars("0123456789"));
     if (answer == kEsc) return result;
     if (IsFunctionKeyResult(answer)) continue;
     const std::optional<std::int32_t> number =
@@ -336,13 +329,13 @@ EditResult EditDialogue(ProgramState& state, EventSectionState& section, int dep
   for (;;) {
     con.GotoXY(1, 5);
     con.Write(" Enter category (");
-    Hint(ui, "RETURN=" + event.CategoryCode.Text() + ", ", 6);
-    Hint(ui, "F9-Category list) ", 2);
+    WriteHint(ui, "RETURN=" + event.CategoryCode.Text() + ", ", 6);
+    WriteHint(ui, "F9-Category list) ", 2);
     const int column = con.WhereX();
     const int row = con.WhereY();
     for (;;) {
       category =
-          InputField(ui, column, row, kMaxCategoryCode, kCategoryHelpTopic, CharRange(' ', '~'));
+          InputField(ui, column, row, kMaxCategoryCode, kCategoryFieldHelp, CharRange(' ', '~'));
       CategoryListOnF9(ui, category, state.Categories);
       if (category == kEsc) break;
       if (IsFunctionKeyResult(category)) continue;
@@ -421,25 +414,15 @@ void CopyOrMoveToDate(ProgramState& state, EventSectionState& section, std::stri
   con.Write(' ');
   con.Write(operation);
   con.Write(" to what date (mm-dd-ccyy, ");
-  Hint(ui, "F1-Help ", 2);
-  Hint(ui, "Esc-Exits) ", 3);
+  WriteHint(ui, "F1-Help ", 2);
+  WriteHint(ui, "Esc-Exits) ", 3);
   const int column = con.WhereX();
   const int row = con.WhereY();
-  ParsedDate typed;
-  std::int32_t year = 0;
-  for (;;) {
-    const std::string text =
-        InputField(ui, column, row, 10, kDateHelpTopic, Chars(" -/0123456789"));
-    if (text == kEsc) return;
-    if (IsFunctionKeyResult(text)) continue;
-    if (ParseDate(text, typed) && !typed.Escaped) {
-      year = typed.Year;
-      if (IsValidDate(typed.Month, typed.Day, year)) break;
-    }
-  }
-  const auto y = static_cast<std::uint16_t>(year);
-  const auto m = static_cast<std::uint16_t>(typed.Month);
-  const auto d = static_cast<std::uint16_t>(typed.Day);
+  const std::optional<DateParts> typed = ReadDate(ui, column, row, kDateFieldHelp);
+  if (!typed) return;
+  const std::uint16_t y = typed->Year;
+  const std::uint16_t m = typed->Month;
+  const std::uint16_t d = typed->Day;
   const PackedDate date = JoinDate(y, m, d);
   if (date < state.Date.Packed) {
     CloseAllWindows(ui, ListDisplayActive(state));

@@ -115,7 +115,7 @@ void ShowCategoryView(ProgramState& state, EventSectionState& section) {
       HideCursor(ui);
       CloseAllWindows(ui, ListDisplayActive(state));
       if (!CategoryExists(code, state.Categories)) {
-        MessageWindow(ui, "Category " + code + " does not exist!", false);
+        MessageWindow(ui, NoSuchCategoryText(code), false);
       } else if (!CategoryHasEvents(state, code)) {
         MessageWindow(ui, "There are no events in category " + code + "!", false);
       } else if (ParkOtherCategories(state, code)) {

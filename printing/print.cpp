@@ -29,7 +29,6 @@ constexpr std::string_view kNoEventsInMonth = " There Are No Events For This Mon
 constexpr std::string_view kPageEnd = "\f\r\n";
 constexpr std::string_view kLineEnd = "\r\n";
 
-constexpr int kDateHelpTopic = 2;
 constexpr int kDateFieldLength = 10;
 constexpr int kCharacterSetHelpTopic = 29;
 
@@ -94,7 +93,7 @@ RangeAnswer AskRangeDate(Ui& ui, int line, std::string_view which, PackedDate no
     con.Write(" date (mm-dd-ccyy, ");
     WriteKeyHint(ui, "Esc-Exits) ", ui.KeyColour(), kWhite, 3);
     const std::string answer = Upper(
-        InputField(ui, con.WhereX(), con.WhereY(), kDateFieldLength, kDateHelpTopic, kAllowed));
+        InputField(ui, con.WhereX(), con.WhereY(), kDateFieldLength, kDateFieldHelp, kAllowed));
     if (answer == "ALL") return {RangeAnswer::kAll};
     ParsedDate parsed;
     if (!ParseDate(answer, parsed)) continue;

@@ -274,4 +274,18 @@ bool ParseMonthYear(std::string_view text, ParsedDate& date) {
   return true;
 }
 
+std::optional<DateParts> ReadDate(Ui& ui, int column, int row, int help_topic) {
+  for (;;) {
+    const std::string text = InputField(ui, column, row, 10, help_topic, Chars(" -/0123456789"));
+    if (text == std::string(1, kEscChar)) return std::nullopt;
+    if (IsFunctionKeyResult(text)) continue;
+    ParsedDate typed;
+    if (!ParseDate(text, typed) || typed.Escaped) continue;
+    std::int32_t year = typed.Year;
+    if (!IsValidDate(typed.Month, typed.Day, year)) continue;
+    return DateParts{static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(typed.Month),
+                     static_cast<std::uint16_t>(typed.Day)};
+  }
+}
+
 }  // namespace vrn

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <bitset>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/calendar.h"
 #include "ui/ui.h"
 
 namespace vrn {
@@ -15,6 +17,11 @@ CharSet CharRange(unsigned char from, unsigned char to);
 CharSet Chars(std::string_view chars);
 
 inline constexpr char kEscChar = '\x1B';
+
+// The help topics of the field kinds that several dialogues read.
+inline constexpr int kDateFieldHelp = 2;      // a date mm-dd-ccyy
+inline constexpr int kNotifyFieldHelp = 8;    // days of notice
+inline constexpr int kCategoryFieldHelp = 9;  // a category code
 
 // Reads a field of at most max_length (1..50) characters at (column, row) of the current text
 // window. The result is the typed text (never longer than max_length; empty when nothing was
@@ -42,5 +49,10 @@ struct ParsedDate {
 // with 1-1-1989.
 bool ParseDate(std::string_view text, ParsedDate& date);
 bool ParseMonthYear(std::string_view text, ParsedDate& date);
+
+// Reads a date field (mm-dd-ccyy: 10 characters of blanks, "-", "/" and digits) at (column, row)
+// until it holds a valid date of 1989..2050 (a two-digit year widened), asking again after
+// anything else and after F2..F9. Nothing after Esc.
+std::optional<DateParts> ReadDate(Ui& ui, int column, int row, int help_topic);
 
 }  // namespace vrn

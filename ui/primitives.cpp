@@ -47,6 +47,10 @@ void WriteKeyHint(Ui& ui, std::string_view text, int key_colour, int rest_colour
   con.Write(text.substr(keys));
 }
 
+void WriteHint(Ui& ui, std::string_view text, int n) {
+  WriteKeyHint(ui, text, ui.KeyColour(), 15, n);
+}
+
 void WriteAlternating(Ui& ui, std::string_view text, int n, int even_colour, int odd_colour) {
   platform::Console& con = ui.con();
   const int count = std::min(n - 1, static_cast<int>(text.size()));

@@ -21,6 +21,8 @@ struct CategoryTable;
 // Text output at the cursor through the console.
 // The first n characters in key_colour, the rest in rest_colour, which stays set.
 void WriteKeyHint(Ui& ui, std::string_view text, int key_colour, int rest_colour, int n);
+// A prompt's hint: the first n characters in the key colour, the rest in white.
+void WriteHint(Ui& ui, std::string_view text, int n);
 // Characters 1 .. n - 1 of the text, the odd-numbered ones in odd_colour, the others in
 // even_colour.
 void WriteAlternating(Ui& ui, std::string_view text, int n, int even_colour, int odd_colour);
