@@ -117,12 +117,12 @@ void StartUp(ProgramState& state, std::string_view first_argument) {
   con.SetTextAttr(0x1F);
   con.TextColor(15);
 
-  CheckDataFiles(state);
+  DataFileImages files = CheckDataFiles(state);
   if (state.Continue) {
-    LoadColours(state);
+    LoadColours(state, files.Colours);
     state.Colours.IsColour = pc.IsMonochrome() ? 0 : 1;
     if (pc.IsMonochrome()) state.Colours.UseMonochromeDefaults();
-    LoadCategories(state);
+    LoadCategories(state, files.Categories);
     state.View = SectionView::kCalendar;
     ReadDosDate(state);
     if (DateNeedsSetting(state.Date)) AskForDate(state);
@@ -133,7 +133,7 @@ void StartUp(ProgramState& state, std::string_view first_argument) {
   state.Date.Packed = JoinDate(state.Date.Year, state.Date.Month, state.Date.Day);
   if (IsEventSwitch(first_argument)) con.ClrScr();
   state.Missed = false;
-  if (!LoadEventTable(state)) {
+  if (!LoadEventTable(state, std::move(files.Events))) {
     // VRN.DAT is there but could not be opened (the DOS error window has told why): the run
     // ends here, so the table is never saved over it.
     state.Continue = false;

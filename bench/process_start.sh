@@ -86,7 +86,7 @@ compare "vrn -r archiving 65 past events (data put back before every run)" past6
   -r "$work/seed" "$data"
 "$vrn" -r < /dev/null > /dev/null 2>&1 || true
 command -v strace > /dev/null && {
-  cp -a "$work/seed/." "$data"
+  rm -rf "$data" && cp -a "$work/seed" "$data"
   strace -f -c -o "$work/strace.txt" "$vrn" -r < /dev/null > /dev/null 2>&1 || true
   echo "  system calls of one archiving run: $(awk '/total/ {print $4}' "$work/strace.txt")," \
        "fsyncs: $(awk '$NF == "fsync" {print $4}' "$work/strace.txt")"

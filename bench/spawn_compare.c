@@ -4,8 +4,8 @@
  *
  *   spawn_compare RUNS OUTPUT [-r SEED DIR] NAME PROGRAM ARGS... [--- NAME PROGRAM ARGS...]...
  *
- * With -r, the files of SEED are copied into DIR before every run (untimed), for a command that
- * changes its data.
+ * With -r, DIR is made a copy of SEED before every run (untimed), for a command that changes its
+ * data.
  *
  * Built by the benchmark scripts with the system's C compiler; not part of the build. */
 #define _GNU_SOURCE
@@ -40,14 +40,20 @@ static int by_value(const void* a, const void* b) {
 static const char* seed = NULL;
 static const char* seed_dir = NULL;
 
-static void reset(void) {
-  if (!seed) return;
-  char from[4096];
-  snprintf(from, sizeof from, "%s/.", seed);
-  char* argv[] = {"/bin/cp", "-a", from, (char*)seed_dir, NULL};
+static void spawn_and_wait(char** argv) {
   pid_t pid;
   int status = 0;
   if (posix_spawn(&pid, argv[0], NULL, NULL, argv, environ) == 0) waitpid(pid, &status, 0);
+}
+
+/* DIR becomes a copy of SEED: also the files a run made (an archive, say) go, or every run after
+ * the first would find them. */
+static void reset(void) {
+  if (!seed) return;
+  char* remove[] = {"/bin/rm", "-rf", "--", (char*)seed_dir, NULL};
+  spawn_and_wait(remove);
+  char* copy[] = {"/bin/cp", "-a", "--", (char*)seed, (char*)seed_dir, NULL};
+  spawn_and_wait(copy);
 }
 
 static double run(const struct command* c, const char* output) {

@@ -114,6 +114,26 @@ void EventTable::EncodeTo(std::span<std::uint8_t> out) const {
   }
 }
 
+bool EventTable::EncodesAs(std::span<const std::uint8_t> image) const {
+  if (image.size() != kSize) return false;
+  std::array<std::uint8_t, kHeaderSize> header{};
+  PutLe16(header, kCountAt, static_cast<std::uint16_t>(Count));
+  PutLe16(header, kFirstShownAt, static_cast<std::uint16_t>(FirstShown));
+  std::copy(Reserved.begin(), Reserved.end(), header.begin() + kReservedAt);
+  PutLe16(header, kRepeatDisplayAt, static_cast<std::uint16_t>(RepeatDisplay));
+  if (!std::equal(header.begin(), header.end(), image.begin())) return false;
+  std::array<std::uint8_t, EventRecord::kSize> slot{};
+  for (int i = 0; i < kMaxEvents; ++i) {
+    Slots[i].EncodeTo(slot);
+    if (!std::equal(
+            slot.begin(), slot.end(),
+            image.begin() + static_cast<std::ptrdiff_t>(kHeaderSize + i * EventRecord::kSize))) {
+      return false;
+    }
+  }
+  return true;
+}
+
 void EventTable::DecodeFrom(std::span<const std::uint8_t> in) {
   CheckImageSize(in.size(), kSize, "EventTable");
   Count = GetLeInt16(in, kCountAt);
@@ -136,6 +156,14 @@ void SortEvents(EventTable& table, int first, int last) {
   if (first < 1 || last > EventTable::kMaxEvents) {
     throw std::out_of_range("SortEvents: range outside the table");
   }
+  // A range in strict order (no two events alike in date, time and description) is what the
+  // sort would give back: the start-up's sort of a table saved sorted costs one pass. Equal
+  // events go through the sort, which may exchange them.
+  bool strict = true;
+  for (int k = first - 1; strict && k < last - 1; ++k) {
+    strict = SortsBefore(table.Slots[k], table.Slots[k + 1]);
+  }
+  if (strict) return;
   SortRange(table.Slots, first - 1, last - 1);
 }
 

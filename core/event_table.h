@@ -82,6 +82,9 @@ struct EventTable : RecordCodec<EventTable> {
 
   void EncodeTo(std::span<std::uint8_t> out) const;  // exactly kSize bytes
   void DecodeFrom(std::span<const std::uint8_t> in);
+  // True when image is exactly what EncodeTo would write (compared slot by slot, without
+  // building a second image).
+  bool EncodesAs(std::span<const std::uint8_t> image) const;
 
   bool operator==(const EventTable&) const = default;
 };

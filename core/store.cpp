@@ -39,10 +39,15 @@ std::int64_t RecordsHeld(platform::DosFile& file) {
 }
 
 // True when VRN.DAT already holds exactly the image and may be written.
-bool FileHolds(platform::Dos& dos, std::span<const std::uint8_t> image) {
+// True when VRN.DAT is a file that may be written.
+bool MayRewrite(platform::Dos& dos) {
   std::uint8_t attributes = 0;
   if (dos.GetAttr(kEventFileName, &attributes) != 0) return false;
-  if ((attributes & (platform::attr::kReadOnly | platform::attr::kDirectory)) != 0) return false;
+  return (attributes & (platform::attr::kReadOnly | platform::attr::kDirectory)) == 0;
+}
+
+bool FileHolds(platform::Dos& dos, std::span<const std::uint8_t> image) {
+  if (!MayRewrite(dos)) return false;
   platform::Dos::OpenResult opened = dos.Open(kEventFileName, platform::FileMode::kRead);
   if (opened.error != 0 || !opened.file) return false;
   platform::DosFile& file = *opened.file;
@@ -56,17 +61,6 @@ bool FileHolds(platform::Dos& dos, std::span<const std::uint8_t> image) {
   }
   file.Close();
   return same && std::equal(on_disk.begin(), on_disk.end(), image.begin());
-}
-
-// Reads a whole fixed-size image: the open, the read and the close.
-StoreResult ReadImage(platform::Dos& dos, std::string_view name, std::span<std::uint8_t> image) {
-  OpenedFile opened = OpenStoreFile(dos, name, OpenMode::kRead);
-  if (!opened.Result.Ok()) return opened.Result;
-  const StoreResult read = ReadExact(*opened.File, image);
-  const StoreResult closed = CloseStoreFile(*opened.File);
-  if (read.Status == StoreStatus::kIoError) return read;
-  if (!closed.Ok()) return closed;
-  return read;
 }
 
 // The count record and the records behind it, as far as the file holds them.
@@ -174,42 +168,88 @@ StoreResult WriteWholeFile(platform::Dos& dos, std::string_view name,
                       [&] { return CloseStoreFile(*opened.File); });
 }
 
-StoreResult ReadEventFile(platform::Dos& dos, EventTable& table) {
-  std::vector<std::uint8_t> image(EventTable::kSize);
-  const StoreResult read = ReadImage(dos, kEventFileName, image);
-  if (!read.Ok()) return read;
-  auto loaded = std::make_unique<EventTable>();
-  loaded->DecodeFrom(image);
-  if (!CountInRange(loaded->Count)) return Incompatible();
-  for (int i = 1; i <= loaded->Count; ++i) {
-    if (EventIsInvalid(loaded->Slot(i))) return Incompatible();
+FileImage ReadFileImage(platform::Dos& dos, std::string_view name, std::size_t size) {
+  FileImage image;
+  OpenedFile opened = OpenStoreFile(dos, name, OpenMode::kRead);
+  if (!opened.Result.Ok()) {
+    image.Read = opened.Result;
+    return image;
   }
-  table = *loaded;
-  return StoreResult{};
+  image.Bytes.resize(size);
+  const StoreResult read = ReadExact(*opened.File, image.Bytes);
+  image.WholeFile = read.Ok() && opened.File->Size() == static_cast<std::int64_t>(size);
+  const StoreResult closed = CloseStoreFile(*opened.File);
+  if (read.Status == StoreStatus::kIoError) {
+    image.Read = read;
+  } else if (!closed.Ok()) {
+    image.Read = closed;
+  } else {
+    image.Read = read;
+  }
+  if (!image.Read.Ok()) {
+    image.Bytes.clear();
+    image.WholeFile = false;
+  }
+  return image;
 }
 
-StoreResult RestoreEventFile(platform::Dos& dos, EventTable& table) {
-  std::vector<std::uint8_t> image(EventTable::kSize);
-  const StoreResult read = ReadImage(dos, kEventFileName, image);
-  if (!read.Ok()) return read;
-  // A Count outside 0..725 could only come from a file changed behind the program's back; the
-  // table must never carry one.
-  if (!CountInRange(GetLeInt16(image, 0))) return Incompatible();
+StoreResult ReadEventFile(platform::Dos& dos, EventTable& table) {
+  return EventTableFromImage(ReadFileImage(dos, kEventFileName, EventTable::kSize), table);
+}
+
+StoreResult EventTableFromImage(const FileImage& file, EventTable& table) {
+  if (!file.Read.Ok()) return file.Read;
+  const std::span<const std::uint8_t> image = file.Bytes;
+  // Every record is checked on the image, so that a file refused leaves the table untouched.
+  const std::int16_t count = GetLeInt16(image, 0);
+  if (!CountInRange(count)) return Incompatible();
+  for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+    const auto slot = image.subspan(EventTable::kHeaderSize + i * kRecordSize, kRecordSize);
+    if (EventIsInvalid(EventRecord::Decode(slot))) return Incompatible();
+  }
   table.DecodeFrom(image);
   return StoreResult{};
 }
 
+StoreResult RestoreEventFile(platform::Dos& dos, EventTable& table) {
+  return RestoreEventTableFromImage(ReadFileImage(dos, kEventFileName, EventTable::kSize), table);
+}
+
+StoreResult RestoreEventTableFromImage(const FileImage& file, EventTable& table) {
+  if (!file.Read.Ok()) return file.Read;
+  // A Count outside 0..725 could only come from a file changed behind the program's back; the
+  // table must never carry one.
+  if (!CountInRange(GetLeInt16(file.Bytes, 0))) return Incompatible();
+  table.DecodeFrom(file.Bytes);
+  return StoreResult{};
+}
+
 StoreResult WriteEventFile(platform::Dos& dos, const EventTable& table) {
-  const std::vector<std::uint8_t> image = table.Encode();
-  if (FileHolds(dos, image)) return StoreResult{};
-  return WriteWholeFile(dos, kEventFileName, image);
+  std::vector<std::uint8_t> unknown;
+  return WriteEventFile(dos, table, unknown);
+}
+
+StoreResult WriteEventFile(platform::Dos& dos, const EventTable& table,
+                           std::vector<std::uint8_t>& known_on_disk) {
+  if (!known_on_disk.empty()) {
+    if (table.EncodesAs(known_on_disk) && MayRewrite(dos)) return StoreResult{};
+  }
+  std::vector<std::uint8_t> image = table.Encode();
+  StoreResult written;
+  if (!known_on_disk.empty() || !FileHolds(dos, image)) {
+    written = WriteWholeFile(dos, kEventFileName, image);
+  }
+  if (written.Ok()) known_on_disk = std::move(image);
+  return written;
 }
 
 StoreResult ReadColourFile(platform::Dos& dos, ColourSet& loaded) {
-  std::array<std::uint8_t, ColourSet::kSize> image{};
-  const StoreResult read = ReadImage(dos, kColourFileName, image);
-  if (!read.Ok()) return read;
-  const ColourSet colours = ColourSet::Decode(image);
+  return ColoursFromImage(ReadFileImage(dos, kColourFileName, ColourSet::kSize), loaded);
+}
+
+StoreResult ColoursFromImage(const FileImage& file, ColourSet& loaded) {
+  if (!file.Read.Ok()) return file.Read;
+  const ColourSet colours = ColourSet::Decode(file.Bytes);
   if (!ColourSetIsValid(colours)) return Incompatible();
   loaded = colours;
   return StoreResult{};
@@ -220,10 +260,13 @@ StoreResult WriteColourFile(platform::Dos& dos, const ColourSet& colours) {
 }
 
 StoreResult ReadCategoryFile(platform::Dos& dos, CategoryTable& categories) {
-  std::array<std::uint8_t, CategoryTable::kSize> image{};
-  const StoreResult read = ReadImage(dos, kCategoryFileName, image);
-  if (!read.Ok()) return read;
-  const CategoryTable loaded = CategoryTable::Decode(image);
+  return CategoriesFromImage(ReadFileImage(dos, kCategoryFileName, CategoryTable::kSize),
+                             categories);
+}
+
+StoreResult CategoriesFromImage(const FileImage& file, CategoryTable& categories) {
+  if (!file.Read.Ok()) return file.Read;
+  const CategoryTable loaded = CategoryTable::Decode(file.Bytes);
   if (loaded.Count < 0 || loaded.Count > CategoryTable::kMaxCategories) return Incompatible();
   categories = loaded;
   return StoreResult{};

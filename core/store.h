@@ -79,22 +79,41 @@ StoreResult CloseStoreFile(platform::DosFile& file);
 StoreResult WriteWholeFile(platform::Dos& dos, std::string_view name,
                            std::span<const std::uint8_t> bytes);
 
+// A data file of one fixed-size image, read in one go: the result of the read, and the image
+// when it succeeded. A file longer than its image gives the image from its first bytes.
+struct FileImage {
+  StoreResult Read;
+  std::vector<std::uint8_t> Bytes;
+  bool WholeFile = false;  // the file holds exactly Bytes, nothing behind them
+};
+FileImage ReadFileImage(platform::Dos& dos, std::string_view name, std::size_t size);
+
 // VRN.DAT. The read checks the size, the Count (0..725) and every record in use; the table is
 // only changed when the file is compatible. The restore only checks the Count.
 StoreResult ReadEventFile(platform::Dos& dos, EventTable& table);
+StoreResult EventTableFromImage(const FileImage& file, EventTable& table);
 StoreResult RestoreEventFile(platform::Dos& dos, EventTable& table);
+StoreResult RestoreEventTableFromImage(const FileImage& file, EventTable& table);
 // Writes the image, unless the file already holds exactly it (a rewrite would change nothing on
 // disk but cost a flush at every end of a run that changed nothing). A read-only file is always
 // refused, so that the user learns that changes cannot be kept.
 StoreResult WriteEventFile(platform::Dos& dos, const EventTable& table);
+// The same, with known_on_disk the bytes that VRN.DAT is known to hold (because this run read or
+// wrote them while it held the data directory): the table is compared with them instead of the
+// file. Empty: not known, and the file is read for the comparison. After a write, or a
+// comparison that found the file holding the table, it is the table's image.
+StoreResult WriteEventFile(platform::Dos& dos, const EventTable& table,
+                           std::vector<std::uint8_t>& known_on_disk);
 
 // VRN_COL.DAT: kIncompatible for a short file or a colour out of range; `loaded` gets the colours
 // of a compatible file only.
 StoreResult ReadColourFile(platform::Dos& dos, ColourSet& loaded);
+StoreResult ColoursFromImage(const FileImage& file, ColourSet& loaded);
 StoreResult WriteColourFile(platform::Dos& dos, const ColourSet& colours);
 
 // VRN_CAT.DAT: kIncompatible for a short file or a count outside 0..15.
 StoreResult ReadCategoryFile(platform::Dos& dos, CategoryTable& categories);
+StoreResult CategoriesFromImage(const FileImage& file, CategoryTable& categories);
 StoreResult WriteCategoryFile(platform::Dos& dos, const CategoryTable& categories);
 
 // A file of event records as bytes: the count record and the records.

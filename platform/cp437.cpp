@@ -1,7 +1,7 @@
 #include "platform/cp437.h"
 
+#include <algorithm>
 #include <array>
-#include <unordered_map>
 
 namespace vrn::platform {
 
@@ -269,22 +269,57 @@ constexpr std::array<char32_t, 256> kGlyphs = {
     U'\u00A0',
 };
 
-const std::unordered_map<char32_t, std::uint8_t>& ReverseTable() {
-  static const std::unordered_map<char32_t, std::uint8_t> table = [] {
-    std::unordered_map<char32_t, std::uint8_t> t;
-    for (int b = 255; b >= 0; --b) t[kGlyphs[b]] = static_cast<std::uint8_t>(b);
-    for (int b = 0; b < 0x20; ++b) t[static_cast<char32_t>(b)] = static_cast<std::uint8_t>(b);
-    t[U'\x7F'] = 0x7F;
-    t[U' '] = 0x20;
-    // Common look-alikes of glyphs the table has.
-    t[U'\u03B2'] = 0xE1;  // beta for sharp s
-    t[U'\u2211'] = 0xE4;  // n-ary sum for Sigma
-    t[U'\u2205'] = 0xED;  // empty set for phi
-    t[U'\u2208'] = 0xEE;  // element of for epsilon
-    return t;
-  }();
-  return table;
+// The look-alikes that stand for glyphs the code page has.
+struct CodeByte {
+  char32_t code;
+  std::uint8_t byte;
+};
+constexpr std::array<CodeByte, 4> kLookAlikes = {{
+    {U'\u03B2', 0xE1},  // beta for sharp s
+    {U'\u2211', 0xE4},  // n-ary sum for Sigma
+    {U'\u2205', 0xED},  // empty set for phi
+    {U'\u2208', 0xEE},  // element of for epsilon
+}};
+
+constexpr bool IsLookAlike(char32_t code) {
+  for (const CodeByte& l : kLookAlikes) {
+    if (l.code == code) return true;
+  }
+  return false;
 }
+
+constexpr std::size_t kReverseSize = [] {
+  std::size_t n = kLookAlikes.size();
+  for (char32_t g : kGlyphs) n += g >= 0x80 && !IsLookAlike(g) ? 1 : 0;
+  return n;
+}();
+
+// The code points beyond ASCII that stand for a byte, sorted by code point and then byte (so
+// that of two bytes with one glyph, the lower comes first), built with the program.
+constexpr std::array<CodeByte, kReverseSize> kReverse = [] {
+  std::array<CodeByte, kReverseSize> t{};
+  std::size_t n = 0;
+  for (std::size_t b = 0; b < kGlyphs.size(); ++b) {
+    if (kGlyphs[b] >= 0x80 && !IsLookAlike(kGlyphs[b])) {
+      t[n++] = {kGlyphs[b], static_cast<std::uint8_t>(b)};
+    }
+  }
+  for (const CodeByte& l : kLookAlikes) t[n++] = l;
+  std::sort(t.begin(), t.end(), [](const CodeByte& x, const CodeByte& y) {
+    return x.code != y.code ? x.code < y.code : x.byte < y.byte;
+  });
+  return t;
+}();
+
+// ASCII stands for itself: the printable characters are their own glyphs, and the control
+// characters and DEL are taken as the bytes they are.
+constexpr bool AsciiIsItself() {
+  for (std::size_t c = 0x21; c < 0x7F; ++c) {
+    if (kGlyphs[c] != static_cast<char32_t>(c)) return false;
+  }
+  return true;
+}
+static_assert(AsciiIsItself());
 
 }  // namespace
 
@@ -293,10 +328,11 @@ char32_t Cp437ToUnicode(std::uint8_t byte) {
 }
 
 std::optional<std::uint8_t> UnicodeToCp437(char32_t ch) {
-  const auto& table = ReverseTable();
-  auto it = table.find(ch);
-  if (it == table.end()) return std::nullopt;
-  return it->second;
+  if (ch < 0x80) return static_cast<std::uint8_t>(ch);
+  const auto it = std::lower_bound(kReverse.begin(), kReverse.end(), ch,
+                                   [](const CodeByte& e, char32_t c) { return e.code < c; });
+  if (it == kReverse.end() || it->code != ch) return std::nullopt;
+  return it->byte;
 }
 
 void AppendUtf8(std::string& out, char32_t ch) {

@@ -337,41 +337,88 @@ bool IsReplacementName(std::string_view name) {
   return !tail.empty() && tail.find_first_not_of("0123456789abcdef-") == std::string_view::npos;
 }
 
-// Removes the replacements of an ended program from dir (regular files only).
-void RemoveStaleReplacements(const fs::path& dir) {
-  DIR* d = ::opendir(dir.c_str());
-  if (d == nullptr) return;
+// The path without symbolic links, . or ..: for a path that exists, from the C library's walk
+// over its components (a look-up through /proc costs several times more); otherwise as far as
+// it exists.
+fs::path Canonical(const fs::path& p, std::error_code& ec) {
+  ec.clear();
+  if (char* real = ::realpath(p.c_str(), nullptr)) {
+    fs::path out(real);
+    std::free(real);
+    return out;
+  }
+  return fs::weakly_canonical(p, ec);
+}
+
+// True for an entry that is a regular file, from the directory's own record where it says.
+bool IsRegularEntry(const fs::path& dir, const dirent& e) {
+  if (e.d_type != DT_UNKNOWN) return e.d_type == DT_REG;
+  struct stat st {};
+  return ::lstat((dir / e.d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The replacements of ended programs in dir (regular files only).
+std::vector<std::string> StaleReplacements(const fs::path& dir) {
   std::vector<std::string> stale;
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) return stale;
   while (dirent* e = ::readdir(d)) {
-    if (!IsReplacementName(e->d_name)) continue;
-    struct stat st {};
-    if (::lstat((dir / e->d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-      stale.emplace_back(e->d_name);
-    }
+    if (IsReplacementName(e->d_name) && IsRegularEntry(dir, *e)) stale.emplace_back(e->d_name);
   }
   ::closedir(d);
-  for (const std::string& name : stale) ::unlink((dir / name).c_str());
+  return stale;
+}
+
+void RemoveAll(const fs::path& dir, const std::vector<std::string>& names) {
+  for (const std::string& name : names) ::unlink((dir / name).c_str());
 }
 
 // The directories a lock on dir has to cover: dir itself, and the directories that hold the real
-// files of its symbolic links, all as canonical paths.
-std::set<fs::path> DirectoriesWritten(const fs::path& dir) {
-  std::set<fs::path> out;
+// files of its symbolic links, all as canonical paths. The same look at dir gives the
+// replacements in it (stale, once the lock is held: a program that held it before has committed
+// or abandoned every replacement it made).
+struct LockedDirectories {
+  std::set<fs::path> dirs;
+  fs::path self;                   // dir's own entry in dirs
+  std::vector<std::string> stale;  // the replacements in dir
+};
+
+LockedDirectories DirectoriesWritten(const fs::path& dir) {
+  LockedDirectories out;
   std::error_code ec;
-  fs::path real = fs::canonical(dir, ec);
-  out.insert(ec ? dir : real);
+  // Alone, dir needs no canonical name: a lock holds the directory, whatever path opened it.
+  // Beside the directories of linked files, it has to be told apart from them.
+  const auto settle_self = [&] {
+    fs::path real = Canonical(dir, ec);
+    out.self = ec ? dir : real;
+    out.dirs.insert(out.self);
+  };
   DIR* d = ::opendir(dir.c_str());
-  if (d == nullptr) return out;
+  if (d == nullptr) {
+    settle_self();
+    return out;
+  }
   while (dirent* e = ::readdir(d)) {
+    if (IsReplacementName(e->d_name)) {
+      if (IsRegularEntry(dir, *e)) out.stale.emplace_back(e->d_name);
+      continue;
+    }
+    if (e->d_type != DT_LNK && e->d_type != DT_UNKNOWN) continue;
     const fs::path entry = dir / e->d_name;
     struct stat link {};
     if (::lstat(entry.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) continue;
     struct stat st {};
     if (::stat(entry.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
     fs::path target = fs::canonical(entry, ec);
-    if (!ec) out.insert(target.parent_path());
+    if (!ec) out.dirs.insert(target.parent_path());
   }
   ::closedir(d);
+  if (out.dirs.empty()) {
+    out.self = dir;
+    out.dirs.insert(dir);
+  } else {
+    settle_self();
+  }
   return out;
 }
 
@@ -442,23 +489,6 @@ class HostDirLock : public DirLock {
   std::vector<int> fds_;
 };
 
-// The path without symbolic links, . or ..: for a path that exists, from the kernel in one
-// look-up (rather than one per component); otherwise as far as it exists.
-fs::path Canonical(const fs::path& p, std::error_code& ec) {
-  ec.clear();
-  const int fd = ::open(p.c_str(), O_PATH | O_CLOEXEC);
-  if (fd >= 0) {
-    char buf[4096];
-    const std::string link = "/proc/self/fd/" + std::to_string(fd);
-    const ssize_t n = ::readlink(link.c_str(), buf, sizeof buf);
-    ::close(fd);
-    if (n > 0 && n < static_cast<ssize_t>(sizeof buf) && buf[0] == '/') {
-      return fs::path(std::string(buf, static_cast<std::size_t>(n)));
-    }
-  }
-  return fs::weakly_canonical(p, ec);
-}
-
 // The number of components of base when p lies in it (or is it), else -1.
 int ContainmentDepth(const fs::path& base, const fs::path& p) {
   auto b = base.begin();
@@ -517,6 +547,8 @@ DosConfig HostDosConfig(const std::filesystem::path& exe_dir) {
   std::error_code ec;
   config.start_directory = fs::current_path(ec);
   if (ec) config.start_directory = "/";
+  // The kernel gives the working directory without links, . or ..; "/" has none either.
+  config.start_directory_canonical = true;
   return config;
 }
 
@@ -705,11 +737,18 @@ Dos::Dos(DosConfig config, std::function<LocalDateTime()> now,
   int best_depth = -1;
   fs::path start;
   fs::path best_root;
-  if (!m.config.start_directory.empty()) start = Canonical(m.config.start_directory, ec);
+  if (m.config.start_directory_canonical) {
+    start = m.config.start_directory;
+    ec.clear();
+  } else if (!m.config.start_directory.empty()) {
+    start = Canonical(m.config.start_directory, ec);
+  }
   if (!start.empty() && !ec) {
     for (int d = 0; d < kDrives; ++d) {
       if (!m.DriveReady(d)) continue;
-      fs::path root = Canonical(m.config.drives[d], ec);
+      // The host's root has no link to follow.
+      const fs::path& drive = m.config.drives[d];
+      fs::path root = drive == "/" ? drive : Canonical(drive, ec);
       if (ec) continue;
       const int depth = ContainmentDepth(root, start);
       if (depth > best_depth) {
@@ -960,7 +999,8 @@ Dos::LockResult Dos::LockDirectory(std::string_view path) {
   // other, is refused while the first holds it, and renames inside the directory keep it. The
   // directories are taken in one order (canonical paths, sorted) and never waited for, so two
   // programs can only both give up, never wait for each other.
-  const std::set<fs::path> dirs = DirectoriesWritten(r.host);
+  const LockedDirectories locked = DirectoriesWritten(r.host);
+  const std::set<fs::path>& dirs = locked.dirs;
   std::vector<int> fds;
   auto give_up = [&fds](int error) {
     for (int fd : fds) ::close(fd);
@@ -977,7 +1017,10 @@ Dos::LockResult Dos::LockDirectory(std::string_view path) {
       return give_up(e == EWOULDBLOCK ? doserr::kAccessDenied : doserr::FromErrno(e, false));
     }
   }
-  for (const fs::path& dir : dirs) RemoveStaleReplacements(dir);
+  RemoveAll(r.host, locked.stale);
+  for (const fs::path& dir : dirs) {
+    if (dir != locked.self) RemoveAll(dir, StaleReplacements(dir));
+  }
   return {std::make_unique<HostDirLock>(std::move(fds)), doserr::kOk};
 }
 

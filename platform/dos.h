@@ -104,6 +104,9 @@ struct DosConfig {
   std::array<std::filesystem::path, 26> drives;
   // The host's working directory at start.
   std::filesystem::path start_directory;
+  // start_directory is already free of symbolic links, . and .. (as the host gives its working
+  // directory), so it need not be looked up again.
+  bool start_directory_canonical = false;
   // The program data directory (the installed share/vrn, or the build tree's), where the
   // programs find the data files they ship with, such as the help file. Empty: none.
   std::filesystem::path program_data;

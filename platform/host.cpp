@@ -1,6 +1,7 @@
 #include "platform/host.h"
 
 #include <fcntl.h>
+#include <sys/auxv.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -26,8 +27,19 @@ std::filesystem::path Canonical(const std::filesystem::path& p) {
 
 std::filesystem::path ExecutableDirectory(const char* argv0) {
   std::error_code ec;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec && !self.empty()) return self.parent_path();
+  // The path the program was started by, its links resolved (cheaper than asking /proc).
+  if (const auto* started = reinterpret_cast<const char*>(::getauxval(AT_EXECFN))) {
+    if (char* real = ::realpath(started, nullptr)) {
+      const std::filesystem::path self(real);
+      std::free(real);
+      return self.parent_path();
+    }
+  }
+  char buf[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf);
+  if (n > 0 && n < static_cast<ssize_t>(sizeof buf) && buf[0] == '/') {
+    return std::filesystem::path(std::string(buf, static_cast<std::size_t>(n))).parent_path();
+  }
   const std::string name = argv0 ? argv0 : "";
   if (name.find('/') != std::string::npos) return Canonical(name).parent_path();
   if (const char* path = std::getenv("PATH"); path && !name.empty()) {

@@ -13,9 +13,27 @@
 
 namespace vrn {
 
+namespace {
+
+// What VRN.DAT holds after a read of it: the save then compares the table with it, not with a
+// second read of the file.
+void Remember(ProgramState& state, FileImage& file) {
+  if (file.WholeFile) {
+    state.EventFileOnDisk = std::move(file.Bytes);
+  } else {
+    state.EventFileOnDisk.clear();
+  }
+}
+
+}  // namespace
+
 bool LoadEventTable(ProgramState& state) {
+  return LoadEventTable(state, ReadFileImage(state.pc.dos(), kEventFileName, EventTable::kSize));
+}
+
+bool LoadEventTable(ProgramState& state, FileImage file) {
   EventTable& table = *state.Events;
-  const StoreResult read = ReadEventFile(state.pc.dos(), table);
+  const StoreResult read = EventTableFromImage(file, table);
   if (read.Status == StoreStatus::kIncompatible) HaltIncompatible(state.ui, kEventFileName);
   if (!ReportStoreResult(state.ui, read)) return false;
 
@@ -23,10 +41,10 @@ bool LoadEventTable(ProgramState& state) {
   // incompatible has not had any of its events copied into the archive. An event leaves the
   // table only once it is safely in the archive: when the archive cannot be written, the table
   // goes back to the file as read, and the past events wait for the next start-up.
-  const auto as_read = std::make_unique<EventTable>(table);
   ArchiveBuffer buffer;
   for (int i = 1; i <= table.Count; ++i) RollForward(state, buffer, i);
-  if (!buffer.Records.empty() && !AppendToArchive(state, buffer)) table = *as_read;
+  if (!buffer.Records.empty() && !AppendToArchive(state, buffer)) table.DecodeFrom(file.Bytes);
+  Remember(state, file);
 
   state.RepeatDisplay = table.RepeatDisplay == 1;
   state.EventTableLoaded = true;
@@ -37,16 +55,19 @@ bool SaveEventTable(ProgramState& state) {
   if (state.View == SectionView::kArchive || !state.EventTableLoaded) return false;
   EventTable& table = *state.Events;
   table.RepeatDisplay = state.RepeatDisplay ? 1 : 0;
-  const bool saved = ReportStoreResult(state.ui, WriteEventFile(state.pc.dos(), table));
+  const bool saved =
+      ReportStoreResult(state.ui, WriteEventFile(state.pc.dos(), table, state.EventFileOnDisk));
   if (!saved) state.SaveFailed = true;
   return saved;
 }
 
 void RestoreEventTable(ProgramState& state) {
-  if (!ReportStoreResult(state.ui, RestoreEventFile(state.pc.dos(), *state.Events))) {
+  FileImage file = ReadFileImage(state.pc.dos(), kEventFileName, EventTable::kSize);
+  if (!ReportStoreResult(state.ui, RestoreEventTableFromImage(file, *state.Events))) {
     ErrorWindow(state.ui, "Unable to restore data!  Program halting.", false);
     platform::Halt(0);
   }
+  Remember(state, file);
 }
 
 }  // namespace vrn

@@ -17,6 +17,8 @@ struct ProgramState;
 // DOS error window was shown) or is missing: the run must then end without saving.
 // EventTableLoaded is set only after a successful load.
 bool LoadEventTable(ProgramState& state);
+// The same for VRN.DAT as the start-up has read it.
+bool LoadEventTable(ProgramState& state, FileImage file);
 
 // Writes the table (with RepeatDisplay from the flag) over VRN.DAT through a safe replace.
 // Writes nothing while the list of past events is shown (the table holds the archive) or before the

@@ -55,6 +55,9 @@ struct ProgramState {
   std::uint8_t StartTextAttr = 0x07;  // the text attribute the program found at start
 
   std::unique_ptr<EventTable> Events = std::make_unique<EventTable>();
+  // The bytes VRN.DAT holds as this run last read or wrote them (empty: not known). No other
+  // program writes it while the run holds the data directory.
+  std::vector<std::uint8_t> EventFileOnDisk;
   CategoryTable Categories;
   ColourSet Colours;
   DateRec Date;  // today at start-up; the Event section moves its month, day and year

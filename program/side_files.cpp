@@ -45,12 +45,12 @@ bool CreateCategoryFile(ProgramState& state) {
   return SaveCategories(state);
 }
 
-// A data file is there when it can be opened, and also when it is in the directory but cannot
-// be opened (no permission to read it, say): such a file is never offered for creation, which
-// would replace it. Its load reports the DOS error instead.
+// A data file is there when it is in the directory, also when it cannot be opened (no
+// permission to read it, say): such a file is never offered for creation, which would replace
+// it. Its load reports the DOS error instead.
 bool Present(ProgramState& state, std::string_view name) {
   std::uint8_t attributes = 0;
-  return FileExists(state.ui, name) || state.pc.dos().GetAttr(name, &attributes) == 0;
+  return state.pc.dos().GetAttr(name, &attributes) == 0;
 }
 
 // The lock that keeps a second program of the system off the data directory for this run.
@@ -74,11 +74,13 @@ bool MakeDefaultDataDirectory(ProgramState& state) {
   return true;
 }
 
-// Offers to create one missing data file; false when the program cannot go on. With
-// make_directory the data directory C:\VRN is made first, once the user has agreed.
-bool EnsureFile(ProgramState& state, std::string_view name, bool (*create)(ProgramState&),
-                bool& make_directory) {
-  if (Present(state, name)) return true;
+// Reads one data file for its load, and offers to create it when it is missing; false when the
+// program cannot go on. With make_directory the data directory C:\VRN is made first, once the
+// user has agreed.
+bool EnsureFile(ProgramState& state, std::string_view name, std::size_t size,
+                bool (*create)(ProgramState&), bool& make_directory, FileImage& file) {
+  file = ReadFileImage(state.pc.dos(), name, size);
+  if (file.Read.Status != StoreStatus::kMissing || Present(state, name)) return true;
   if (!AskCreateMissing(state, name)) return false;
   if (make_directory) {
     if (!MakeDefaultDataDirectory(state)) {
@@ -87,7 +89,10 @@ bool EnsureFile(ProgramState& state, std::string_view name, bool (*create)(Progr
     }
     make_directory = false;
   }
-  if (create(state)) return true;
+  if (create(state)) {
+    file = ReadFileImage(state.pc.dos(), name, size);
+    return true;
+  }
   state.ui.con().WriteLn("Unable to create file");
   return false;
 }
@@ -108,7 +113,7 @@ void LockDataDirectory(ProgramState& state) {
 
 }  // namespace
 
-void CheckDataFiles(ProgramState& state) {
+DataFileImages CheckDataFiles(ProgramState& state) {
   // Without a data file here the data directory is C:\VRN; when that does not exist yet it is
   // made with the first file the user agrees to create, so that a run from anywhere finds the
   // same files afterwards.
@@ -120,11 +125,16 @@ void CheckDataFiles(ProgramState& state) {
         moved == platform::doserr::kPathNotFound || moved == platform::doserr::kDriveNotReady;
   }
   if (!make_directory) LockDataDirectory(state);
-  if (!EnsureFile(state, kEventFileName, CreateEventFile, make_directory) ||
-      !EnsureFile(state, kColourFileName, CreateColourFile, make_directory) ||
-      !EnsureFile(state, kCategoryFileName, CreateCategoryFile, make_directory)) {
+  DataFileImages files;
+  if (!EnsureFile(state, kEventFileName, EventTable::kSize, CreateEventFile, make_directory,
+                  files.Events) ||
+      !EnsureFile(state, kColourFileName, ColourSet::kSize, CreateColourFile, make_directory,
+                  files.Colours) ||
+      !EnsureFile(state, kCategoryFileName, CategoryTable::kSize, CreateCategoryFile,
+                  make_directory, files.Categories)) {
     state.Continue = false;
   }
+  return files;
 }
 
 bool AskCreateMissing(ProgramState& state, std::string_view name) {
@@ -138,8 +148,12 @@ bool AskCreateMissing(ProgramState& state, std::string_view name) {
 }
 
 void LoadColours(ProgramState& state) {
+  LoadColours(state, ReadFileImage(state.pc.dos(), kColourFileName, ColourSet::kSize));
+}
+
+void LoadColours(ProgramState& state, const FileImage& file) {
   ColourSet loaded;
-  const StoreResult read = ReadColourFile(state.pc.dos(), loaded);
+  const StoreResult read = ColoursFromImage(file, loaded);
   if (read.Ok()) {
     ColourSet& colours = state.Colours;
     colours.NonscheduledDay = loaded.NonscheduledDay;
@@ -167,9 +181,13 @@ bool SaveColours(ProgramState& state) {
 }
 
 void LoadCategories(ProgramState& state) {
+  LoadCategories(state, ReadFileImage(state.pc.dos(), kCategoryFileName, CategoryTable::kSize));
+}
+
+void LoadCategories(ProgramState& state, const FileImage& file) {
   // The program cannot go on without its categories: a file that cannot be read counts as
   // incompatible.
-  if (!ReportStoreResult(state.ui, ReadCategoryFile(state.pc.dos(), state.Categories))) {
+  if (!ReportStoreResult(state.ui, CategoriesFromImage(file, state.Categories))) {
     HaltIncompatible(state.ui, kCategoryFileName);
   }
 }

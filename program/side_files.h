@@ -19,7 +19,14 @@ struct ProgramState;
 // in use by another program.  Program halting!"), and offers to create each missing data file, in
 // the order VRN.DAT, VRN_COL.DAT, VRN_CAT.DAT. A refusal, or a file that cannot be created ("Unable
 // to create file"), clears Continue and asks nothing more.
-void CheckDataFiles(ProgramState& state);
+//
+// Each data file is read once, here: whether it is missing is what its read says, and the
+// images read are given to the loads below. The data directory being held for the run, no other
+// program changes them in between.
+struct DataFileImages {
+  FileImage Events, Colours, Categories;
+};
+DataFileImages CheckDataFiles(ProgramState& state);
 
 // "<name> file is missing.  Do you want VRN to create it? " at the cursor; true for Y or y.
 bool AskCreateMissing(ProgramState& state, std::string_view name);
@@ -29,6 +36,7 @@ bool AskCreateMissing(ProgramState& state, std::string_view name);
 // incompatible.  Reseting colors to original values!"; the file stays as it is. The painted
 // background and the adapter flag are never taken from the file.
 void LoadColours(ProgramState& state);
+void LoadColours(ProgramState& state, const FileImage& file);  // the image as already read
 
 // Writes the colours as VRN_COL.DAT (through a safe replace). False when the file could not be
 // opened (the DOS error window has been shown; the old file stays).
@@ -38,6 +46,7 @@ bool SaveColours(ProgramState& state);
 // outside 0..15 shows "VRN_CAT.DAT is incompatible.  Program halting!" and ends the program
 // (exit code 0). A count of 0 is an empty table: the category update menu can make one.
 void LoadCategories(ProgramState& state);
+void LoadCategories(ProgramState& state, const FileImage& file);  // the image as already read
 
 // Writes the category table as VRN_CAT.DAT (through a safe replace). False when the file could
 // not be opened (the DOS error window has been shown; the old file stays).

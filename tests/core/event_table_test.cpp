@@ -143,6 +143,29 @@ TEST(EventTableLayout, AnyImageSurvivesDecodeAndEncode) {
   EXPECT_EQ(table->Encode(), image);
 }
 
+// The save leaves VRN.DAT alone when the table encodes as the bytes on disk: a difference in
+// any byte of the image, the header's included, must be seen.
+TEST(EventTableLayout, EncodesAsSeesEveryByteOfTheImage) {
+  std::mt19937 rng(1991);
+  std::vector<std::uint8_t> image(EventTable::kSize);
+  for (auto& b : image) b = static_cast<std::uint8_t>(rng());
+  auto table = std::make_unique<EventTable>();
+  table->DecodeFrom(image);
+  EXPECT_TRUE(table->EncodesAs(image));
+  const std::vector<std::size_t> offsets = {
+      0, 1, 2, 3, 4, 13, 14, 15, 16, 78, 79, 80, EventTable::kSize - 1};
+  for (const std::size_t at : offsets) {
+    SCOPED_TRACE(at);
+    std::vector<std::uint8_t> other = image;
+    other[at] ^= 0x01;
+    EXPECT_FALSE(table->EncodesAs(other));
+  }
+  image.pop_back();
+  EXPECT_FALSE(table->EncodesAs(image));
+  image.resize(EventTable::kSize + 1);
+  EXPECT_FALSE(table->EncodesAs(image));
+}
+
 TEST(EventTableLayout, AWrongImageSizeIsRefused) {
   auto table = std::make_unique<EventTable>();
   std::vector<std::uint8_t> short_image(EventTable::kSize - 1);

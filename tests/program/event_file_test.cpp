@@ -278,6 +278,44 @@ TEST(EventFile, SaveRewritesOnlyWhatDiffers) {
   }
 }
 
+// The save compares the table with what the run last read from VRN.DAT or wrote to it: after a
+// save or a restore, that is the new content, never the start-up's.
+TEST(EventFile, LaterSavesCompareWithWhatTheRunLastReadOrWrote) {
+  struct Case {
+    const char* name;
+    std::function<void(ProgramState&)> between;  // after the load and a first save
+    bool rewritten;                              // by the second save
+  };
+  const auto mark = [](ProgramState& s, int days) { s.Events->Slot(1).NotifyDays = days; };
+  const std::vector<Case> cases = {
+      {"nothing changed since the first save", [](ProgramState&) {}, false},
+      {"changed back to the file as loaded", [&](ProgramState& s) { mark(s, 0); }, true},
+      {"the file restored as it is", [](ProgramState& s) { RestoreEventTable(s); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Vrn vrn;
+    vrn.pc.WriteFile("VRN.DAT", EventFile({EventOn(19900110, "Dentist").Unpadded()}));
+    const auto inode = [&] {
+      struct stat st {};
+      ::stat(vrn.pc.Host("VRN.DAT").c_str(), &st);
+      return st.st_ino;
+    };
+    ino_t before = 0;
+    ASSERT_EQ(vrn.pc.Run([&] {
+      ASSERT_TRUE(LoadEventTable(vrn.state));
+      mark(vrn.state, 30);
+      EXPECT_TRUE(SaveEventTable(vrn.state));
+      before = inode();
+      c.between(vrn.state);
+      EXPECT_TRUE(SaveEventTable(vrn.state));
+    }),
+              0);
+    EXPECT_EQ(inode() != before, c.rewritten);
+    EXPECT_EQ(vrn.pc.ReadFile("VRN.DAT"), Bytes(vrn.state.Events->Encode()));
+  }
+}
+
 TEST(EventFile, RestoreReadsTheFileAsItIs) {
   Vrn vrn;
   vrn.pc.WriteFile("VRN.DAT", EventFile({EventOn(19900110, "Live").Unpadded()}));
