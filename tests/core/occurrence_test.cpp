@@ -18,22 +18,7 @@ class OccurrenceTest : public ::testing::Test {
 
   // The reference: the steps of the calendar, one occurrence at a time.
   PackedDate Step(RepetitionCode code, PackedDate date) const {
-    switch (code) {
-      case RepetitionCode::kAnnual:
-        return date + 10000;
-      case RepetitionCode::kMonthly:
-        return StepMonthly(year_types_, date);
-      case RepetitionCode::kDaily:
-        return StepDaily(date);
-      case RepetitionCode::kFiveDay:
-        return StepFiveDay(year_types_, date);
-      case RepetitionCode::kBiweekly:
-        return StepWeekly(StepWeekly(date));
-      case RepetitionCode::kWeekly:
-        return StepWeekly(date);
-      default:
-        return date;
-    }
+    return StepOccurrence(year_types_, code, date);
   }
 
   // Checks both jumps against one walk of single steps from date through the (ascending) bounds.
