@@ -90,8 +90,7 @@ void Main(ProgramState& state) {
       RunReminderSection(state);
       break;
     case Section::kQuickAdd:
-      QuickAdd(state);
-      RunRequestedSection(state);
+      RunSection(state, 'A');
       break;
     case Section::kCommandMenu:
       RunSection(state, CommandMenu(state.ui, state.Date));
@@ -154,8 +153,8 @@ void AskForDate(ProgramState& state) {
   con.WriteLn();
   con.ClrEol();
   con.Write("Date is not set.  Please enter date (mm-dd-ccyy, ");
-  WriteKeyHint(ui, "F1-Help ", ui.KeyColour(), 15, 2);
-  WriteKeyHint(ui, "Esc-Exits) ", ui.KeyColour(), 15, 3);
+  WriteHint(ui, "F1-Help ", 2);
+  WriteHint(ui, "Esc-Exits) ", 3);
   const int column = con.WhereX();
   const int row = con.WhereY();
   for (;;) {

@@ -4,6 +4,7 @@
 
 #include "core/numbers.h"
 #include "core/side_records.h"
+#include "core/text.h"
 #include "platform/keys.h"
 #include "ui/input_field.h"
 #include "ui/primitives.h"
@@ -16,10 +17,6 @@ namespace {
 
 constexpr int kInnerWidth = 32;
 constexpr int kRightSideColumn = 37;
-
-char Upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 bool AllBlanks(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
@@ -66,7 +63,7 @@ bool IsValidCategoryCode(Ui& ui, std::string_view text) {
 }
 
 void NormaliseCategoryCode(std::string& text) {
-  for (char& c : text) c = Upper(c);
+  for (char& c : text) c = UpperChar(c);
   if (!text.empty() && text.size() < static_cast<std::size_t>(kMaxCategoryCode)) {
     text.insert(0, static_cast<std::size_t>(kMaxCategoryCode) - text.size(), ' ');
   }

@@ -8,6 +8,7 @@
 #include "core/event_table.h"
 #include "core/side_records.h"
 #include "core/store.h"
+#include "core/text.h"
 #include "platform/console.h"
 #include "program/park.h"
 #include "program/program_state.h"
@@ -44,10 +45,6 @@ bool IsEsc(std::string_view text) {
 
 bool IsYes(std::string_view answer) {
   return answer == "Y" || answer == "y";
-}
-
-char Upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 bool NoCategory(std::string_view code) {
@@ -115,7 +112,7 @@ void AddCategory(ProgramState& state) {
   platform::Console& con = ui.con();
   OpenUpdateWindow(state, 10, 6, 70, 11);
   con.Write(" Enter new category (");
-  WriteKeyHint(ui, "Esc-Exits) ", ui.KeyColour(), kWhite, 3);
+  WriteHint(ui, "Esc-Exits) ", 3);
   const int column = con.WhereX();
   const int row = con.WhereY();
   std::string code;
@@ -134,7 +131,7 @@ void AddCategory(ProgramState& state) {
   con.Write(" Enter description for ");
   con.Write(code);
   con.Write(" (24 characters max, ");
-  WriteKeyHint(ui, "Esc-Exits)", ui.KeyColour(), kWhite, 3);
+  WriteHint(ui, "Esc-Exits)", 3);
   con.WriteLn();
   const int text_column = con.WhereX() + 1;
   const int text_row = con.WhereY();
@@ -199,7 +196,7 @@ void DeleteCategory(ProgramState& state, std::string_view displayed, CategoryUpd
     con.Write(" events? ");
     YesNoHint(ui, ui.KeyColour(), kWhite);
     con.Write(" (");
-    WriteKeyHint(ui, "Esc-Exits) ", ui.KeyColour(), kWhite, 3);
+    WriteHint(ui, "Esc-Exits) ", 3);
     const std::string answer =
         InputField(ui, con.WhereX(), con.WhereY(), 1, kDeleteEventsHelpTopic, kYesNo);
     if (answer.size() == 1 && kYesNo.test(static_cast<unsigned char>(answer[0]))) {
@@ -239,7 +236,7 @@ void EditCategory(ProgramState& state, std::string_view displayed, CategoryUpdat
   const std::string old_text = state.Categories.Slot(index).CategoryText.Text();
 
   con.Write(" Enter new category (");
-  WriteKeyHint(ui, "RETURN=" + code + ") ", ui.KeyColour(), kWhite, 6);
+  WriteHint(ui, "RETURN=" + code + ") ", 6);
   const int column = con.WhereX();
   const int row = con.WhereY();
   std::string new_code;
@@ -270,7 +267,7 @@ void EditCategory(ProgramState& state, std::string_view displayed, CategoryUpdat
 
   con.WriteLn(" Enter new description (24 characters max) ... ");
   con.Write(' ');
-  WriteKeyHint(ui, "RETURN" + old_text, ui.KeyColour(), kWhite, 6);
+  WriteHint(ui, "RETURN" + old_text, 6);
   con.WriteLn();
   const int text_column = con.WhereX() + 1;
   const int text_row = con.WhereY();
@@ -302,7 +299,7 @@ void MoveCategory(ProgramState& state, std::string_view displayed, CategoryUpdat
   if (code.empty()) return;
   OpenUpdateWindow(state, 5, 7, 75, 14);
   con.Write(" Enter existing category (");
-  WriteKeyHint(ui, "F9-Category List) ", ui.KeyColour(), kWhite, 2);
+  WriteHint(ui, "F9-Category List) ", 2);
   const int column = con.WhereX();
   const int row = con.WhereY();
   std::string target;
@@ -361,7 +358,7 @@ CategoryUpdateResult CategoryUpdateMenu(ProgramState& state, std::string_view di
       break;
     }
     if (answer.size() != 1) continue;
-    choice = Upper(answer[0]);
+    choice = UpperChar(answer[0]);
     // With a full table A is asked again without a word.
     if (choice != 'A' || !full) break;
   }
@@ -394,7 +391,7 @@ std::string AskCategoryTo(ProgramState& state, std::string_view verb) {
   con.Write(" Enter category to ");
   con.Write(verb);
   con.Write(" (");
-  WriteKeyHint(ui, "Esc-Exits) ", ui.KeyColour(), kWhite, 3);
+  WriteHint(ui, "Esc-Exits) ", 3);
   const int column = con.WhereX() + kBannerLeft;
   std::string code;
   do {

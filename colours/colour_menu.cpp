@@ -94,8 +94,8 @@ void DrawPicker(Ui& ui, const DateRec& date, const PickerKind& kind, std::string
              " " + std::string(title) + " ");
   con.WriteLn();
   con.Write(" Press ");
-  WriteKeyHint(ui, "ENTER when arrow is over the desired color (", ui.KeyColour(), kWhite, 5);
-  WriteKeyHint(ui, "\x1A \x1B Esc-Exits) ", ui.KeyColour(), kWhite, 7);
+  WriteHint(ui, "ENTER when arrow is over the desired color (", 5);
+  WriteHint(ui, "\x1A \x1B Esc-Exits) ", 7);
   con.TextBackground(colours.Background);
   PickerWindow(con);
 }
@@ -190,7 +190,7 @@ void ColourMenu(ProgramState& state) {
   MenuLine(con, 6, "  H  - Help background color    ", kWhite, colours.HelpBackground, false);
   con.TextBackground(menu_background);
   con.GotoXY(1, 7);
-  WriteKeyHint(ui, " Esc - Quit", ui.KeyColour(), kWhite, 4);
+  WriteHint(ui, " Esc - Quit", 4);
   con.GotoXY(1, 8);
   con.Write(" Enter choice ");
   con.TextColor(kWhite + kBlink);

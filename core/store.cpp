@@ -38,7 +38,6 @@ std::int64_t RecordsHeld(platform::DosFile& file) {
   return std::max<std::int64_t>(0, file.Size() / static_cast<std::int64_t>(kRecordSize) - 1);
 }
 
-// True when VRN.DAT already holds exactly the image and may be written.
 // True when VRN.DAT is a file that may be written.
 bool MayRewrite(platform::Dos& dos) {
   std::uint8_t attributes = 0;
@@ -46,21 +45,11 @@ bool MayRewrite(platform::Dos& dos) {
   return (attributes & (platform::attr::kReadOnly | platform::attr::kDirectory)) == 0;
 }
 
+// True when VRN.DAT already holds exactly the image and may be written.
 bool FileHolds(platform::Dos& dos, std::span<const std::uint8_t> image) {
   if (!MayRewrite(dos)) return false;
-  platform::Dos::OpenResult opened = dos.Open(kEventFileName, platform::FileMode::kRead);
-  if (opened.error != 0 || !opened.file) return false;
-  platform::DosFile& file = *opened.file;
-  bool same = file.Size() == static_cast<std::int64_t>(image.size());
-  std::vector<std::uint8_t> on_disk(image.size());
-  std::size_t done = 0;
-  while (same && done < on_disk.size()) {
-    std::size_t got = 0;
-    if (file.Read(std::span(on_disk).subspan(done), &got) != 0 || got == 0) same = false;
-    done += got;
-  }
-  file.Close();
-  return same && std::equal(on_disk.begin(), on_disk.end(), image.begin());
+  const FileImage on_disk = ReadFileImage(dos, kEventFileName, image.size());
+  return on_disk.WholeFile && std::equal(image.begin(), image.end(), on_disk.Bytes.begin());
 }
 
 // The count record and the records behind it, as far as the file holds them.

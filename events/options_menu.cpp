@@ -6,6 +6,7 @@
 #include "categories/category_update.h"
 #include "colours/colour_menu.h"
 #include "core/side_records.h"
+#include "core/text.h"
 #include "events/calendar_display.h"
 #include "events/event_section.h"
 #include "events/section_state.h"
@@ -53,10 +54,6 @@ bool InDecember2050(const MenuContext& c) {
 }
 bool InJanuary1989(const MenuContext& c) {
   return c.Month == 1 && c.Year == kFirstYear;
-}
-
-char Upper(std::uint8_t c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(c);
 }
 
 // The category on display is not to be changed; what the update did to the events is shown
@@ -113,7 +110,7 @@ void RunCategoryView(ProgramState& state, EventSectionState& section, char& lett
   if (state.View == SectionView::kArchive) LeavePastView(state);
   ShowCategoryView(state, section);
   if (section.PendingCommand) letter = section.PendingLetter;
-  if (Upper(static_cast<std::uint8_t>(letter)) == 'D') section.DisplayedCategory[0] = "   ";
+  if (UpperChar(static_cast<std::uint8_t>(letter)) == 'D') section.DisplayedCategory[0] = "   ";
   if (state.View == SectionView::kArchive) state.View = SectionView::kCalendar;
 }
 void RunForward(ProgramState& state, EventSectionState& section, char&) {
@@ -289,7 +286,7 @@ char WaitForChoice(ProgramState& state, const MenuContext& context, int& highlig
     if (key == platform::key::kEnter) return MenuLetter(highlight);
     if (key == ' ') continue;
     if (key == '0') return '0';
-    const char letter = Upper(key);
+    const char letter = UpperChar(key);
     if (MenuLetterValid(context, letter)) return letter;
     ErrorBeep(ui);
   }
@@ -431,13 +428,13 @@ void SpecialOptionsMenu(ProgramState& state, EventSectionState& section) {
 void RunMenuCommand(ProgramState& state, EventSectionState& section, char letter) {
   for (;;) {
     section.PendingCommand = false;
-    letter = Upper(static_cast<std::uint8_t>(letter));
+    letter = UpperChar(static_cast<std::uint8_t>(letter));
     const MenuCommand* command = FindMenuCommand(letter);
     if (command != nullptr && command->Run != nullptr) command->Run(state, section, letter);
 
     // A list display that ended with an Alt-key is followed at once by that key's command.
     if (section.PendingCommand) continue;
-    letter = Upper(static_cast<std::uint8_t>(letter));
+    letter = UpperChar(static_cast<std::uint8_t>(letter));
     const MenuCommand* done = FindMenuCommand(letter);
     if (done == nullptr || !ReturnToView(state, section, done->Then, letter)) return;
   }

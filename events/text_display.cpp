@@ -7,6 +7,7 @@
 
 #include "categories/category_list.h"
 #include "core/calendar.h"
+#include "core/text.h"
 #include "events/event_add.h"
 #include "events/event_changes.h"
 #include "events/options_menu.h"
@@ -39,10 +40,6 @@ constexpr std::size_t kScrollBytes = 2720;
 constexpr std::array<std::string_view, 7> kWeekdayTexts = {
     " Saturday   ", " Sunday     ", " Monday     ", " Tuesday    ",
     " Wednesday  ", " Thursday   ", " Friday     "};
-
-char Upper(std::uint8_t c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(c);
-}
 
 std::string RightAligned(int value, std::size_t width) {
   std::string text = std::to_string(value);
@@ -362,7 +359,7 @@ char ListKeys(ProgramState& state, EventSectionState& section, std::int16_t& top
       end = kListExit;
       handled = true;
     } else {
-      handled = ListLetterKey(state, section, Upper(key), top);
+      handled = ListLetterKey(state, section, UpperChar(key), top);
     }
     if (handled) return end;
     ErrorBeep(state.ui);

@@ -52,7 +52,7 @@ std::string AskCategory(ProgramState& state) {
   ShowCursor(ui);
   con.TextColor(kWhite);
   con.Write(" Enter category (");
-  WriteKeyHint(ui, "Esc-Exits) ", ui.KeyColour(), kWhite, 3);
+  WriteHint(ui, "Esc-Exits) ", 3);
   const int column = con.WhereX();
   const int row = con.WhereY();
   std::string answer;
@@ -174,7 +174,7 @@ void JumpMenu(ProgramState& state, EventSectionState& section) {
   ShowCursor(ui);
   con.TextColor(kWhite);
   con.Write(" Enter new month and year (mm-ccyy, ");
-  WriteKeyHint(ui, "Esc-Exits) ", ui.KeyColour(), kWhite, 3);
+  WriteHint(ui, "Esc-Exits) ", 3);
   const int column = con.WhereX();
   const int row = con.WhereY();
   ParsedDate typed;

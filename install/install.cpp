@@ -5,6 +5,7 @@
 #include <span>
 
 #include "core/side_records.h"
+#include "core/text.h"
 #include "platform/doserror.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"
@@ -50,14 +51,6 @@ Presence Probe(platform::Dos& dos, const std::string& path) {
 constexpr int kPathColumn = 43;
 constexpr int kSourceRow = 3;
 constexpr int kDestRow = 4;
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
 
 std::string WithoutFinalBackslash(const std::string& path) {
   if (!path.empty() && path.back() == '\\') return path.substr(0, path.size() - 1);
@@ -278,7 +271,7 @@ std::vector<std::string> EditAutoexecLines(const std::vector<std::string>& lines
                                            std::string_view dest) {
   const std::string dir = dest.size() > 3 ? std::string(dest.substr(3)) : std::string();
   const std::string change_dir = "Cd\\" + dir;
-  const std::string upper_dest = Upper(dest);
+  const std::string upper_dest = UpperText(dest);
 
   std::vector<std::string> kept = lines;
   auto is_path_line = [](const std::string& upper) {
@@ -289,10 +282,10 @@ std::vector<std::string> EditAutoexecLines(const std::vector<std::string>& lines
   // the directory keeps them all as they are, so that a second set-up changes nothing: without
   // this, a PATH that stood on the first line before the first set-up, and was passed over
   // then, would be extended now.
-  const bool set_up_before = !kept.empty() && Upper(kept.front()) == Upper(change_dir);
+  const bool set_up_before = !kept.empty() && UpperText(kept.front()) == UpperText(change_dir);
   bool dest_on_path = false;
   for (std::size_t i = 1; i < kept.size(); ++i) {
-    const std::string upper = Upper(kept[i]);
+    const std::string upper = UpperText(kept[i]);
     if (is_path_line(upper) && upper.find(upper_dest) != std::string::npos) dest_on_path = true;
   }
   const bool keep_path_lines = set_up_before && dest_on_path;
@@ -300,7 +293,7 @@ std::vector<std::string> EditAutoexecLines(const std::vector<std::string>& lines
   // The first line is left as it is: it is where the reminder lines of an earlier set-up stand.
   for (std::size_t i = 1; i < kept.size(); ++i) {
     std::string& line = kept[i];
-    const std::string upper = Upper(line);
+    const std::string upper = UpperText(line);
     if (!is_path_line(upper)) continue;
     path_found = true;
     if (keep_path_lines || upper.find(upper_dest) != std::string::npos) continue;
@@ -311,7 +304,7 @@ std::vector<std::string> EditAutoexecLines(const std::vector<std::string>& lines
   }
 
   std::vector<std::string> out;
-  if (kept.empty() || Upper(kept.front()) != Upper(change_dir)) {
+  if (kept.empty() || UpperText(kept.front()) != UpperText(change_dir)) {
     out.push_back(change_dir);
     out.push_back("Vrn -r");
     out.push_back("Cd\\");
@@ -353,7 +346,7 @@ int RunInstall(platform::Machine& pc) {
   } else {
     for (std::string* path : {&source, &dest}) {
       if (path->back() != '\\') path->push_back('\\');
-      *path = Upper(*path);
+      *path = UpperText(*path);
     }
     con.GotoXY(1, 6);
     con.Write(" One moment, checking paths...");

@@ -9,6 +9,7 @@
 #include "core/calendar.h"
 #include "core/event_table.h"
 #include "core/side_records.h"
+#include "core/text.h"
 #include "platform/dos.h"
 #include "program/program_state.h"
 #include "ui/colour_names.h"
@@ -66,13 +67,6 @@ void Print(Ui& ui, const std::string& text) {
   SendToPrinter(ui, text);
 }
 
-std::string Upper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 // The answer of one range prompt.
 struct RangeAnswer {
   enum Kind { kDate, kAll, kEscape } Kind = kEscape;
@@ -91,8 +85,8 @@ RangeAnswer AskRangeDate(Ui& ui, int line, std::string_view which, PackedDate no
     con.Write(" Enter the ");
     con.Write(which);
     con.Write(" date (mm-dd-ccyy, ");
-    WriteKeyHint(ui, "Esc-Exits) ", ui.KeyColour(), kWhite, 3);
-    const std::string answer = Upper(
+    WriteHint(ui, "Esc-Exits) ", 3);
+    const std::string answer = UpperText(
         InputField(ui, con.WhereX(), con.WhereY(), kDateFieldLength, kDateFieldHelp, kAllowed));
     if (answer == "ALL") return {RangeAnswer::kAll};
     ParsedDate parsed;

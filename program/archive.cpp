@@ -81,15 +81,11 @@ void AdvanceToToday(ProgramState& state, int& slot) {
 bool AppendToArchive(ProgramState& state, ArchiveBuffer& buffer) {
   const StoreResult written = ArchiveStartUpBatch(state.pc.dos(), buffer.Records);
   buffer.Records.clear();
-  const bool saved = ReportStoreResult(state.ui, written);
-  if (!saved) state.SaveFailed = true;
-  return saved;
+  return ReportSave(state, written);
 }
 
 bool AppendEventsToArchive(ProgramState& state, std::span<const EventRecord> events) {
-  const bool saved = ReportStoreResult(state.ui, AppendToArchiveFile(state.pc.dos(), events));
-  if (!saved) state.SaveFailed = true;
-  return saved;
+  return ReportSave(state, AppendToArchiveFile(state.pc.dos(), events));
 }
 
 bool LoadArchiveView(ProgramState& state) {
@@ -106,13 +102,9 @@ bool LoadArchiveView(ProgramState& state) {
 
 void StoreArchiveView(ProgramState& state) {
   const EventTable& table = *state.Events;
-  if (!ReportStoreResult(
-          state.ui,
-          WriteArchiveNewestFirst(
-              state.pc.dos(),
-              std::span(table.Slots).first(static_cast<std::size_t>(table.UsedSlots()))))) {
-    state.SaveFailed = true;
-  }
+  ReportSave(state, WriteArchiveNewestFirst(
+                        state.pc.dos(),
+                        std::span(table.Slots).first(static_cast<std::size_t>(table.UsedSlots()))));
 }
 
 }  // namespace vrn

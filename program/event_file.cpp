@@ -55,8 +55,11 @@ bool SaveEventTable(ProgramState& state) {
   if (state.View == SectionView::kArchive || !state.EventTableLoaded) return false;
   EventTable& table = *state.Events;
   table.RepeatDisplay = state.RepeatDisplay ? 1 : 0;
-  const bool saved =
-      ReportStoreResult(state.ui, WriteEventFile(state.pc.dos(), table, state.EventFileOnDisk));
+  return ReportSave(state, WriteEventFile(state.pc.dos(), table, state.EventFileOnDisk));
+}
+
+bool ReportSave(ProgramState& state, const StoreResult& result) {
+  const bool saved = ReportStoreResult(state.ui, result);
   if (!saved) state.SaveFailed = true;
   return saved;
 }

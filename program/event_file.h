@@ -28,6 +28,10 @@ bool LoadEventTable(ProgramState& state, FileImage file);
 // run-time error report and keeps the old file.
 bool SaveEventTable(ProgramState& state);
 
+// Tells the user about a save's result (ReportStoreResult) and remembers a failed save, so that
+// the run ends with the exit code of a run that could not keep its changes. True when saved.
+bool ReportSave(ProgramState& state, const StoreResult& result);
+
 // Reads VRN.DAT back into the table as it is, without checks or roll-forward (the end of the
 // past-events view). When it cannot be read (or its Count lies outside 0..725) shows "Unable to
 // restore data!  Program halting." and ends the program (exit code 0).

@@ -45,8 +45,8 @@ void CriticalError(ProgramState& state) {
   con.WriteLn("       Can't find file " + std::string(kParkFileName) + "!");
   con.WriteLn("    Insert disk which contains the file.");
   con.Write(" Press ");
-  WriteKeyHint(ui, "any key to continue, or ", ui.KeyColour(), 15, 7);
-  WriteKeyHint(ui, "ESC to exit.", ui.KeyColour(), 15, 3);
+  WriteHint(ui, "any key to continue, or ", 7);
+  WriteHint(ui, "ESC to exit.", 3);
   const std::string answer = InputField(ui, con.WhereX(), con.WhereY(), 1, 26, CharRange(0, 255));
   CloseWindow(ui, true);
   if (answer == std::string(1, kEscChar)) platform::Halt(kExitNotSaved);

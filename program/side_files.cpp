@@ -21,9 +21,7 @@ namespace {
 // (the DOS error window has been shown).
 bool WriteReported(ProgramState& state, std::string_view name,
                    std::span<const std::uint8_t> image) {
-  const bool saved = ReportStoreResult(state.ui, WriteWholeFile(state.pc.dos(), name, image));
-  if (!saved) state.SaveFailed = true;
-  return saved;
+  return ReportSave(state, WriteWholeFile(state.pc.dos(), name, image));
 }
 
 // A new VRN.DAT: an empty calendar with the repetition display off.
@@ -62,11 +60,8 @@ void LockDataDirectory(ProgramState& state);
 bool MakeDefaultDataDirectory(ProgramState& state) {
   platform::Dos& dos = state.pc.dos();
   const int made = dos.MkDir(kDefaultDataDirectory);
-  if (made == platform::doserr::kDriveNotReady) {
-    LockDataDirectory(state);
-    return true;
-  }
-  if (made != 0 || dos.ChDir(kDefaultDataDirectory) != 0) {
+  if (made != platform::doserr::kDriveNotReady &&
+      (made != 0 || dos.ChDir(kDefaultDataDirectory) != 0)) {
     DosErrorMessage(state.ui, made != 0 ? made : platform::doserr::kPathNotFound);
     return false;
   }

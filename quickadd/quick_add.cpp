@@ -8,6 +8,7 @@
 #include "core/event_table.h"
 #include "core/numbers.h"
 #include "core/side_records.h"
+#include "core/text.h"
 #include "program/program_state.h"
 #include "quickadd/quick_add_menu.h"
 #include "ui/colour_names.h"
@@ -29,13 +30,6 @@ bool HasControlCharacter(std::string_view text) {
     const auto byte = static_cast<unsigned char>(c);
     return byte < 0x20 || byte == 0x7F;
   });
-}
-
-std::string UpperCase(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
 }
 
 // The value of a text that ReadsAsInteger accepts; very long numbers saturate, which keeps them
@@ -160,7 +154,7 @@ QuickAddFields ReadQuickAddArguments(const std::vector<std::string>& args, const
       category_taken = true;
     } else if (length >= 5 && length <= 10) {
       if (!date_taken) {
-        const std::string upper = UpperCase(field);
+        const std::string upper = UpperText(field);
         fields.DateText =
             Clipped(DayNameDate(upper, today).value_or(upper), QuickAddFields::kDateLength);
       }

@@ -8,6 +8,7 @@
 
 #include "categories/category_list.h"
 #include "core/calendar.h"
+#include "core/text.h"
 #include "platform/keys.h"
 #include "program/program_state.h"
 #include "quickadd/quick_add.h"
@@ -68,13 +69,6 @@ CharSet AllowedCharacters(Field field) {
   }
 }
 
-std::string UpperCase(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 // What an old value shows: a control character (from a command-line character that code page 437
 // lacks) as "?", so that nothing is sent to the console as a control.
 std::string Shown(std::string_view text) {
@@ -112,9 +106,7 @@ class Menu {
       con_.SetTextAttr(kPlain);
     }
   }
-  void KeyHint(std::string_view text, int n) {
-    WriteKeyHint(ui_, text, ui_.KeyColour(), kWhite, n);
-  }
+  void KeyHint(std::string_view text, int n) { WriteHint(ui_, text, n); }
 
   // A word of the explanation in the highlight: yellow, or reverse video on a monochrome screen,
   // where the text after it is white on black.
@@ -315,7 +307,7 @@ class Menu {
         InputField(ui_, layout.EditorColumn - kLeft + 1, layout.EditorRow - kTop + 1,
                    layout.MaxLength, layout.HelpTopic, AllowedCharacters(field));
     if (field == kDate && !IsFunctionKeyResult(answer)) {
-      answer = UpperCase(answer);
+      answer = UpperText(answer);
       answer = DayNameDate(answer, fields_.Today).value_or(answer);
     }
     if (field == kDate) Blanks(26, 14, 12);

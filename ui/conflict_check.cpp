@@ -44,7 +44,7 @@ void OpenScanWindow(Ui& ui, int x1, int x2, std::string_view title_line, std::st
   con.Write(title_line);
   con.WriteLn();
   con.Write(wait);
-  WriteKeyHint(ui, esc_hint, ui.KeyColour(), kWhite, 3);
+  WriteHint(ui, esc_hint, 3);
 }
 
 }  // namespace

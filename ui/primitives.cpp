@@ -153,7 +153,7 @@ void PressAnyKey(Ui& ui, int column, int row) {
   platform::Console& con = ui.con();
   if (column != 0 && row != 0) con.GotoXY(column, row);
   con.Write(" Press ");
-  WriteKeyHint(ui, "any key to continue ... ", ui.KeyColour(), kWhite, 7);
+  WriteHint(ui, "any key to continue ... ", 7);
   FlushKeyboard(ui);
   while (!con.WaitForKey(1000)) {
   }
@@ -260,8 +260,8 @@ bool PrinterReady(Ui& ui, bool newline) {
   if (PrinterTakesLine(ui)) return true;
   platform::Console& con = ui.con();
   con.Write(" Printer is not ready, ");
-  WriteKeyHint(ui, "Abort or ", ui.KeyColour(), kWhite, 1);
-  WriteKeyHint(ui, "Retry ", ui.KeyColour(), kWhite, 1);
+  WriteHint(ui, "Abort or ", 1);
+  WriteHint(ui, "Retry ", 1);
   const int column = con.WhereX();
   const int row = con.WhereY();
   bool ready = false;
@@ -356,7 +356,7 @@ void PageLine(Ui& ui, std::uint8_t& line_counter) {
   platform::Console& con = ui.con();
   con.ClrEol();
   con.Write("Press ");
-  WriteKeyHint(ui, "RETURN for more ... ", ui.KeyColour(), 15, 6);
+  WriteHint(ui, "RETURN for more ... ", 6);
   FlushKeyboard(ui);
   for (;;) {
     const std::uint8_t key = con.ReadKey();
