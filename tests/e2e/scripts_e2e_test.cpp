@@ -177,6 +177,7 @@ TEST_F(ScriptsE2e, MessagesReachPlainOutputAndAFailedSaveIsNoSuccess) {
     WriteData();
     if (!c.vrn_dat.empty()) WriteHost(data_ / "VRN.DAT", c.vrn_dat);
     std::string prefix;
+    std::string program = VRN_PROGRAM;
     if (c.read_only) {
       fs::permissions(data_,
                       fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
@@ -187,11 +188,18 @@ TEST_F(ScriptsE2e, MessagesReachPlainOutputAndAFailedSaveIsNoSuccess) {
         fs::permissions(root_, fs::perms::others_read | fs::perms::others_exec,
                         fs::perm_options::add);
         prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+        // The build may lie where nobody cannot reach it (a checkout in a private directory): a
+        // copy of the program here can be run.
+        const fs::path copy = root_ / "vrn";
+        fs::copy_file(VRN_PROGRAM, copy, fs::copy_options::overwrite_existing);
+        fs::permissions(copy, fs::perms::others_read | fs::perms::others_exec,
+                        fs::perm_options::add);
+        program = copy.string();
         // nobody writes the output files.
         fs::permissions(root_, fs::perms::others_write, fs::perm_options::add);
       }
     }
-    const Outcome run = Shell(Quote(VRN_PROGRAM) + " -r", "", "", prefix);
+    const Outcome run = Shell(Quote(program) + " -r", "", "", prefix);
     if (c.read_only) {
       fs::permissions(data_, fs::perms::owner_write, fs::perm_options::add);
       fs::permissions(root_, fs::perms::others_write, fs::perm_options::remove);
