@@ -466,8 +466,9 @@ void StopDayBlinking(ProgramState& state, EventSectionState& section, PackedDate
   for (int n = 1; n <= stack.Depth && n <= WindowStack::kSlots; ++n) {
     WindowSlot& slot = stack.Slot(n);
     if (slot.Empty) continue;
-    stop([&](std::size_t at) { return slot.ScreenImage[at]; },
-         [&](std::size_t at, std::uint8_t value) { slot.ScreenImage[at] = value; });
+    SavedScreen& image = *slot.ScreenImage;
+    stop([&](std::size_t at) { return image[at]; },
+         [&](std::size_t at, std::uint8_t value) { image[at] = value; });
   }
 }
 

@@ -47,7 +47,7 @@ void RenewDateLineUnderPopUps(Ui& ui) {
   for (int n = 1; n <= stack.Depth && n <= WindowStack::kSlots; ++n) {
     WindowSlot& slot = stack.Slot(n);
     if (slot.Empty) continue;
-    ui.video().CopyOut(first, std::span(slot.ScreenImage).subspan(first, end - first));
+    ui.video().CopyOut(first, std::span(*slot.ScreenImage).subspan(first, end - first));
   }
 }
 

@@ -19,10 +19,9 @@
 #include <utility>
 
 #include "platform/doserror.h"
+#include "platform/host_path.h"
 
 namespace vrn::platform {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -74,28 +73,42 @@ Device DeviceOf(std::string_view name) {
 
 // The permissions a new file is made with (before the umask): a program (.EXE, .COM) may be
 // run, as it could be on the PC, so a copy of one runs like the original.
-mode_t NewFileMode(const fs::path& p) {
-  const std::string ext = Upper(p.extension().string());
+mode_t NewFileMode(std::string_view p) {
+  const std::string ext = Upper(Extension(p));
   return ext == ".EXE" || ext == ".COM" ? 0777 : 0666;
 }
 
-bool IsDirectory(const fs::path& p) {
+bool IsDirectory(const std::string& p) {
   struct stat st {};
   return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The name of the entry of dir that matches name: the exact spelling when it exists, otherwise
-// the first (in byte order) of the names that differ from it only in case.
-std::optional<std::string> FindEntry(const fs::path& dir, const std::string& name) {
+// An entry of a directory, and what it leads to when the look-up already tells (it is no
+// symbolic link), so that the caller need not ask the host again.
+struct FoundEntry {
+  std::string name;
   struct stat st {};
-  if (::lstat((dir / name).c_str(), &st) == 0) return name;
+  bool st_known = false;
+};
+
+// The entry of dir that matches name: the exact spelling when it exists, otherwise the first (in
+// byte order) of the names that differ from it only in case.
+std::optional<FoundEntry> FindEntry(const std::string& dir, const std::string& name) {
+  FoundEntry found;
+  if (::lstat(JoinPath(dir, name).c_str(), &found.st) == 0) {
+    found.name = name;
+    found.st_known = !S_ISLNK(found.st.st_mode);
+    return found;
+  }
   DIR* d = ::opendir(dir.c_str());
   if (d == nullptr) return std::nullopt;
-  std::optional<std::string> best;
+  std::optional<FoundEntry> best;
   while (dirent* e = ::readdir(d)) {
     const std::string_view entry = e->d_name;
     if (entry == "." || entry == "..") continue;
-    if (SameName(entry, name) && (!best || entry < *best)) best = std::string(entry);
+    if (SameName(entry, name) && (!best || entry < best->name)) {
+      best = FoundEntry{std::string(entry)};
+    }
   }
   ::closedir(d);
   return best;
@@ -108,21 +121,37 @@ struct Resolved {
   bool has_drive = false;
   Device device = Device::kNone;
   std::vector<std::string> parts;  // names below the drive's root, as on disk when they exist
-  fs::path host;
+  std::string host;
   bool dirs_exist = true;  // every directory on the way exists
   bool exists = false;     // the named entry itself exists (the root always does)
+  // What the named entry leads to, when the look-up found it out.
+  struct stat st {};
+  bool st_known = false;
   // The code for a name that does not exist.
   int MissingError() const { return dirs_exist ? doserr::kFileNotFound : doserr::kPathNotFound; }
+  // What the host file is (as stat gives it), asking the host only when the look-up did not
+  // tell; false with errno set when it cannot be told.
+  bool Stat(struct stat* out) const {
+    if (st_known) {
+      *out = st;
+      return true;
+    }
+    return ::stat(host.c_str(), out) == 0;
+  }
+  bool IsDirectory() const {
+    struct stat s {};
+    return Stat(&s) && S_ISDIR(s.st_mode);
+  }
 };
 
 // Writes are refused on files whose read-only attribute is set (the owner's write bit is off),
 // even for a user whom the host would let write them, and on files the host refuses.
-bool MayWrite(const fs::path& host, const struct stat& st) {
+bool MayWrite(const std::string& host, const struct stat& st) {
   if ((st.st_mode & S_IWUSR) == 0) return false;
   return ::faccessat(AT_FDCWD, host.c_str(), W_OK, AT_EACCESS) == 0 || errno == EROFS;
 }
 
-int OpenFd(const fs::path& host, int flags, mode_t mode, bool writing, int* fd) {
+int OpenFd(const std::string& host, int flags, mode_t mode, bool writing, int* fd) {
   do {
     *fd = ::open(host.c_str(), flags | O_CLOEXEC | O_NOCTTY, mode);
   } while (*fd < 0 && errno == EINTR);
@@ -133,7 +162,7 @@ int OpenFd(const fs::path& host, int flags, mode_t mode, bool writing, int* fd) 
 class HostFile : public DosFile {
  public:
   HostFile(int fd, bool writable) : fd_(fd), writable_(writable) {}
-  HostFile(int fd, fs::path temp, fs::path target, std::function<int()> dir_sync_fault)
+  HostFile(int fd, std::string temp, std::string target, std::function<int()> dir_sync_fault)
       : fd_(fd),
         writable_(true),
         replace_(true),
@@ -238,7 +267,7 @@ class HostFile : public DosFile {
       unconfirmed_ = true;
       return doserr::kOk;
     }
-    const int dir = ::open(target_.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = ::open(ParentPath(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) {
       unconfirmed_ = true;
       return doserr::kOk;
@@ -254,7 +283,7 @@ class HostFile : public DosFile {
   int fd_;
   bool writable_;
   bool replace_ = false;
-  fs::path temp_, target_;
+  std::string temp_, target_;
   std::function<int()> dir_sync_fault_;
   int write_error_ = doserr::kOk;
   bool unconfirmed_ = false;
@@ -337,28 +366,15 @@ bool IsReplacementName(std::string_view name) {
   return !tail.empty() && tail.find_first_not_of("0123456789abcdef-") == std::string_view::npos;
 }
 
-// The path without symbolic links, . or ..: for a path that exists, from the C library's walk
-// over its components (a look-up through /proc costs several times more); otherwise as far as
-// it exists.
-fs::path Canonical(const fs::path& p, std::error_code& ec) {
-  ec.clear();
-  if (char* real = ::realpath(p.c_str(), nullptr)) {
-    fs::path out(real);
-    std::free(real);
-    return out;
-  }
-  return fs::weakly_canonical(p, ec);
-}
-
 // True for an entry that is a regular file, from the directory's own record where it says.
-bool IsRegularEntry(const fs::path& dir, const dirent& e) {
+bool IsRegularEntry(const std::string& dir, const dirent& e) {
   if (e.d_type != DT_UNKNOWN) return e.d_type == DT_REG;
   struct stat st {};
-  return ::lstat((dir / e.d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return ::lstat(JoinPath(dir, e.d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // The replacements of ended programs in dir (regular files only).
-std::vector<std::string> StaleReplacements(const fs::path& dir) {
+std::vector<std::string> StaleReplacements(const std::string& dir) {
   std::vector<std::string> stale;
   DIR* d = ::opendir(dir.c_str());
   if (d == nullptr) return stale;
@@ -369,8 +385,8 @@ std::vector<std::string> StaleReplacements(const fs::path& dir) {
   return stale;
 }
 
-void RemoveAll(const fs::path& dir, const std::vector<std::string>& names) {
-  for (const std::string& name : names) ::unlink((dir / name).c_str());
+void RemoveAll(const std::string& dir, const std::vector<std::string>& names) {
+  for (const std::string& name : names) ::unlink(JoinPath(dir, name).c_str());
 }
 
 // The directories a lock on dir has to cover: dir itself, and the directories that hold the real
@@ -378,19 +394,17 @@ void RemoveAll(const fs::path& dir, const std::vector<std::string>& names) {
 // replacements in it (stale, once the lock is held: a program that held it before has committed
 // or abandoned every replacement it made).
 struct LockedDirectories {
-  std::set<fs::path> dirs;
-  fs::path self;                   // dir's own entry in dirs
+  std::set<std::string> dirs;
+  std::string self;                // dir's own entry in dirs
   std::vector<std::string> stale;  // the replacements in dir
 };
 
-LockedDirectories DirectoriesWritten(const fs::path& dir) {
+LockedDirectories DirectoriesWritten(const std::string& dir) {
   LockedDirectories out;
-  std::error_code ec;
   // Alone, dir needs no canonical name: a lock holds the directory, whatever path opened it.
   // Beside the directories of linked files, it has to be told apart from them.
   const auto settle_self = [&] {
-    fs::path real = Canonical(dir, ec);
-    out.self = ec ? dir : real;
+    out.self = CanonicalPath(dir).value_or(dir);
     out.dirs.insert(out.self);
   };
   DIR* d = ::opendir(dir.c_str());
@@ -404,13 +418,15 @@ LockedDirectories DirectoriesWritten(const fs::path& dir) {
       continue;
     }
     if (e->d_type != DT_LNK && e->d_type != DT_UNKNOWN) continue;
-    const fs::path entry = dir / e->d_name;
+    const std::string entry = JoinPath(dir, e->d_name);
     struct stat link {};
     if (::lstat(entry.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) continue;
     struct stat st {};
     if (::stat(entry.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    fs::path target = fs::canonical(entry, ec);
-    if (!ec) out.dirs.insert(target.parent_path());
+    if (char* real = ::realpath(entry.c_str(), nullptr)) {
+      out.dirs.insert(ParentPath(real));
+      std::free(real);
+    }
   }
   ::closedir(d);
   if (out.dirs.empty()) {
@@ -489,18 +505,6 @@ class HostDirLock : public DirLock {
   std::vector<int> fds_;
 };
 
-// The number of components of base when p lies in it (or is it), else -1.
-int ContainmentDepth(const fs::path& base, const fs::path& p) {
-  auto b = base.begin();
-  auto q = p.begin();
-  int depth = 0;
-  for (; b != base.end(); ++b, ++q, ++depth) {
-    if (b->empty()) break;  // a trailing separator
-    if (q == p.end() || *b != *q) return -1;
-  }
-  return depth;
-}
-
 std::string UserHome() {
   if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') return home;
   std::vector<char> buf(16384);
@@ -515,38 +519,35 @@ std::string UserHome() {
 
 }  // namespace
 
-std::filesystem::path ProgramDataDirectory(const std::filesystem::path& exe_dir) {
-  return (exe_dir / ".." / "share" / "vrn").lexically_normal();
+std::string ProgramDataDirectory(const std::string& exe_dir) {
+  return NormalPath(JoinPath(exe_dir, "../share/vrn"));
 }
 
-std::filesystem::path DistributionDirectory(const std::filesystem::path& exe_dir) {
-  return ProgramDataDirectory(exe_dir) / "dist";
+std::string DistributionDirectory(const std::string& exe_dir) {
+  return JoinPath(ProgramDataDirectory(exe_dir), "dist");
 }
 
-DosConfig HostDosConfig(const std::filesystem::path& exe_dir) {
+DosConfig HostDosConfig(const std::string& exe_dir) {
   DosConfig config;
-  fs::path data_home;
+  std::string data_home;
   // A relative XDG_DATA_HOME is invalid and ignored, as the base-directory rules say.
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') {
     data_home = xdg;
   } else if (const std::string home = UserHome(); !home.empty()) {
-    data_home = fs::path(home) / ".local" / "share";
+    data_home = JoinPath(home, ".local/share");
   }
-  if (!data_home.empty()) config.drives[kDriveC] = data_home / "vrn" / "C";
+  if (!data_home.empty()) config.drives[kDriveC] = JoinPath(data_home, "vrn/C");
   config.drives[0] = DistributionDirectory(exe_dir);
   config.program_data = ProgramDataDirectory(exe_dir);
   config.drives['Z' - 'A'] = "/";
   for (int d = 0; d < kDrives; ++d) {
     const std::string name = std::string("VRN_DRIVE_") + static_cast<char>('A' + d);
     if (const char* v = std::getenv(name.c_str()); v != nullptr && v[0] != '\0') {
-      std::error_code ec;
-      fs::path p = fs::absolute(v, ec);
-      config.drives[d] = ec ? fs::path(v) : p;
+      config.drives[d] = AbsolutePath(v);
     }
   }
-  std::error_code ec;
-  config.start_directory = fs::current_path(ec);
-  if (ec) config.start_directory = "/";
+  config.start_directory = WorkingDirectory();
+  if (config.start_directory.empty()) config.start_directory = "/";
   // The kernel gives the working directory without links, . or ..; "/" has none either.
   config.start_directory_canonical = true;
   return config;
@@ -578,9 +579,7 @@ struct Dos::Impl {
   // leaves the host as it was).
   bool MakeRoot(int drive) const {
     if (drive != kDriveC || config.drives[drive].empty() || DriveReady(drive)) return false;
-    std::error_code ec;
-    fs::create_directories(config.drives[drive], ec);
-    return !ec && DriveReady(drive);
+    return MakeDirectories(config.drives[drive]) && DriveReady(drive);
   }
 
   bool DriveReady(int drive) const {
@@ -640,20 +639,23 @@ struct Dos::Impl {
       const bool last = i + 1 == r.parts.size();
       std::string key;
       if (!last && r.dirs_exist) {
-        key = r.host.native() + '/' + name;
+        key = JoinPath(r.host, name);
         if (const auto known = found_dirs.find(key); known != found_dirs.end()) {
           name = known->second;
-          r.host /= name;
+          r.host = JoinPath(r.host, name);
           continue;
         }
       }
-      std::optional<std::string> found;
+      std::optional<FoundEntry> found;
       if (r.dirs_exist) found = FindEntry(r.host, name);
       if (found) {
-        name = *found;
-        r.host /= name;
-        if (!last) {
-          if (IsDirectory(r.host)) {
+        name = found->name;
+        r.host = JoinPath(r.host, name);
+        if (last) {
+          r.st = found->st;
+          r.st_known = found->st_known;
+        } else {
+          if (found->st_known ? S_ISDIR(found->st.st_mode) : IsDirectory(r.host)) {
             found_dirs.emplace(std::move(key), name);
           } else {
             r.dirs_exist = false;
@@ -661,7 +663,7 @@ struct Dos::Impl {
         }
       } else {
         name = Upper(name);  // a name made anew is upper case
-        r.host /= name;
+        r.host = JoinPath(r.host, name);
         if (!last) r.dirs_exist = false;
       }
       if (last) r.exists = r.dirs_exist && found.has_value();
@@ -680,17 +682,18 @@ struct Dos::Impl {
 
   Dos::OpenResult OpenReplace(const Resolved& r, std::string_view dos_path) {
     struct stat st {};
-    const bool existed = r.exists && ::stat(r.host.c_str(), &st) == 0;
+    const bool existed = r.exists && r.Stat(&st);
     // A symbolic link stays a link: the file it leads to is the one replaced.
-    fs::path target = r.host;
+    std::string target = r.host;
     struct stat link {};
     if (r.exists && ::lstat(r.host.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-      std::error_code ec;
-      fs::path real = fs::canonical(r.host, ec);
-      if (!ec) target = std::move(real);
+      if (char* real = ::realpath(r.host.c_str(), nullptr)) {
+        target = real;
+        std::free(real);
+      }
     }
-    const fs::path dir = target.parent_path();
-    const std::string stem = "." + target.filename().string() + std::string(kReplaceTag);
+    const std::string dir = ParentPath(target);
+    const std::string stem = "." + std::string(FileName(target)) + std::string(kReplaceTag);
     std::function<int()> dir_sync_fault;
     if (fault_hook) {
       dir_sync_fault = [this, path = std::string(dos_path)] {
@@ -698,7 +701,7 @@ struct Dos::Impl {
       };
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
-      const fs::path temp = dir / (stem + RandomHex());
+      const std::string temp = JoinPath(dir, stem + RandomHex());
       int fd = -1;
       const int err = OpenFd(temp, O_RDWR | O_CREAT | O_EXCL, NewFileMode(target), true, &fd);
       if (err == doserr::kOk) {
@@ -725,46 +728,39 @@ Dos::Dos(DosConfig config, std::function<LocalDateTime()> now,
   m.config = std::move(config);
   m.now = std::move(now);
   m.printer = printer ? std::move(printer) : std::make_unique<AbsentPrinter>();
-  std::error_code ec;
-  for (fs::path& root : m.config.drives) {
-    if (root.empty()) continue;
-    fs::path abs = fs::absolute(root, ec);
-    if (!ec) root = abs.lexically_normal();
+  for (std::string& root : m.config.drives) {
+    if (!root.empty()) root = NormalPath(AbsolutePath(root));
   }
 
   // Start in the host's working directory, on the drive that holds it most closely.
   int best = -1;
   int best_depth = -1;
-  fs::path start;
-  fs::path best_root;
+  std::optional<std::string> start;
+  std::vector<std::string> best_parts;
   if (m.config.start_directory_canonical) {
     start = m.config.start_directory;
-    ec.clear();
   } else if (!m.config.start_directory.empty()) {
-    start = Canonical(m.config.start_directory, ec);
+    start = CanonicalPath(m.config.start_directory);
   }
-  if (!start.empty() && !ec) {
+  if (start && !start->empty()) {
     for (int d = 0; d < kDrives; ++d) {
       if (!m.DriveReady(d)) continue;
       // The host's root has no link to follow.
-      const fs::path& drive = m.config.drives[d];
-      fs::path root = drive == "/" ? drive : Canonical(drive, ec);
-      if (ec) continue;
-      const int depth = ContainmentDepth(root, start);
-      if (depth > best_depth) {
+      const std::string& drive = m.config.drives[d];
+      const std::optional<std::string> root = drive == "/" ? drive : CanonicalPath(drive);
+      if (!root) continue;
+      std::optional<std::vector<std::string>> parts = PartsBelow(*root, *start);
+      const int depth = ComponentCount(*root);
+      if (parts && depth > best_depth) {
         best = d;
         best_depth = depth;
-        best_root = std::move(root);
+        best_parts = std::move(*parts);
       }
     }
   }
   if (best >= 0) {
     m.current_drive = best;
-    const fs::path& root = best_root;
-    for (const fs::path& part : start.lexically_relative(root)) {
-      const std::string name = part.string();
-      if (!name.empty() && name != ".") m.cwd[best].push_back(name);
-    }
+    m.cwd[best] = std::move(best_parts);
   } else {
     m.current_drive = kDriveC;
     for (int d = 0; d < kDrives; ++d) {
@@ -823,7 +819,7 @@ int Dos::ChDir(std::string_view path) {
   const Resolved r = impl_->Resolve(path);
   if (r.error != doserr::kOk) return r.error;
   if (!impl_->DriveReady(r.drive)) return doserr::kDriveNotReady;
-  if (!r.exists || !IsDirectory(r.host)) return doserr::kPathNotFound;
+  if (!r.exists || !r.IsDirectory()) return doserr::kPathNotFound;
   impl_->cwd[r.drive] = r.parts;
   if (r.has_drive) impl_->current_drive = r.drive;
   return doserr::kOk;
@@ -845,7 +841,7 @@ int Dos::RmDir(std::string_view path) {
   const Resolved r = impl_->Resolve(path);
   if (r.error != doserr::kOk) return r.error;
   if (r.device != Device::kNone) return doserr::kAccessDenied;
-  if (!r.exists || !IsDirectory(r.host)) return doserr::kPathNotFound;
+  if (!r.exists || !r.IsDirectory()) return doserr::kPathNotFound;
   // Neither a root nor the current directory of its drive can be removed.
   if (r.parts.empty() || r.parts == impl_->cwd[r.drive]) return doserr::kAccessDenied;
   if (::rmdir(r.host.c_str()) != 0) return doserr::FromErrno(errno, true);
@@ -885,7 +881,7 @@ Dos::OpenResult Dos::Open(std::string_view path, FileMode mode) {
   if (r.parts.empty()) return {nullptr, doserr::kAccessDenied};  // the root directory
   struct stat st {};
   if (r.exists) {
-    if (::stat(r.host.c_str(), &st) != 0) return {nullptr, doserr::FromErrno(errno, writing)};
+    if (!r.Stat(&st)) return {nullptr, doserr::FromErrno(errno, writing)};
     if (!S_ISREG(st.st_mode)) return {nullptr, doserr::kAccessDenied};  // a directory, a pipe
     if (writing && !MayWrite(r.host, st)) return {nullptr, doserr::kWriteProtected};
   }
@@ -917,7 +913,7 @@ int Dos::Delete(std::string_view path) {
   if (r.device != Device::kNone || r.parts.empty()) return doserr::kAccessDenied;
   if (!r.exists) return r.MissingError();
   struct stat st {};
-  if (::stat(r.host.c_str(), &st) == 0) {
+  if (r.Stat(&st)) {
     if (S_ISDIR(st.st_mode)) return doserr::kAccessDenied;
     if ((st.st_mode & S_IWUSR) == 0) return doserr::kAccessDenied;  // read-only
   }
@@ -955,7 +951,7 @@ int Dos::GetAttr(std::string_view path, std::uint8_t* attributes) const {
   if (r.device != Device::kNone) return doserr::kOk;
   if (!r.exists) return r.MissingError();
   struct stat st {};
-  if (::stat(r.host.c_str(), &st) != 0) return doserr::FromErrno(errno, false);
+  if (!r.Stat(&st)) return doserr::FromErrno(errno, false);
   if (S_ISDIR(st.st_mode)) {
     *attributes = attr::kDirectory;
   } else {
@@ -974,7 +970,7 @@ int Dos::SetAttr(std::string_view path, std::uint8_t attributes) {
   constexpr std::uint8_t kVolumeLabel = 0x08;
   if ((attributes & (attr::kDirectory | kVolumeLabel)) != 0) return doserr::kAccessDenied;
   struct stat st {};
-  if (::stat(r.host.c_str(), &st) != 0) return doserr::FromErrno(errno, false);
+  if (!r.Stat(&st)) return doserr::FromErrno(errno, false);
   // A directory's attributes do not govern who may write in it: nothing to change.
   if (S_ISDIR(st.st_mode)) return doserr::kOk;
   mode_t mode = st.st_mode & 07777;
@@ -994,19 +990,19 @@ Dos::LockResult Dos::LockDirectory(std::string_view path) {
   const Resolved r = impl_->Resolve(path);
   if (r.error != doserr::kOk) return {nullptr, r.error};
   if (r.device != Device::kNone) return {nullptr, doserr::kAccessDenied};
-  if (!r.exists || !IsDirectory(r.host)) return {nullptr, doserr::kPathNotFound};
+  if (!r.exists || !r.IsDirectory()) return {nullptr, doserr::kPathNotFound};
   // flock belongs to the open file description: a second opening, by this process or any
   // other, is refused while the first holds it, and renames inside the directory keep it. The
   // directories are taken in one order (canonical paths, sorted) and never waited for, so two
   // programs can only both give up, never wait for each other.
   const LockedDirectories locked = DirectoriesWritten(r.host);
-  const std::set<fs::path>& dirs = locked.dirs;
+  const std::set<std::string>& dirs = locked.dirs;
   std::vector<int> fds;
   auto give_up = [&fds](int error) {
     for (int fd : fds) ::close(fd);
     return LockResult{nullptr, error};
   };
-  for (const fs::path& dir : dirs) {
+  for (const std::string& dir : dirs) {
     int fd = -1;
     const int err = OpenFd(dir, O_RDONLY | O_DIRECTORY, 0, false, &fd);
     if (err != doserr::kOk) return give_up(err);
@@ -1018,30 +1014,30 @@ Dos::LockResult Dos::LockDirectory(std::string_view path) {
     }
   }
   RemoveAll(r.host, locked.stale);
-  for (const fs::path& dir : dirs) {
+  for (const std::string& dir : dirs) {
     if (dir != locked.self) RemoveAll(dir, StaleReplacements(dir));
   }
   return {std::make_unique<HostDirLock>(std::move(fds)), doserr::kOk};
 }
 
-std::optional<std::filesystem::path> Dos::HostPath(std::string_view path) const {
+std::optional<std::string> Dos::HostPath(std::string_view path) const {
   const Resolved r = impl_->Resolve(path);
   if (r.error != doserr::kOk || r.host.empty()) return std::nullopt;
   return r.host;
 }
 
 Dos::OpenResult Dos::OpenProgramFile(std::string_view name) {
-  const fs::path& dir = impl_->config.program_data;
+  const std::string& dir = impl_->config.program_data;
   if (dir.empty() || name.empty() || !IsValidName(name) ||
       name.find_first_of("\\/") != std::string_view::npos || name == "." || name == "..") {
     return {nullptr, doserr::kFileNotFound};
   }
-  const std::optional<std::string> entry = FindEntry(dir, std::string(name));
+  std::optional<FoundEntry> entry = FindEntry(dir, std::string(name));
   if (!entry) return {nullptr, doserr::kFileNotFound};
-  struct stat st {};
-  const fs::path host = dir / *entry;
-  if (::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+  const std::string host = JoinPath(dir, entry->name);
+  if (!entry->st_known && ::stat(host.c_str(), &entry->st) != 0)
     return {nullptr, doserr::kFileNotFound};
+  if (!S_ISREG(entry->st.st_mode)) return {nullptr, doserr::kFileNotFound};
   int fd = -1;
   const int err = OpenFd(host, O_RDONLY, 0, false, &fd);
   if (err != doserr::kOk) return {nullptr, err};

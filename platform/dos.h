@@ -20,7 +20,6 @@
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -100,27 +99,28 @@ enum class DosCall {
 using DosFaultHook = std::function<int(DosCall call, std::string_view path)>;
 
 struct DosConfig {
-  // Host directory of each drive letter, index 0 = A:. Empty: the drive is not ready.
-  std::array<std::filesystem::path, 26> drives;
+  // Host directory of each drive letter (a host path), index 0 = A:. Empty: the drive is not
+  // ready.
+  std::array<std::string, 26> drives;
   // The host's working directory at start.
-  std::filesystem::path start_directory;
+  std::string start_directory;
   // start_directory is already free of symbolic links, . and .. (as the host gives its working
   // directory), so it need not be looked up again.
   bool start_directory_canonical = false;
   // The program data directory (the installed share/vrn, or the build tree's), where the
   // programs find the data files they ship with, such as the help file. Empty: none.
-  std::filesystem::path program_data;
+  std::string program_data;
   // DOS version reported to the programs.
   int version_major = 5, version_minor = 0;
 };
 
 // The drive map from the environment (VRN_DRIVE_X, XDG_DATA_HOME, HOME) for a program whose
 // executable lies in exe_dir, and the host working directory.
-DosConfig HostDosConfig(const std::filesystem::path& exe_dir);
+DosConfig HostDosConfig(const std::string& exe_dir);
 // The distribution directory (drive A:) and the program data directory of a program whose
 // executable lies in exe_dir: exe_dir/../share/vrn/dist and exe_dir/../share/vrn.
-std::filesystem::path DistributionDirectory(const std::filesystem::path& exe_dir);
-std::filesystem::path ProgramDataDirectory(const std::filesystem::path& exe_dir);
+std::string DistributionDirectory(const std::string& exe_dir);
+std::string ProgramDataDirectory(const std::string& exe_dir);
 
 // A held lock on a directory; released when destroyed.
 class DirLock {
@@ -179,7 +179,7 @@ class Dos {
 
   // The host path a DOS path names (existing names resolved case-insensitively, missing ones in
   // upper case), or nothing when its drive is not ready.
-  std::optional<std::filesystem::path> HostPath(std::string_view path) const;
+  std::optional<std::string> HostPath(std::string_view path) const;
   // Opens a file the programs ship with, by its plain name (no drive or directory), for
   // reading, from the program data directory. kFileNotFound when it is not there.
   OpenResult OpenProgramFile(std::string_view name);

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <system_error>
 
 #include "platform/dos.h"
+#include "platform/host_path.h"
 #include "platform/printer.h"
 #include "platform/terminal.h"
 
@@ -17,48 +17,46 @@ namespace vrn::platform {
 
 namespace {
 
-std::filesystem::path Canonical(const std::filesystem::path& p) {
-  std::error_code ec;
-  std::filesystem::path c = std::filesystem::weakly_canonical(p, ec);
-  return ec ? std::filesystem::absolute(p, ec) : c;
+std::string Canonical(const std::string& p) {
+  if (std::optional<std::string> c = CanonicalPath(p)) return *c;
+  return AbsolutePath(p);
 }
 
 }  // namespace
 
-std::filesystem::path ExecutableDirectory(const char* argv0) {
-  std::error_code ec;
+std::string ExecutableDirectory(const char* argv0) {
   // The path the program was started by, its links resolved (cheaper than asking /proc).
   if (const auto* started = reinterpret_cast<const char*>(::getauxval(AT_EXECFN))) {
     if (char* real = ::realpath(started, nullptr)) {
-      const std::filesystem::path self(real);
+      std::string self(real);
       std::free(real);
-      return self.parent_path();
+      return ParentPath(self);
     }
   }
   char buf[4096];
   const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf);
   if (n > 0 && n < static_cast<ssize_t>(sizeof buf) && buf[0] == '/') {
-    return std::filesystem::path(std::string(buf, static_cast<std::size_t>(n))).parent_path();
+    return ParentPath(std::string_view(buf, static_cast<std::size_t>(n)));
   }
   const std::string name = argv0 ? argv0 : "";
-  if (name.find('/') != std::string::npos) return Canonical(name).parent_path();
+  if (name.find('/') != std::string::npos) return ParentPath(Canonical(name));
   if (const char* path = std::getenv("PATH"); path && !name.empty()) {
     std::string dirs = path;
     std::size_t start = 0;
     while (start <= dirs.size()) {
       std::size_t end = dirs.find(':', start);
       if (end == std::string::npos) end = dirs.size();
-      const std::filesystem::path dir = dirs.substr(start, end - start);
-      const std::filesystem::path candidate = (dir.empty() ? "." : dir) / name;
-      if (::access(candidate.c_str(), X_OK) == 0) return Canonical(candidate).parent_path();
+      const std::string dir = dirs.substr(start, end - start);
+      const std::string candidate = JoinPath(dir.empty() ? "." : dir, name);
+      if (::access(candidate.c_str(), X_OK) == 0) return ParentPath(Canonical(candidate));
       start = end + 1;
     }
   }
-  return std::filesystem::current_path(ec);
+  return WorkingDirectory();
 }
 
 std::unique_ptr<Machine> MakeHostMachine(const char* argv0) {
-  const std::filesystem::path exe_dir = ExecutableDirectory(argv0);
+  const std::string exe_dir = ExecutableDirectory(argv0);
   const bool colour = TerminalShowsColour(std::getenv("TERM"), std::getenv("NO_COLOR"));
   std::unique_ptr<Backend> backend;
   // Keys from a pipe or a file are a script's answers: they come from standard input, and the

@@ -337,10 +337,8 @@ void HostBackend::Attach(Machine& machine) {
   attached_ = true;
   machine.SetVideoMode(colour_ ? 3 : 7);
 
-  if (::pipe(wake_pipe_) != 0) throw std::runtime_error("cannot create the wake-up pipe");
-  for (int fd : wake_pipe_) {
-    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+  if (::pipe2(wake_pipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
+    throw std::runtime_error("cannot create the wake-up pipe");
   }
   hook.wake_fd = wake_pipe_[1];
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,8 +17,12 @@ struct WindowRect {
   std::uint8_t X1 = 1, Y1 = 1, X2 = 80, Y2 = 25;
 };
 
+using SavedScreen = std::array<std::uint8_t, platform::kVideoBytes>;
+
 struct WindowSlot {
-  std::array<std::uint8_t, platform::kVideoBytes> ScreenImage{};
+  // What lay under the slot's pop-up: made when the slot is first used, so that the slots a run
+  // never needs cost it no memory.
+  std::unique_ptr<SavedScreen> ScreenImage;
   bool Empty = true;
   WindowRect SavedWindow;
   std::uint8_t SavedCursorX = 1, SavedCursorY = 1;

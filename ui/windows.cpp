@@ -82,7 +82,8 @@ void OpenWindow(Ui& ui, int x1, int y1, int x2, int y2, int background, bool fra
   } else {
     s.Depth = static_cast<std::uint8_t>(s.Depth + 1);
     WindowSlot& slot = s.Slot(s.Depth);
-    CopyOut(ui.video(), kSavedArea, slot.ScreenImage);
+    if (!slot.ScreenImage) slot.ScreenImage = std::make_unique<SavedScreen>();
+    CopyOut(ui.video(), kSavedArea, *slot.ScreenImage);
     slot.Empty = false;
     slot.SavedWindow = before_window;
     slot.SavedCursorX = before_x;
@@ -118,7 +119,7 @@ void CloseWindow(Ui& ui, bool keep_window) {
     if (s.Depth == 0) return;  // nothing is open
     const int depth = std::min<int>(s.Depth, WindowStack::kSlots);
     const WindowSlot& slot = s.Slot(depth);
-    CopyIn(ui.video(), kSavedArea, slot.ScreenImage);
+    CopyIn(ui.video(), kSavedArea, *slot.ScreenImage);
     saved_window = slot.SavedWindow;
     saved_x = slot.SavedCursorX;
     saved_y = slot.SavedCursorY;
