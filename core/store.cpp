@@ -97,8 +97,11 @@ bool FileExists(platform::Dos& dos, std::string_view name) {
 
 OpenedFile OpenStoreFile(platform::Dos& dos, std::string_view name, OpenMode mode) {
   platform::FileMode file_mode = platform::FileMode::kRead;
+  const bool creating = mode == OpenMode::kCreate || mode == OpenMode::kCreateFlushedLater;
   if (mode == OpenMode::kCreate) {
     file_mode = platform::FileMode::kReplace;
+  } else if (mode == OpenMode::kCreateFlushedLater) {
+    file_mode = platform::FileMode::kReplaceFlushedLater;
   } else if (mode == OpenMode::kUpdate) {
     file_mode = platform::FileMode::kReadWrite;
   }
@@ -106,7 +109,7 @@ OpenedFile OpenStoreFile(platform::Dos& dos, std::string_view name, OpenMode mod
   if (opened.error == 0 && opened.file) return {std::move(opened.file), StoreResult{}};
   const bool missing = opened.error == platform::doserr::kFileNotFound ||
                        opened.error == platform::doserr::kPathNotFound;
-  if (mode != OpenMode::kCreate && missing) {
+  if (!creating && missing) {
     return {nullptr, StoreResult::Failed(StoreStatus::kMissing, opened.error)};
   }
   return {nullptr, StoreResult::Failed(
@@ -150,8 +153,8 @@ StoreResult CloseStoreFile(platform::DosFile& file) {
 }
 
 StoreResult WriteWholeFile(platform::Dos& dos, std::string_view name,
-                           std::span<const std::uint8_t> bytes) {
-  OpenedFile opened = OpenStoreFile(dos, name, OpenMode::kCreate);
+                           std::span<const std::uint8_t> bytes, OpenMode mode) {
+  OpenedFile opened = OpenStoreFile(dos, name, mode);
   if (!opened.Result.Ok()) return opened.Result;
   return FirstFailure([&] { return WriteAll(*opened.File, bytes); },
                       [&] { return CloseStoreFile(*opened.File); });
@@ -343,7 +346,13 @@ StoreResult AppendRecords(platform::Dos& dos, std::span<const EventRecord> recor
   }
   const RecordBytes count = MakeCountRecord(static_cast<std::int32_t>(bytes.size() / kRecordSize));
   bytes.insert(bytes.begin(), count.begin(), count.end());
-  return WriteWholeFile(dos, kArchiveFileName, bytes);
+  // The start-up's batch leaves the flush of its new name to the save of VRN.DAT that follows
+  // (the roll-forward changed the table): one flush of the directory brings both to the disk,
+  // the archive no later than the table. Should neither reach it, the next start-up finds the
+  // same past events in VRN.DAT and archives them again; should the archive reach it alone, the
+  // batch is recognised as archived already.
+  return WriteWholeFile(dos, kArchiveFileName, bytes,
+                        skip_archived_start ? OpenMode::kCreateFlushedLater : OpenMode::kCreate);
 }
 
 }  // namespace

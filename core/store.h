@@ -54,7 +54,14 @@ struct StoreResult {
 // How a data file is opened: an existing file for reading, a new file (through a safe replace
 // that only takes effect when the file is closed, so that an unfinished rewrite leaves the old
 // file as it was), or an existing file for updating in place.
-enum class OpenMode { kRead, kCreate, kUpdate };
+enum class OpenMode {
+  kRead,
+  kCreate,  // a new file, put in place of the old one whole when it is closed
+  // As kCreate, with the new name left for the next file created to bring to the disk (see
+  // platform::FileMode::kReplaceFlushedLater).
+  kCreateFlushedLater,
+  kUpdate,
+};
 
 // True when the file can be opened for reading (any error counts as absent).
 bool FileExists(platform::Dos& dos, std::string_view name);
@@ -75,9 +82,9 @@ StoreResult SeekTo(platform::DosFile& file, std::int64_t position);
 // Closing commits a rewrite; a failure leaves the old file as it was. A commit the disk did not
 // confirm is kOk with Unconfirmed set.
 StoreResult CloseStoreFile(platform::DosFile& file);
-// Creates the file anew with the bytes.
+// Creates the file anew with the bytes (mode kCreate or kCreateFlushedLater).
 StoreResult WriteWholeFile(platform::Dos& dos, std::string_view name,
-                           std::span<const std::uint8_t> bytes);
+                           std::span<const std::uint8_t> bytes, OpenMode mode = OpenMode::kCreate);
 
 // A data file of one fixed-size image, read in one go: the result of the read, and the image
 // when it succeeded. A file longer than its image gives the image from its first bytes.

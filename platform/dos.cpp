@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <set>
 #include <utility>
@@ -91,26 +92,81 @@ struct FoundEntry {
   bool st_known = false;
 };
 
+// The names in a directory, as a listing of it found them, and the directory's state then: while
+// a stat of the directory gives the same, no entry has been made, removed or renamed in it since.
+struct ListedEntry {
+  std::string name;
+  unsigned char type = DT_UNKNOWN;  // as the directory's record gives it
+};
+
+struct Listing {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  timespec mtime{}, ctime{};
+  std::vector<ListedEntry> entries;
+
+  bool Describes(const struct stat& st) const {
+    return st.st_dev == dev && st.st_ino == ino && Same(st.st_mtim, mtime) &&
+           Same(st.st_ctim, ctime);
+  }
+  static bool Same(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+  }
+};
+
+// A directory's timestamps only tell of a change made later than the time they carry, coarsely
+// kept: a listing is kept only once the directory has not changed for this long, so that no change
+// after the listing can leave them as they were.
+constexpr std::time_t kSettledSeconds = 2;
+
+using Listings = std::map<std::string, Listing, std::less<>>;
+
+// The entries of dir, from a listing kept by an earlier look-up when it still describes the
+// directory; nothing when the directory cannot be read.
+const std::vector<ListedEntry>* ListDirectory(const std::string& dir, Listings& kept) {
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0) return nullptr;
+  const auto found = kept.find(dir);
+  if (found != kept.end() && found->second.Describes(st)) return &found->second.entries;
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) return nullptr;
+  Listing listing{st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, {}};
+  while (dirent* e = ::readdir(d)) {
+    const std::string_view entry = e->d_name;
+    if (entry != "." && entry != "..") listing.entries.push_back({std::string(entry), e->d_type});
+  }
+  ::closedir(d);
+  Listing& slot = kept[dir];
+  slot = std::move(listing);
+  // A directory that changed just now may change again within its timestamps' granularity: its
+  // listing serves this look-up only.
+  const std::time_t now = std::time(nullptr);
+  if (now - st.st_mtim.tv_sec < kSettledSeconds || now - st.st_ctim.tv_sec < kSettledSeconds) {
+    slot.ino = 0;
+    slot.dev = 0;
+  }
+  return &slot.entries;
+}
+
 // The entry of dir that matches name: the exact spelling when it exists, otherwise the first (in
-// byte order) of the names that differ from it only in case.
-std::optional<FoundEntry> FindEntry(const std::string& dir, const std::string& name) {
+// byte order) of the names that differ from it only in case. listings keeps what the directories
+// held, for the next look-up of a name that is missing.
+std::optional<FoundEntry> FindEntry(const std::string& dir, const std::string& name,
+                                    Listings& listings) {
   FoundEntry found;
   if (::lstat(JoinPath(dir, name).c_str(), &found.st) == 0) {
     found.name = name;
     found.st_known = !S_ISLNK(found.st.st_mode);
     return found;
   }
-  DIR* d = ::opendir(dir.c_str());
-  if (d == nullptr) return std::nullopt;
+  const std::vector<ListedEntry>* entries = ListDirectory(dir, listings);
+  if (entries == nullptr) return std::nullopt;
   std::optional<FoundEntry> best;
-  while (dirent* e = ::readdir(d)) {
-    const std::string_view entry = e->d_name;
-    if (entry == "." || entry == "..") continue;
-    if (SameName(entry, name) && (!best || entry < best->name)) {
-      best = FoundEntry{std::string(entry)};
+  for (const ListedEntry& entry : *entries) {
+    if (SameName(entry.name, name) && (!best || entry.name < best->name)) {
+      best = FoundEntry{entry.name};
     }
   }
-  ::closedir(d);
   return best;
 }
 
@@ -158,17 +214,32 @@ int OpenFd(const std::string& host, int flags, mode_t mode, bool writing, int* f
   return *fd < 0 ? doserr::FromErrno(errno, writing) : doserr::kOk;
 }
 
+// The directories whose flush replaces have left to a later one (FileMode::kReplaceFlushedLater).
+using DeferredFlushes = std::set<std::string>;
+
+// Flushes a directory to disk; false when the disk did not confirm it.
+bool FlushDirectory(const std::string& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool flushed = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
+  ::close(fd);
+  return flushed;
+}
+
 // A file on the host. In replace mode the writes go to temp; Close commits it over target.
 class HostFile : public DosFile {
  public:
   HostFile(int fd, bool writable) : fd_(fd), writable_(writable) {}
-  HostFile(int fd, std::string temp, std::string target, std::function<int()> dir_sync_fault)
+  HostFile(int fd, std::string temp, std::string target, std::function<int()> dir_sync_fault,
+           std::shared_ptr<DeferredFlushes> deferred, bool flush_later)
       : fd_(fd),
         writable_(true),
         replace_(true),
+        flush_later_(flush_later),
         temp_(std::move(temp)),
         target_(std::move(target)),
-        dir_sync_fault_(std::move(dir_sync_fault)) {}
+        dir_sync_fault_(std::move(dir_sync_fault)),
+        deferred_(std::move(deferred)) {}
   ~HostFile() override {
     if (fd_ < 0) return;
     ::close(fd_);
@@ -260,20 +331,23 @@ class HostFile : public DosFile {
       ::unlink(temp_.c_str());
       return err;
     }
-    // The new name must reach the disk too. Once the rename is done the new file is in place
-    // and the old one gone, so a failure here can no longer undo the save: it is reported as
-    // a save the disk did not confirm, not as a failed one.
+    // The new name must reach the disk too, with those that earlier replaces left to this one.
+    // Once the rename is done the new file is in place and the old one gone, so a failure here
+    // can no longer undo the save: it is reported as a save the disk did not confirm, not as a
+    // failed one.
+    if (flush_later_) {
+      deferred_->insert(ParentPath(target_));
+      return doserr::kOk;
+    }
     if (dir_sync_fault_ && dir_sync_fault_() != doserr::kOk) {
       unconfirmed_ = true;
       return doserr::kOk;
     }
-    const int dir = ::open(ParentPath(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) {
-      unconfirmed_ = true;
-      return doserr::kOk;
+    DeferredFlushes dirs = std::exchange(*deferred_, {});
+    dirs.insert(ParentPath(target_));
+    for (const std::string& dir : dirs) {
+      if (!FlushDirectory(dir)) unconfirmed_ = true;
     }
-    if (::fsync(dir) != 0 && errno != EINVAL && errno != EROFS) unconfirmed_ = true;
-    ::close(dir);
     return doserr::kOk;
   }
 
@@ -283,8 +357,10 @@ class HostFile : public DosFile {
   int fd_;
   bool writable_;
   bool replace_ = false;
+  bool flush_later_ = false;
   std::string temp_, target_;
   std::function<int()> dir_sync_fault_;
+  std::shared_ptr<DeferredFlushes> deferred_;
   int write_error_ = doserr::kOk;
   bool unconfirmed_ = false;
 };
@@ -367,21 +443,20 @@ bool IsReplacementName(std::string_view name) {
 }
 
 // True for an entry that is a regular file, from the directory's own record where it says.
-bool IsRegularEntry(const std::string& dir, const dirent& e) {
-  if (e.d_type != DT_UNKNOWN) return e.d_type == DT_REG;
+bool IsRegularEntry(const std::string& dir, const ListedEntry& e) {
+  if (e.type != DT_UNKNOWN) return e.type == DT_REG;
   struct stat st {};
-  return ::lstat(JoinPath(dir, e.d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return ::lstat(JoinPath(dir, e.name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // The replacements of ended programs in dir (regular files only).
-std::vector<std::string> StaleReplacements(const std::string& dir) {
+std::vector<std::string> StaleReplacements(const std::string& dir, Listings& listings) {
   std::vector<std::string> stale;
-  DIR* d = ::opendir(dir.c_str());
-  if (d == nullptr) return stale;
-  while (dirent* e = ::readdir(d)) {
-    if (IsReplacementName(e->d_name) && IsRegularEntry(dir, *e)) stale.emplace_back(e->d_name);
+  const std::vector<ListedEntry>* entries = ListDirectory(dir, listings);
+  if (entries == nullptr) return stale;
+  for (const ListedEntry& e : *entries) {
+    if (IsReplacementName(e.name) && IsRegularEntry(dir, e)) stale.push_back(e.name);
   }
-  ::closedir(d);
   return stale;
 }
 
@@ -399,7 +474,7 @@ struct LockedDirectories {
   std::vector<std::string> stale;  // the replacements in dir
 };
 
-LockedDirectories DirectoriesWritten(const std::string& dir) {
+LockedDirectories DirectoriesWritten(const std::string& dir, Listings& listings) {
   LockedDirectories out;
   // Alone, dir needs no canonical name: a lock holds the directory, whatever path opened it.
   // Beside the directories of linked files, it has to be told apart from them.
@@ -407,18 +482,18 @@ LockedDirectories DirectoriesWritten(const std::string& dir) {
     out.self = CanonicalPath(dir).value_or(dir);
     out.dirs.insert(out.self);
   };
-  DIR* d = ::opendir(dir.c_str());
-  if (d == nullptr) {
+  const std::vector<ListedEntry>* entries = ListDirectory(dir, listings);
+  if (entries == nullptr) {
     settle_self();
     return out;
   }
-  while (dirent* e = ::readdir(d)) {
-    if (IsReplacementName(e->d_name)) {
-      if (IsRegularEntry(dir, *e)) out.stale.emplace_back(e->d_name);
+  for (const ListedEntry& e : *entries) {
+    if (IsReplacementName(e.name)) {
+      if (IsRegularEntry(dir, e)) out.stale.push_back(e.name);
       continue;
     }
-    if (e->d_type != DT_LNK && e->d_type != DT_UNKNOWN) continue;
-    const std::string entry = JoinPath(dir, e->d_name);
+    if (e.type != DT_LNK && e.type != DT_UNKNOWN) continue;
+    const std::string entry = JoinPath(dir, e.name);
     struct stat link {};
     if (::lstat(entry.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) continue;
     struct stat st {};
@@ -428,7 +503,6 @@ LockedDirectories DirectoriesWritten(const std::string& dir) {
       std::free(real);
     }
   }
-  ::closedir(d);
   if (out.dirs.empty()) {
     out.self = dir;
     out.dirs.insert(dir);
@@ -540,11 +614,22 @@ DosConfig HostDosConfig(const std::string& exe_dir) {
   config.drives[0] = DistributionDirectory(exe_dir);
   config.program_data = ProgramDataDirectory(exe_dir);
   config.drives['Z' - 'A'] = "/";
-  for (int d = 0; d < kDrives; ++d) {
-    const std::string name = std::string("VRN_DRIVE_") + static_cast<char>('A' + d);
-    if (const char* v = std::getenv(name.c_str()); v != nullptr && v[0] != '\0') {
-      config.drives[d] = AbsolutePath(v);
+  // VRN_DRIVE_A .. VRN_DRIVE_Z, in one look through the environment (the first of a name
+  // counts, as for getenv).
+  constexpr std::string_view kDriveVariable = "VRN_DRIVE_";
+  std::array<bool, kDrives> named{};
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    const std::string_view var = *entry;
+    if (var.size() < kDriveVariable.size() + 2 ||
+        var.substr(0, kDriveVariable.size()) != kDriveVariable ||
+        var[kDriveVariable.size() + 1] != '=') {
+      continue;
     }
+    const char letter = var[kDriveVariable.size()];
+    if (letter < 'A' || letter > 'Z' || named[letter - 'A']) continue;
+    named[letter - 'A'] = true;
+    const std::string_view value = var.substr(kDriveVariable.size() + 2);
+    if (!value.empty()) config.drives[letter - 'A'] = AbsolutePath(value);
   }
   config.start_directory = WorkingDirectory();
   if (config.start_directory.empty()) config.start_directory = "/";
@@ -562,6 +647,8 @@ struct Dos::Impl {
   std::int64_t day_offset = 0;
   DosFaultHook fault_hook;
   bool opening_under_faults = false;  // Open is opening the file a FaultyFile will wrap
+  // Shared with the replaces that are open, which may outlive the Dos.
+  std::shared_ptr<DeferredFlushes> deferred_flushes = std::make_shared<DeferredFlushes>();
 
   int Fault(DosCall call, std::string_view path) const {
     return fault_hook ? fault_hook(call, path) : doserr::kOk;
@@ -573,6 +660,8 @@ struct Dos::Impl {
   // directories.
   mutable std::array<bool, kDrives> drive_found{};
   mutable std::map<std::string, std::string, std::less<>> found_dirs;
+  // The names in the directories where a name was missing (see ListDirectory).
+  mutable std::map<std::string, Listing, std::less<>> listings;
 
   // A hard disk is always there: the host directory of C: that does not exist yet is an empty
   // disk, made when the first directory is made on it (never before: a run that makes nothing
@@ -647,7 +736,7 @@ struct Dos::Impl {
         }
       }
       std::optional<FoundEntry> found;
-      if (r.dirs_exist) found = FindEntry(r.host, name);
+      if (r.dirs_exist) found = FindEntry(r.host, name, listings);
       if (found) {
         name = found->name;
         r.host = JoinPath(r.host, name);
@@ -680,7 +769,7 @@ struct Dos::Impl {
     return out;
   }
 
-  Dos::OpenResult OpenReplace(const Resolved& r, std::string_view dos_path) {
+  Dos::OpenResult OpenReplace(const Resolved& r, std::string_view dos_path, bool flush_later) {
     struct stat st {};
     const bool existed = r.exists && r.Stat(&st);
     // A symbolic link stays a link: the file it leads to is the one replaced.
@@ -712,7 +801,8 @@ struct Dos::Impl {
           }
           ::fchmod(fd, st.st_mode & 07777);
         }
-        return {std::make_unique<HostFile>(fd, temp, target, std::move(dir_sync_fault)),
+        return {std::make_unique<HostFile>(fd, temp, target, std::move(dir_sync_fault),
+                                           deferred_flushes, flush_later),
                 doserr::kOk};
       }
       if (errno != EEXIST) return {nullptr, err};
@@ -772,7 +862,11 @@ Dos::Dos(DosConfig config, std::function<LocalDateTime()> now,
   }
 }
 
-Dos::~Dos() = default;
+Dos::~Dos() {
+  // The changes of name no later replace flushed reach the disk before the run ends.
+  for (const std::string& dir : *impl_->deferred_flushes) FlushDirectory(dir);
+  impl_->deferred_flushes->clear();
+}
 
 DosDate Dos::GetDate() const {
   const LocalDateTime t = impl_->now();
@@ -900,8 +994,9 @@ Dos::OpenResult Dos::Open(std::string_view path, FileMode mode) {
       if (err != doserr::kOk) return {nullptr, err};
       return {std::make_unique<HostFile>(fd, true), doserr::kOk};
     case FileMode::kReplace:
+    case FileMode::kReplaceFlushedLater:
       if (!r.dirs_exist) return {nullptr, doserr::kPathNotFound};
-      return impl_->OpenReplace(r, path);
+      return impl_->OpenReplace(r, path, mode == FileMode::kReplaceFlushedLater);
   }
   return {nullptr, doserr::kAccessDenied};
 }
@@ -995,7 +1090,7 @@ Dos::LockResult Dos::LockDirectory(std::string_view path) {
   // other, is refused while the first holds it, and renames inside the directory keep it. The
   // directories are taken in one order (canonical paths, sorted) and never waited for, so two
   // programs can only both give up, never wait for each other.
-  const LockedDirectories locked = DirectoriesWritten(r.host);
+  const LockedDirectories locked = DirectoriesWritten(r.host, impl_->listings);
   const std::set<std::string>& dirs = locked.dirs;
   std::vector<int> fds;
   auto give_up = [&fds](int error) {
@@ -1015,7 +1110,7 @@ Dos::LockResult Dos::LockDirectory(std::string_view path) {
   }
   RemoveAll(r.host, locked.stale);
   for (const std::string& dir : dirs) {
-    if (dir != locked.self) RemoveAll(dir, StaleReplacements(dir));
+    if (dir != locked.self) RemoveAll(dir, StaleReplacements(dir, impl_->listings));
   }
   return {std::make_unique<HostDirLock>(std::move(fds)), doserr::kOk};
 }
@@ -1032,7 +1127,7 @@ Dos::OpenResult Dos::OpenProgramFile(std::string_view name) {
       name.find_first_of("\\/") != std::string_view::npos || name == "." || name == "..") {
     return {nullptr, doserr::kFileNotFound};
   }
-  std::optional<FoundEntry> entry = FindEntry(dir, std::string(name));
+  std::optional<FoundEntry> entry = FindEntry(dir, std::string(name), impl_->listings);
   if (!entry) return {nullptr, doserr::kFileNotFound};
   const std::string host = JoinPath(dir, entry->name);
   if (!entry->st_known && ::stat(host.c_str(), &entry->st) != 0)

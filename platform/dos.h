@@ -59,6 +59,12 @@ enum class FileMode {
   // renames it over the old one, so a failure at any point leaves the old file as it was. An
   // existing file that may not be written (read-only) is refused with 150, as a Create would be.
   kReplace,
+  // As kReplace, but Close leaves the flush of the directory to the next kReplace that closes
+  // (which flushes both directories), or to the end of the Dos: for a file whose new name may
+  // reach the disk together with a later one's. The file systems that journal their directories
+  // store the two changes of name in the order they were made, so the later file is never kept
+  // without the earlier one.
+  kReplaceFlushedLater,
 };
 
 // An open file or device. Operations return 0 or a DOS error code.

@@ -26,6 +26,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 // The terminfo header's macros for capability names would clash with ordinary words below.
 #undef lines
@@ -227,7 +228,15 @@ class HostBackend : public Backend {
   void NotifyHalt();
   void Render(bool force);
   void UpdateSize();
+  // Writes what is queued and then bytes (out_mu_ held).
   void Write(std::string_view bytes);
+  void WriteNow(std::string_view bytes);
+  // Plain lines wait in a queue until the program waits (for a key or a delay), writes anything
+  // else, or ends, so that a run that prints many lines writes them in a few calls: nothing
+  // reads them sooner. Queue with out_mu_ held; WriteQueued takes it.
+  void Queue(std::string_view bytes);
+  void WriteQueued();
+  static constexpr std::size_t kMaxQueuedBytes = 16384;
   Adapter CurrentAdapter() const {
     return machine_->IsMonochrome() ? Adapter::kMonochrome : Adapter::kColour;
   }
@@ -283,9 +292,28 @@ class HostBackend : public Backend {
   std::condition_variable sleep_cv_;
 
   std::deque<std::string> kept_rows_;  // main thread only
+  std::string queued_;                 // guarded by out_mu_
 };
 
 void HostBackend::Write(std::string_view bytes) {
+  if (!queued_.empty()) {
+    const std::string queued = std::exchange(queued_, {});
+    WriteNow(queued);
+  }
+  WriteNow(bytes);
+}
+
+void HostBackend::Queue(std::string_view bytes) {
+  queued_ += bytes;
+  if (queued_.size() >= kMaxQueuedBytes) Write({});
+}
+
+void HostBackend::WriteQueued() {
+  std::lock_guard lock(out_mu_);
+  if (!queued_.empty()) Write({});
+}
+
+void HostBackend::WriteNow(std::string_view bytes) {
   if (output_failed_ || bytes.empty()) return;
   const char* data = bytes.data();
   std::size_t size = bytes.size();
@@ -496,7 +524,7 @@ void HostBackend::Bell() {
 void HostBackend::OnRowScrolledOff(std::span<const std::uint8_t> row_bytes) {
   if (kind_ == Kind::kLines) {
     std::lock_guard lock(out_mu_);
-    Write(RowsAsPlainLines(row_bytes, CurrentAdapter()));
+    Queue(RowsAsPlainLines(row_bytes, CurrentAdapter()));
     return;
   }
   kept_rows_.emplace_back(reinterpret_cast<const char*>(row_bytes.data()), row_bytes.size());
@@ -534,6 +562,7 @@ void HostBackend::Present() {
 }
 
 void HostBackend::WaitUnthreaded(std::optional<int> timeout_ms) {
+  WriteQueued();
   Keyboard& keyboard = machine_->keyboard();
   const auto until = Clock::now() + std::chrono::milliseconds(timeout_ms.value_or(0));
   for (;;) {
@@ -554,6 +583,7 @@ void HostBackend::WaitUnthreaded(std::optional<int> timeout_ms) {
 }
 
 void HostBackend::SleepUnthreaded(int ms) {
+  WriteQueued();
   Keyboard& keyboard = machine_->keyboard();
   const auto until = Clock::now() + std::chrono::milliseconds(ms);
   for (;;) {
@@ -571,6 +601,7 @@ void HostBackend::WaitForInput(std::optional<int> timeout_ms) {
     WaitUnthreaded(timeout_ms);
     return;
   }
+  WriteQueued();
   waiting_.fetch_add(1);
   StartWait();
   Render(false);
@@ -583,6 +614,7 @@ void HostBackend::Sleep(int ms) {
     SleepUnthreaded(ms);
     return;
   }
+  WriteQueued();
   waiting_.fetch_add(1);
   StartWait();
   Render(false);

@@ -75,9 +75,9 @@ void RunReminderSection(ProgramState& state) {
 
   for (int i = 1; i <= table.UsedSlots(); ++i) {
     EventRecord& event = table.Slot(i);
-    const std::string description = event.Description.Text();
     const bool timed = event.Time != kNoTime;
     if (event.Date == today.Packed) {
+      const std::string description = event.Description.Text();
       agenda.push_back(description);
       WriteReportLine(ui, kTodayColour, (timed ? " Today at " : " Today is ") + description,
                       kTodayTone);
@@ -89,6 +89,7 @@ void RunReminderSection(ProgramState& state) {
     } else if (const std::optional<int> days = DaysAhead(today.Packed, event.Date);
                days && *days >= 1 && *days <= event.NotifyDays) {
       nothing_listed = false;
+      const std::string description = event.Description.Text();
       const std::string weekday(DayName((today.DayOfWeek + *days) % 7));
       const std::string count = DecimalText(*days);
       if (*days == 1) {

@@ -130,6 +130,28 @@ TEST_F(DosTest, OpensOneFileWhateverTheCaseOfItsName) {
   EXPECT_EQ(Listing(Drive('C')), std::vector<std::string>{"VRN.DAT"});
 }
 
+// A look-up of a missing name keeps what the directory held for the next one; a name another
+// program makes, renames or removes there afterwards is still seen at once.
+TEST_F(DosTest, SeesEveryChangeOfADirectoryItListedBefore) {
+  const fs::path dir = Drive('C') / "VRN";
+  fs::create_directories(dir);
+  // Long enough unchanged for the listing to be kept.
+  ::sleep(3);
+  std::uint8_t attributes = 0;
+  const auto present = [&](const char* name) {
+    return dos().GetAttr(std::string("C:\\VRN\\") + name, &attributes) == doserr::kOk;
+  };
+  EXPECT_FALSE(present("VRN.DAT"));
+  EXPECT_FALSE(present("VRN_CAT.DAT"));
+  WriteHost(dir / "vrn.dat", "x");
+  EXPECT_TRUE(present("VRN.DAT"));
+  fs::rename(dir / "vrn.dat", dir / "Vrn_Cat.Dat");
+  EXPECT_FALSE(present("VRN.DAT"));
+  EXPECT_TRUE(present("VRN_CAT.DAT"));
+  fs::remove(dir / "Vrn_Cat.Dat");
+  EXPECT_FALSE(present("VRN_CAT.DAT"));
+}
+
 TEST_F(DosTest, GivesNewFilesAndDirectoriesUpperCaseNames) {
   ASSERT_EQ(dos().MkDir("c:\\vrn"), doserr::kOk);
   ASSERT_EQ(Put("c:\\vrn\\ko.tst", "x"), doserr::kOk);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -547,6 +548,38 @@ TEST(LineBackend, PlainLinesAndKeysFromAPipe) {
   std::string want;
   for (int i = 1; i <= 27; ++i) want += "row " + std::to_string(i) + " ──\n";
   EXPECT_EQ(pipes.Finish(), want);  // no escape sequence, no bell
+}
+
+// Lines wait to be written together, but never past a wait: a script that answers what it reads
+// sees the lines before the program waits for the answer.
+TEST(LineBackend, TheLinesAreOutBeforeTheProgramWaitsForAKey) {
+  int in[2], out[2];
+  ASSERT_EQ(::pipe(in), 0);
+  ASSERT_EQ(::pipe(out), 0);
+  std::thread script([&] {
+    std::string seen;
+    char buf[4096];
+    pollfd p{out[0], POLLIN, 0};
+    // Answers y once the first line came, n when it did not come within 20 seconds.
+    while (seen.find("row 1\n") == std::string::npos && ::poll(&p, 1, 20000) > 0) {
+      const ssize_t n = ::read(out[0], buf, sizeof buf);
+      if (n <= 0) break;
+      seen.append(buf, static_cast<std::size_t>(n));
+    }
+    const char answer = seen.find("row 1\n") != std::string::npos ? 'y' : 'n';
+    [[maybe_unused]] ssize_t n = ::write(in[1], &answer, 1);
+    while (::read(out[0], buf, sizeof buf) > 0) {
+    }
+  });
+  {
+    Machine machine(MakeLineBackend(in[0], out[1], true), DosConfig{},
+                    std::make_unique<CapturePrinter>());
+    for (int i = 1; i <= 26; ++i) machine.con().WriteLn("row " + std::to_string(i));
+    EXPECT_EQ(machine.con().ReadKey(), 'y');
+  }
+  ::close(out[1]);
+  script.join();
+  for (int fd : {in[0], in[1], out[0]}) ::close(fd);
 }
 
 TEST(LineBackend, EndOfInputCannotHangTheProgram) {

@@ -128,9 +128,26 @@ TEST(RollForward, AStartUpRewritesTheArchiveOnce) {
     vrn.pc.WriteFile("VRN.DAT", EventFile(Numbered("Past ", held, 19900101)));
     testkit::Faults faults(vrn.pc.dos());
     ASSERT_EQ(vrn.pc.Run([&] { ASSERT_TRUE(LoadEventTable(vrn.state)); }), 0);
-    EXPECT_EQ(faults.Calls(platform::DosCall::kDirSync, "VRN_OLD.DAT"), 1);
+    EXPECT_EQ(faults.Calls(platform::DosCall::kWrite, "VRN_OLD.DAT"), 1);
     EXPECT_EQ(ReadRecordFile(vrn.pc, "VRN_OLD.DAT").events.size(), static_cast<std::size_t>(held));
   }
+}
+
+// The archive's new name goes to the disk with the save of VRN.DAT that the roll-forward makes
+// due: one flush of the directory for both.
+TEST(RollForward, TheArchiveReachesTheDiskWithTheSaveOfTheTable) {
+  Vrn vrn;
+  vrn.pc.WriteFile("VRN.DAT", EventFile(Numbered("Past ", 3, 19900101)));
+  testkit::Faults faults(vrn.pc.dos());
+  ASSERT_EQ(vrn.pc.Run([&] {
+    ASSERT_TRUE(LoadEventTable(vrn.state));
+    EXPECT_EQ(faults.Calls(platform::DosCall::kDirSync, "VRN_OLD.DAT"), 0);
+    ASSERT_TRUE(SaveEventTable(vrn.state));
+  }),
+            0);
+  EXPECT_EQ(faults.Calls(platform::DosCall::kDirSync, "VRN_OLD.DAT"), 0);
+  EXPECT_EQ(faults.Calls(platform::DosCall::kDirSync, "VRN.DAT"), 1);
+  EXPECT_EQ(ReadRecordFile(vrn.pc, "VRN_OLD.DAT").events.size(), 3u);
 }
 
 // A run that archived its past events but ended before it wrote VRN.DAT back: the next start-up
