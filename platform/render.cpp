@@ -86,6 +86,21 @@ CellStyle DrawStyle(std::uint8_t attr, Adapter adapter) {
   return s;
 }
 
+// A cell as the renderer keeps it (character | attribute << 8). Cells that look alike are kept
+// alike, so that a change between them costs nothing: a NUL as a blank, and on a monochrome
+// screen a cell that shows nothing as a plain blank.
+std::uint16_t CellValue(std::span<const std::uint8_t> cells, int row, int col, Adapter adapter) {
+  const std::size_t at = static_cast<std::size_t>((row - 1) * kRowBytes + (col - 1) * 2);
+  std::uint8_t ch = cells[at];
+  std::uint8_t attr = cells[at + 1];
+  if (ch == 0x00) ch = 0x20;
+  if (adapter == Adapter::kMonochrome && StyleOf(attr, adapter).invisible) {
+    ch = 0x20;
+    attr = 0x07;
+  }
+  return static_cast<std::uint16_t>(ch | (attr << 8));
+}
+
 // Lines left on the terminal's normal screen take the terminal's own background where the PC
 // screen is black, and its own text colour for the PC's light grey on black, so that they read
 // well in any colour scheme.
@@ -277,12 +292,9 @@ std::optional<std::string> Renderer::Rewrite(int row, int from, int to, std::siz
   std::string text;
   const int screen_row = row + first_row_ - 1;
   for (int c = from; c < to; ++c) {
-    const std::size_t at = static_cast<std::size_t>((screen_row - 1) * kRowBytes + (c - 1) * 2);
-    std::uint8_t ch = frame_cells_[at];
-    const std::uint8_t attr = frame_cells_[at + 1];
-    if (!(DrawStyle(attr, frame_adapter_) == style_)) return std::nullopt;
-    if (ch == 0x00 || StyleOf(attr, frame_adapter_).invisible) ch = 0x20;
-    text += GlyphOf(ch);
+    const std::uint16_t value = CellValue(frame_cells_, screen_row, c, frame_adapter_);
+    if (!(DrawStyle(value >> 8, frame_adapter_) == style_)) return std::nullopt;
+    text += GlyphOf(value & 0xFF);
     if (text.size() >= limit) return std::nullopt;
   }
   return text;
@@ -436,38 +448,28 @@ std::string Renderer::Frame(std::span<const std::uint8_t> cells, const CursorSta
   for (int row = first_row; row <= last_row; ++row) {
     const int trow = row - offset;
     for (int col = 1; col <= kCols; ++col) {
-      const std::size_t at = static_cast<std::size_t>((row - 1) * kRowBytes + (col - 1) * 2);
-      std::uint8_t ch = cells[at];
-      std::uint8_t attr = cells[at + 1];
-      // Cells that look alike are kept alike, so that a change between them costs nothing.
-      if (ch == 0x00) ch = 0x20;
-      if (adapter == Adapter::kMonochrome && StyleOf(attr, adapter).invisible) {
-        ch = 0x20;
-        attr = 0x07;
-      }
-      const auto value = static_cast<std::uint16_t>(ch | (attr << 8));
+      const std::uint16_t value = CellValue(cells, row, col, adapter);
+      const auto ch = static_cast<std::uint8_t>(value & 0xFF);
+      const CellStyle style = DrawStyle(value >> 8, adapter);
       const int index = (row - 1) * kCols + (col - 1);
       if (!full && shown_[index] == value) continue;
-      if (full && ch == 0x20 && DrawStyle(attr, adapter) == CellStyle{}) {
+      if (full && ch == 0x20 && style == CellStyle{}) {
         // The clear left a default blank here already.
         shown_[index] = value;
         continue;
       }
       MoveTo(out, col, trow);
       if (wanted[static_cast<std::size_t>(col)] && !HasTabStop(col)) SetTabStop(out);
-      SetStyle(out, DrawStyle(attr, adapter));
+      SetStyle(out, style);
       const std::string_view glyph = GlyphOf(ch);
       out += glyph;
       shown_[index] = value;
       if (repeat_) {
         // The same cell further on, up to the last one of the run that needs drawing (those
         // between that already show it are drawn again, at no cost).
-        auto same = [&](int c) {
-          const std::size_t other = static_cast<std::size_t>((row - 1) * kRowBytes + (c - 1) * 2);
-          return cells[other] == cells[at] && cells[other + 1] == cells[at + 1];
-        };
         int last = col;
-        for (int next = col + 1; next <= kCols && same(next); ++next) {
+        for (int next = col + 1; next <= kCols && CellValue(cells, row, next, adapter) == value;
+             ++next) {
           if (full || shown_[index + (next - col)] != value) last = next;
         }
         const int count = last - col;

@@ -49,7 +49,8 @@ void ExpectShows(const testkit::TerminalScreen& term, const Screen& screen, Adap
       const CellStyle want = style.invisible ? CellStyle{} : style;
       if ((shown.glyph != glyph || !(shown.style == want)) && ++wrong <= 3) {
         ADD_FAILURE() << "column " << col << ", row " << row << ": shows '" << shown.glyph
-                      << "' for '" << glyph << "'";
+                      << "' for '" << glyph << "'"
+                      << (shown.glyph == glyph ? ", in another style" : "");
       }
     }
   }
