@@ -344,6 +344,8 @@ TEST(RendererMoves, ShortestWayToEachChange) {
     int rows = 25;
   };
   const std::string line20(20, '\xC4');
+  // Text that starts in column 12 on three rows: a tab stop goes there.
+  const std::vector<Put> x_column = {{12, 3, "x"}, {12, 4, "x"}, {12, 5, "x"}};
   const Case cases[] = {
       {"a line of 20",
        {{1, 4, "a"}},
@@ -396,25 +398,15 @@ TEST(RendererMoves, ShortestWayToEachChange) {
        {{10, 5, "a"}},
        {{11, 5, "b", 0x1F}, {20, 5, "c"}},
        "\x1b[97;44mb\x1b[8C\x1b[37;40mc"},
-      // Text that starts in one column on three rows gets a tab stop there.
-      {"a tab to a stop",
-       {{12, 3, "x"}, {12, 4, "x"}, {12, 5, "x"}},
-       {{3, 9, "y"}, {12, 9, "z"}},
-       "\x1b[9;3Hy\tz"},
-      {"a tab and a backspace",
-       {{12, 3, "x"}, {12, 4, "x"}, {12, 5, "x"}},
-       {{3, 9, "y"}, {11, 9, "z"}},
-       "\x1b[9;3Hy\t\bz"},
-      {"a tab and a cell written again",
-       {{12, 3, "x"}, {12, 4, "x"}, {12, 5, "x"}},
-       {{3, 9, "y"}, {13, 9, "z"}},
-       "\x1b[9;3Hy\t z"},
+      {"a tab to a stop", x_column, {{3, 9, "y"}, {12, 9, "z"}}, "\x1b[9;3Hy\tz"},
+      {"a tab and a backspace", x_column, {{3, 9, "y"}, {11, 9, "z"}}, "\x1b[9;3Hy\t\bz"},
+      {"a tab and a cell written again", x_column, {{3, 9, "y"}, {13, 9, "z"}}, "\x1b[9;3Hy\t z"},
       {"tabs past a stop",
        {{12, 3, "x  x"}, {12, 4, "x  x"}, {12, 5, "x  x"}},
        {{3, 9, "y"}, {15, 9, "z"}},
        "\x1b[9;3Hy\t\tz"},
       {"a carriage return and a tab after column 80",
-       {{12, 3, "x"}, {12, 4, "x"}, {12, 5, "x"}},
+       x_column,
        {{80, 8, "y"}, {12, 9, "z"}},
        "\x1b[8;80Hy\r\n\tz"},
       {"a stop at column 80",
@@ -422,7 +414,7 @@ TEST(RendererMoves, ShortestWayToEachChange) {
        {{3, 9, "y"}, {80, 9, "z"}},
        "\x1b[9;3Hy\tz"},
       {"a tab in another style than the text around",
-       {{12, 3, "x"}, {12, 4, "x"}, {12, 5, "x"}},
+       x_column,
        {{3, 9, "y", 0x1F}, {12, 9, "z"}},
        "\x1b[9;3H\x1b[97;44my\t\x1b[37;40mz"},
       {"24 rows, the first left out: a tab and a cell written again from the row shown",
