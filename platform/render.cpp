@@ -1,6 +1,9 @@
 #include "platform/render.h"
 
 #include <algorithm>
+#include <bitset>
+#include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -47,11 +50,55 @@ bool CellShowsSomething(std::uint8_t ch, std::uint8_t attr, Adapter adapter) {
   return !IsBlankChar(ch) && !StyleOf(attr, adapter).invisible;
 }
 
+// Shades, blocks and box-drawing lines (B0h..DFh).
+bool IsLineChar(std::uint8_t ch) {
+  return ch >= 0xB0 && ch <= 0xDF;
+}
+
+// A tab stop goes where text starts (after a blank or a line) on this many rows or more: the
+// columns of a table, or of a form, where later changes begin too.
+constexpr int kTabStopRows = 3;
+
+std::bitset<kCols + 1> WantedTabStops(std::span<const std::uint8_t> cells, Adapter adapter,
+                                      int first_row, int last_row) {
+  std::array<int, kCols + 1> starts{};
+  for (int row = first_row; row <= last_row; ++row) {
+    bool text_before = true;  // column 1 is reached without a tab
+    for (int col = 1; col <= kCols; ++col) {
+      const std::size_t at = static_cast<std::size_t>((row - 1) * kRowBytes + (col - 1) * 2);
+      const bool text =
+          !IsLineChar(cells[at]) && CellShowsSomething(cells[at], cells[at + 1], adapter);
+      if (text && !text_before) ++starts[static_cast<std::size_t>(col)];
+      text_before = text;
+    }
+  }
+  std::bitset<kCols + 1> wanted;
+  for (int col = 2; col <= kCols; ++col) {
+    wanted[static_cast<std::size_t>(col)] = starts[static_cast<std::size_t>(col)] >= kTabStopRows;
+  }
+  return wanted;
+}
+
 // The style a cell is drawn with (an invisible cell as a default blank).
 CellStyle DrawStyle(std::uint8_t attr, Adapter adapter) {
   CellStyle s = StyleOf(attr, adapter);
   if (s.invisible) return CellStyle{};
   return s;
+}
+
+// A cell as the renderer keeps it (character | attribute << 8). Cells that look alike are kept
+// alike, so that a change between them costs nothing: a NUL as a blank, and on a monochrome
+// screen a cell that shows nothing as a plain blank.
+std::uint16_t CellValue(std::span<const std::uint8_t> cells, int row, int col, Adapter adapter) {
+  const std::size_t at = static_cast<std::size_t>((row - 1) * kRowBytes + (col - 1) * 2);
+  std::uint8_t ch = cells[at];
+  std::uint8_t attr = cells[at + 1];
+  if (ch == 0x00) ch = 0x20;
+  if (adapter == Adapter::kMonochrome && StyleOf(attr, adapter).invisible) {
+    ch = 0x20;
+    attr = 0x07;
+  }
+  return static_cast<std::uint16_t>(ch | (attr << 8));
 }
 
 // Lines left on the terminal's normal screen take the terminal's own background where the PC
@@ -129,8 +176,7 @@ int FirstShownRow(std::span<const std::uint8_t> cells, const CursorState& cursor
   const std::size_t last = static_cast<std::size_t>(kRowsOnScreen - 1) * kRowBytes;
   for (std::size_t at = last; at < last + kRowBytes; at += 2) {
     const std::uint8_t ch = cells[at];
-    const bool line = ch >= 0xB0 && ch <= 0xDF;
-    if (!line && CellShowsSomething(ch, cells[at + 1], Adapter::kColour)) return 2;
+    if (!IsLineChar(ch) && CellShowsSomething(ch, cells[at + 1], Adapter::kColour)) return 2;
   }
   return 1;
 }
@@ -148,6 +194,7 @@ void Renderer::Invalidate() {
   style_known_ = false;
   cur_col_ = cur_row_ = 0;
   cursor_visible_ = -1;
+  tab_stops_known_ = false;
 }
 
 void Renderer::MoveTo(std::string& out, int col, int row) {
@@ -157,34 +204,119 @@ void Renderer::MoveTo(std::string& out, int col, int row) {
   cur_row_ = row;
 }
 
+namespace {
+
+// CSI n final, the count left out where it is 1 (what every such sequence takes when it is
+// missing).
+std::string Csi(int n, char final) {
+  std::string s = "\x1b[";
+  if (n != 1) AppendNumber(s, n);
+  s += final;
+  return s;
+}
+
+constexpr std::string_view kClearTabStops = "\x1b[3g";
+constexpr std::string_view kSetTabStop = "\x1bH";  // where the cursor stands
+
+// Back n columns: backspaces, or CUB where that is shorter.
+std::string Back(int n) {
+  return n <= 4 ? std::string(static_cast<std::size_t>(n), '\b') : Csi(n, 'D');
+}
+
+void KeepShorter(std::string& best, std::string candidate) {
+  if (candidate.size() < best.size()) best = std::move(candidate);
+}
+
+}  // namespace
+
 std::string Renderer::MoveSequence(int col, int row) const {
-  std::string cup = "\x1b[";
-  if (row != 1 || col != 1) {
-    AppendNumber(cup, row);
-    cup += ';';
-    AppendNumber(cup, col);
+  std::string best = "\x1b[";
+  if (row != 1 || col != 1) AppendNumber(best, row);
+  if (col != 1) {
+    best += ';';
+    AppendNumber(best, col);
   }
-  cup += 'H';
-  if (cur_row_ == row && cur_col_ > 0 && col > cur_col_) {
-    std::string cuf = "\x1b[";
-    if (col - cur_col_ > 1) AppendNumber(cuf, col - cur_col_);
-    cuf += 'C';
-    if (cuf.size() < cup.size()) cup = cuf;
+  best += 'H';
+  if (cur_row_ == 0) return best;
+  // Up or down first (none of these moves changes the column, nor does a line feed scroll: the
+  // row it goes to is on the terminal), then along the row.
+  std::string vertical;
+  if (row > cur_row_) {
+    vertical.assign(static_cast<std::size_t>(row - cur_row_), '\n');
+    KeepShorter(vertical, Csi(row - cur_row_, 'B'));
+  } else if (row < cur_row_) {
+    vertical = Csi(cur_row_ - row, 'A');
   }
-  if (repeat_ && cur_row_ > 0 && row >= cur_row_ && row - cur_row_ <= 4) {
-    // Carriage return and line feeds need no known column (nor does the line feed scroll: the
-    // row it goes to is on the terminal).
-    const std::string down(static_cast<std::size_t>(row - cur_row_), '\n');
-    std::string rest;
-    if (col > 1) {
-      rest = "\x1b[";
-      if (col > 2) AppendNumber(rest, col - 1);
-      rest += 'C';
+  if (vertical.size() >= best.size()) return best;
+  std::string along = Csi(col, 'G');
+  KeepShorter(along, "\r" + Along(1, col, row));
+  if (cur_col_ > 0) KeepShorter(along, Along(cur_col_, col, row));
+  // A carriage return goes first, as in CR LF.
+  if (!along.empty() && along[0] == '\r') {
+    KeepShorter(best, "\r" + vertical + along.substr(1));
+  } else {
+    KeepShorter(best, vertical + along);
+  }
+  return best;
+}
+
+std::string Renderer::Along(int from, int to, int row) const {
+  if (from == to) return "";
+  std::string best = to > from ? Csi(to - from, 'C') : Back(from - to);
+  // From a column on the way, the rest: forward, or the cells written again.
+  auto rest = [&](const std::string& before, int at) {
+    KeepShorter(best, before + Csi(to - at, 'C'));
+    if (best.size() <= before.size()) return;
+    if (const auto text = Rewrite(row, at, to, best.size() - before.size())) {
+      KeepShorter(best, before + *text);
     }
-    if (1 + down.size() + rest.size() < cup.size()) cup = "\r" + down + rest;
-    if (cur_col_ == col && down.size() < cup.size()) cup = down;
+  };
+  if (to > from) rest("", from);
+  std::string tabs;
+  for (int at = NextTabStop(from); at > 0 && tabs.size() + 1 < best.size(); at = NextTabStop(at)) {
+    tabs += '\t';
+    if (at == to) {
+      KeepShorter(best, tabs);
+    } else if (at < to) {
+      rest(tabs, at);
+    } else {
+      KeepShorter(best, tabs + Back(at - to));
+      break;
+    }
   }
-  return cup;
+  return best;
+}
+
+std::optional<std::string> Renderer::Rewrite(int row, int from, int to, std::size_t limit) const {
+  if (frame_cells_.empty() || !style_known_) return std::nullopt;
+  std::string text;
+  const int screen_row = row + first_row_ - 1;
+  for (int c = from; c < to; ++c) {
+    const std::uint16_t value = CellValue(frame_cells_, screen_row, c, frame_adapter_);
+    if (!(DrawStyle(value >> 8, frame_adapter_) == style_)) return std::nullopt;
+    text += GlyphOf(value & 0xFF);
+    if (text.size() >= limit) return std::nullopt;
+  }
+  return text;
+}
+
+int Renderer::NextTabStop(int col) const {
+  if (!tab_stops_known_) return 0;
+  for (int c = col + 1; c <= kCols; ++c) {
+    if (tab_stops_[static_cast<std::size_t>(c)]) return c;
+  }
+  return 0;
+}
+
+void Renderer::SetTabStop(std::string& out) {
+  if (!tab_stops_known_) {
+    // The terminal's own stops are not known: all of them go first.
+    out += kClearTabStops;
+    tab_stops_.reset();
+    tab_stops_known_ = true;
+  }
+  out += kSetTabStop;
+  tab_stops_.set(static_cast<std::size_t>(cur_col_));
 }
 
 void Renderer::SetStyle(std::string& out, const CellStyle& s) {
@@ -281,6 +413,11 @@ std::string Renderer::Notice(int cols, int rows) {
 std::string Renderer::Frame(std::span<const std::uint8_t> cells, const CursorState& cursor,
                             Adapter adapter, int term_cols, int term_rows) {
   std::string out;
+  if (term_cols != term_cols_ || term_rows != term_rows_) {
+    // A terminal may move the cursor, and set its tab stops anew, when it changes size.
+    cur_col_ = cur_row_ = 0;
+    tab_stops_known_ = false;
+  }
   if (TerminalTooSmall(term_cols, term_rows)) {
     if (notice_shown_ && term_cols == term_cols_ && term_rows == term_rows_) return out;
     notice_shown_ = true;
@@ -305,56 +442,34 @@ std::string Renderer::Frame(std::span<const std::uint8_t> cells, const CursorSta
     shown_adapter_ = adapter;
     first_row_ = first_row;
   }
+  frame_cells_ = cells;
+  frame_adapter_ = adapter;
+  const std::bitset<kCols + 1> wanted = WantedTabStops(cells, adapter, first_row, last_row);
   for (int row = first_row; row <= last_row; ++row) {
     const int trow = row - offset;
     for (int col = 1; col <= kCols; ++col) {
-      const std::size_t at = static_cast<std::size_t>((row - 1) * kRowBytes + (col - 1) * 2);
-      std::uint8_t ch = cells[at];
-      std::uint8_t attr = cells[at + 1];
-      // Cells that look alike are kept alike, so that a change between them costs nothing.
-      if (ch == 0x00) ch = 0x20;
-      if (adapter == Adapter::kMonochrome && StyleOf(attr, adapter).invisible) {
-        ch = 0x20;
-        attr = 0x07;
-      }
-      const auto value = static_cast<std::uint16_t>(ch | (attr << 8));
+      const std::uint16_t value = CellValue(cells, row, col, adapter);
+      const auto ch = static_cast<std::uint8_t>(value & 0xFF);
+      const CellStyle style = DrawStyle(value >> 8, adapter);
       const int index = (row - 1) * kCols + (col - 1);
       if (!full && shown_[index] == value) continue;
-      if (full && ch == 0x20 && DrawStyle(attr, adapter) == CellStyle{}) {
+      if (full && ch == 0x20 && style == CellStyle{}) {
         // The clear left a default blank here already.
         shown_[index] = value;
         continue;
       }
-      if (repeat_ && style_known_ && cur_row_ == trow && cur_col_ > 0 && col > cur_col_) {
-        std::string fill;
-        bool same_style = true;
-        for (int c = cur_col_; c < col && same_style; ++c) {
-          const std::size_t gap = static_cast<std::size_t>((row - 1) * kRowBytes + (c - 1) * 2);
-          std::uint8_t gap_ch = cells[gap];
-          const std::uint8_t gap_attr = cells[gap + 1];
-          if (gap_ch == 0x00 || StyleOf(gap_attr, adapter).invisible) gap_ch = 0x20;
-          same_style = DrawStyle(gap_attr, adapter) == style_;
-          fill += GlyphOf(gap_ch);
-        }
-        if (same_style && fill.size() < MoveSequence(col, trow).size()) {
-          out += fill;
-          cur_col_ = col;
-        }
-      }
       MoveTo(out, col, trow);
-      SetStyle(out, DrawStyle(attr, adapter));
+      if (wanted[static_cast<std::size_t>(col)] && !HasTabStop(col)) SetTabStop(out);
+      SetStyle(out, style);
       const std::string_view glyph = GlyphOf(ch);
       out += glyph;
       shown_[index] = value;
       if (repeat_) {
         // The same cell further on, up to the last one of the run that needs drawing (those
         // between that already show it are drawn again, at no cost).
-        auto same = [&](int c) {
-          const std::size_t other = static_cast<std::size_t>((row - 1) * kRowBytes + (c - 1) * 2);
-          return cells[other] == cells[at] && cells[other + 1] == cells[at + 1];
-        };
         int last = col;
-        for (int next = col + 1; next <= kCols && same(next); ++next) {
+        for (int next = col + 1; next <= kCols && CellValue(cells, row, next, adapter) == value;
+             ++next) {
           if (full || shown_[index + (next - col)] != value) last = next;
         }
         const int count = last - col;
@@ -378,7 +493,23 @@ std::string Renderer::Frame(std::span<const std::uint8_t> cells, const CursorSta
                        cursor.row >= first_row && cursor.row <= last_row;
   if (visible) MoveTo(out, cursor.col, cursor.row - offset);
   SetCursorVisible(out, visible);
+  frame_cells_ = {};
   return out;
+}
+
+std::size_t UsualTabStops(int cols, std::span<char> out) {
+  std::size_t size = 0;
+  auto put = [&](std::string_view part) {
+    if (size + part.size() > out.size()) return false;
+    std::memcpy(out.data() + size, part.data(), part.size());
+    size += part.size();
+    return true;
+  };
+  // From column 1, where the first goes, eight columns on each time.
+  if (!put("\r") || !put(kClearTabStops) || !put(kSetTabStop)) return 0;
+  for (int col = 9; col <= cols && put("\x1b[8C") && put(kSetTabStop); col += 8) {
+  }
+  return size;
 }
 
 std::string RowsAsAnsiLines(std::span<const std::uint8_t> rows, Adapter adapter) {

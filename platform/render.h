@@ -3,8 +3,14 @@
 // The renderer is pure: it keeps a copy of what the terminal shows (cells, cursor, the current
 // SGR state) and, given the video image, the cursor and the terminal's size, returns the bytes
 // that bring the terminal up to date, to be written in one go. Only changed cells are sent; the
-// cursor is moved only when it does not already stand where the next cell goes, and SGR
-// parameters are sent only for what changes.
+// cursor is moved only when it does not already stand where the next cell goes, by the shortest
+// of the moves that xterm, tmux, screen and the Linux console take alike (absolute and relative
+// moves, carriage return, line feed, backspace, tabs to stops the renderer set itself, or the
+// unchanged cells on the way written again), and SGR parameters are sent only for what changes.
+//
+// Tab stops: where text starts in one column on several rows (the columns of a table, of a form),
+// the renderer sets a stop as the cursor passes, after it cleared the terminal's own stops, which
+// it cannot know. Whoever hands the terminal back gives it the usual stops again (UsualTabStops).
 //
 // Characters are drawn as the Unicode glyphs of code page 437 (box drawing, shades, the glyphs
 // of the control range; 00h as a blank), never as control bytes.
@@ -24,7 +30,9 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -74,13 +82,15 @@ int FirstShownRow(std::span<const std::uint8_t> cells, const CursorState& cursor
 class Renderer {
  public:
   // repeat: the terminal has the repeat capability (CSI n b repeats the character before it
-  // n times), so a run of one character may be sent as the character and a count. Such a
-  // renderer also writes the few unchanged cells between changed ones again, in the style
-  // already set, where that is shorter than moving the cursor over them.
+  // n times), so a run of one character may be sent as the character and a count.
   explicit Renderer(bool repeat = false);
 
   // Forgets what the terminal shows: the next frame clears it and draws everything.
   void Invalidate();
+
+  // The renderer has cleared the terminal's tab stops and set its own (since it was made or
+  // last invalidated): whoever hands the terminal back sets the usual ones again.
+  bool OwnsTabStops() const { return tab_stops_known_; }
 
   // The bytes that make the terminal show cells (the first 4000 bytes of a video image) and the
   // cursor on a terminal of term_cols x term_rows.
@@ -89,12 +99,27 @@ class Renderer {
 
  private:
   void MoveTo(std::string& out, int col, int row);
+  // The shortest bytes that take the cursor from where it stands to (col, row).
   std::string MoveSequence(int col, int row) const;
+  // The shortest bytes from column `from` to `to` on the terminal's row `row`, where the cursor
+  // stands or goes by moves that keep the column.
+  std::string Along(int from, int to, int row) const;
+  // The cells from..to-1 of the terminal's row `row` as text in the style set, when all have that
+  // style and the text is shorter than limit. While a frame is made, every cell before the one
+  // drawn next (row by row) shows what it should, so such text changes nothing on the terminal.
+  std::optional<std::string> Rewrite(int row, int from, int to, std::size_t limit) const;
+  int NextTabStop(int col) const;  // 0: none known
+  bool HasTabStop(int col) const {
+    return tab_stops_known_ && tab_stops_[static_cast<std::size_t>(col)];
+  }
+  // A tab stop where the cursor stands.
+  void SetTabStop(std::string& out);
   void SetStyle(std::string& out, const CellStyle& style);
   void SetCursorVisible(std::string& out, bool visible);
   std::string Notice(int cols, int rows);
 
-  static constexpr int kCells = 80 * 25;
+  static constexpr int kScreenCols = 80;
+  static constexpr int kCells = kScreenCols * 25;
   bool repeat_ = false;
   // What the terminal shows: character and attribute of each cell.
   std::array<std::uint16_t, kCells> shown_{};
@@ -108,7 +133,18 @@ class Renderer {
   int term_cols_ = 0, term_rows_ = 0;
   int first_row_ = 1;  // the screen row on the terminal's first row
   bool notice_shown_ = false;
+  // The terminal's tab stops, once the renderer has cleared them and set its own.
+  bool tab_stops_known_ = false;
+  std::bitset<kScreenCols + 1> tab_stops_;  // by column
+  // The frame being made: what the cursor may pass over by writing its cells again.
+  std::span<const std::uint8_t> frame_cells_;
+  Adapter frame_adapter_ = Adapter::kColour;
 };
+
+// Writes to out the bytes that give a terminal of cols columns the usual tab stops again (every
+// eighth column from the first), as far as they fit, and returns their number. It allocates
+// nothing, so that it may be used in a signal handler.
+std::size_t UsualTabStops(int cols, std::span<char> out);
 
 // Rows of cells (160 bytes each) as text lines ending in '\n', trailing blanks trimmed: with
 // SGR colours (reset at each line end) for a terminal, or plain UTF-8 without escapes.

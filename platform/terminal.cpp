@@ -69,7 +69,9 @@ struct RestoreHook {
   std::atomic<int> wake_fd{-1};  // the input thread's wake-up pipe
   std::atomic<int> tty_fd{-1};   // the terminal whose modes were changed
   std::atomic<bool> modes_changed{false};
-  std::atomic<bool> screen{false};  // the alternate screen is shown
+  std::atomic<bool> screen{false};     // the alternate screen is shown
+  std::atomic<bool> tab_stops{false};  // the renderer set the terminal's tab stops
+  std::atomic<int> cols{80};           // the terminal's width
   termios saved{};
   struct sigaction old_fatal[sizeof(kFatalSignals) / sizeof(int)] = {};
   std::terminate_handler old_terminate = nullptr;
@@ -97,6 +99,10 @@ void RestoreTerminal() {
   RestoreHook& hook = Hook();
   const int fd = hook.tty_fd.load();
   if (fd < 0) return;
+  if (hook.tab_stops.exchange(false)) {
+    char stops[1024];
+    WriteAllRaw(fd, stops, UsualTabStops(hook.cols.load(), stops));
+  }
   if (hook.screen.exchange(false)) WriteAllRaw(fd, kLeaveScreen, sizeof(kLeaveScreen) - 1);
   if (hook.modes_changed.exchange(false)) ::tcsetattr(fd, TCSADRAIN, &hook.saved);
 }
@@ -351,6 +357,7 @@ void HostBackend::UpdateSize() {
   if (::ioctl(out_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
     term_cols_ = ws.ws_col;
     term_rows_ = ws.ws_row;
+    Hook().cols = term_cols_;
   }
   notice_up_ = TerminalTooSmall(term_cols_, term_rows_);
 }
@@ -548,6 +555,7 @@ void HostBackend::Render(bool force) {
   const VideoImage image = video.Snapshot();
   Write(renderer_.Frame(std::span<const std::uint8_t>(image.data(), kVideoBytes), cursor,
                         CurrentAdapter(), term_cols_, term_rows_));
+  if (renderer_.OwnsTabStops()) Hook().tab_stops = true;
   shown_generation_ = generation;
   shown_cursor_ = cursor;
   dirty_ = false;

@@ -32,15 +32,64 @@ const CursorState kHidden{1, 1, false};
 
 using testkit::WithoutEscapes;
 
+// What the terminal shows, cell by cell, against the screen the renderer was given: each cell's
+// glyph in the style it is drawn with, the cursor where it is, no sequence out of place.
+void ExpectShows(const testkit::TerminalScreen& term, const Screen& screen, Adapter adapter,
+                 const CursorState& cursor, int term_rows) {
+  ASSERT_TRUE(term.Errors().empty()) << term.Errors().front();
+  const int first = FirstShownRow(screen.cells(), cursor, term_rows);
+  int wrong = 0;
+  for (int row = first; row <= 25 && row - first < term_rows; ++row) {
+    for (int col = 1; col <= 80; ++col) {
+      const std::size_t at = static_cast<std::size_t>((row - 1) * 160 + (col - 1) * 2);
+      const std::uint8_t attr = screen.bytes[at + 1];
+      const CellStyle style = StyleOf(attr, adapter);
+      const std::string glyph(GlyphOf(style.invisible ? ' ' : screen.bytes[at]));
+      const testkit::TerminalScreen::Cell& shown = term.At(col, row - first + 1);
+      const CellStyle want = style.invisible ? CellStyle{} : style;
+      if ((shown.glyph != glyph || !(shown.style == want)) && ++wrong <= 3) {
+        ADD_FAILURE() << "column " << col << ", row " << row << ": shows '" << shown.glyph
+                      << "' for '" << glyph << "'"
+                      << (shown.glyph == glyph ? ", in another style" : "");
+      }
+    }
+  }
+  if (cursor.visible && cursor.col >= 1 && cursor.col <= 80 && cursor.row >= first &&
+      cursor.row - first < term_rows) {
+    EXPECT_TRUE(term.CursorVisible());
+    EXPECT_EQ(term.CursorCol(), cursor.col);
+    EXPECT_EQ(term.CursorRow(), cursor.row - first + 1);
+  } else {
+    EXPECT_FALSE(term.CursorVisible());
+  }
+}
+
+// A renderer and the terminal it draws on.
+struct Drawn {
+  explicit Drawn(bool repeat, int rows = 25) : renderer(repeat), term(80, rows), rows(rows) {}
+  std::string Frame(const Screen& screen, const CursorState& cursor = kHidden,
+                    Adapter adapter = Adapter::kColour) {
+    std::string out = renderer.Frame(screen.cells(), cursor, adapter, 80, rows);
+    term.Feed(out);
+    ExpectShows(term, screen, adapter, cursor, rows);
+    return out;
+  }
+  Renderer renderer;
+  testkit::TerminalScreen term;
+  int rows;
+};
+
 class RendererTest : public ::testing::Test {
  protected:
   // Draws the screen once in full, as at the start.
-  void SetUp() override { renderer.Frame(screen.cells(), kHidden, Adapter::kColour, 80, 25); }
+  void SetUp() override { Frame(); }
+  // A frame on a terminal of 80 x 25 (checked against what it shows), or of another size.
   std::string Frame(CursorState cursor = kHidden, int cols = 80, int rows = 25) {
-    return renderer.Frame(screen.cells(), cursor, Adapter::kColour, cols, rows);
+    if (cols == 80 && rows == 25) return drawn.Frame(screen, cursor);
+    return drawn.renderer.Frame(screen.cells(), cursor, Adapter::kColour, cols, rows);
   }
   Screen screen;
-  Renderer renderer;
+  Drawn drawn{false};
 };
 
 TEST_F(RendererTest, OneChangedCellSendsOnlyThatCell) {
@@ -64,11 +113,11 @@ TEST_F(RendererTest, TypingAtTheCursorNeedsNoMove) {
 }
 
 TEST_F(RendererTest, CursorHidingAndShowing) {
-  EXPECT_EQ(Frame({1, 25, true}), "\x1b[25;1H\x1b[?25h");
+  EXPECT_EQ(Frame({1, 25, true}), "\r\x1b[?25h");
   EXPECT_EQ(Frame({1, 25, true}), "");
   EXPECT_EQ(Frame({1, 25, false}), "\x1b[?25l");
   EXPECT_EQ(Frame({1, 24, false}), "");  // a hidden cursor is not followed
-  EXPECT_EQ(Frame({1, 24, true}), "\x1b[24;1H\x1b[?25h");
+  EXPECT_EQ(Frame({1, 24, true}), "\x1b[A\x1b[?25h");
   // A cursor outside the screen cannot be shown.
   EXPECT_EQ(Frame({81, 24, true}), "\x1b[?25l");
 }
@@ -85,13 +134,13 @@ TEST_F(RendererTest, CodePage437CellsAreDrawnAsTheirGlyphs) {
     screen.Put(1, 1, 'A');
     Frame();
     screen.Put(1, 1, c.ch);
-    EXPECT_EQ(Frame(), std::string("\x1b[H") + c.glyph) << int(c.ch);
+    EXPECT_EQ(Frame(), std::string("\r") + c.glyph) << int(c.ch);
   }
 }
 
 TEST_F(RendererTest, NoControlByteReachesTheTerminal) {
   for (int b = 0; b < 256; ++b) screen.Put(b % 80 + 1, b / 80 + 1, static_cast<std::uint8_t>(b));
-  renderer.Invalidate();
+  drawn.renderer.Invalidate();
   const std::string text = WithoutEscapes(Frame());
   for (char c : text) {
     const auto u = static_cast<unsigned char>(c);
@@ -102,7 +151,7 @@ TEST_F(RendererTest, NoControlByteReachesTheTerminal) {
 TEST_F(RendererTest, FullRedrawOnDemand) {
   screen.Put(80, 25, '#', 0x4E);
   Frame();
-  renderer.Invalidate();
+  drawn.renderer.Invalidate();
   const std::string out = Frame();
   EXPECT_EQ(out.rfind("\x1b[0m\x1b[2J", 0), 0u);
   EXPECT_EQ(WithoutEscapes(out).size(), 2000u);  // every cell again
@@ -118,17 +167,18 @@ TEST_F(RendererTest, SmallTerminalGetsANoticeUntilItGrows) {
   screen.Put(1, 1, 'Q');
   EXPECT_EQ(Frame(kHidden, 79, 25), "");
   // Narrow: the notice is broken into centred lines that fit.
-  const std::string narrow = Frame(kHidden, 30, 10);
+  testkit::TerminalScreen narrow(30, 10);
+  narrow.Feed(Frame(kHidden, 30, 10));
+  EXPECT_TRUE(narrow.Errors().empty());
   std::string joined;
-  for (std::size_t p = narrow.find("\x1b[2J"); p != std::string::npos;) {
-    const std::size_t end = narrow.find_first_of("HJlmh", p + 2);
-    const std::size_t next = narrow.find('\x1b', end);
-    if (narrow[end] == 'H') {
-      const std::string line = narrow.substr(end + 1, next - end - 1);
-      EXPECT_LE(line.size(), 30u) << line;
-      joined += (joined.empty() ? "" : " ") + line;
-    }
-    p = next;
+  for (int row = 1; row <= 10; ++row) {
+    std::string line;
+    for (int col = 1; col <= 30; ++col) line += narrow.At(col, row).glyph;
+    const std::size_t first = line.find_first_not_of(' ');
+    if (first == std::string::npos) continue;
+    const std::size_t last = line.find_last_not_of(' ');
+    EXPECT_EQ(first, (30 - (last + 1 - first)) / 2) << line;
+    joined += (joined.empty() ? "" : " ") + line.substr(first, last + 1 - first);
   }
   EXPECT_EQ(joined, SmallTerminalNotice(30, 10));
   // Too narrow for one line: each clause on a line of its own, not broken in mid-sentence.
@@ -175,28 +225,19 @@ TEST(FirstShownRow, TwentyFourRowsLeaveOutTheRowThatIsNotNeeded) {
 }
 
 TEST(Renderer, TwentyFourRowsShowTheScreenFromItsFirstShownRow) {
-  auto text = [](const std::string& out) {
-    std::string shown = WithoutEscapes(out);
-    std::erase(shown, ' ');
-    return shown;
-  };
   Screen screen;
   screen.Put(1, 1, 'T');
   screen.Put(1, 24, 'Y');
-  Renderer renderer;
+  Drawn drawn(false, 24);
   // The last row blank: rows 1..24 on the terminal's rows 1..24.
-  std::string out =
-      renderer.Frame(screen.cells(), CursorState{3, 24, true}, Adapter::kColour, 80, 24);
-  EXPECT_EQ(text(out), "TY");
-  EXPECT_NE(out.find("\x1b[24;1HY"), std::string::npos) << out;
-  EXPECT_NE(out.find("\x1b[24;3H"), std::string::npos) << out;
+  drawn.Frame(screen, CursorState{3, 24, true});
+  EXPECT_EQ(drawn.term.At(1, 24).glyph, "Y");
   // A line on row 25 and the cursor after it: rows 2..25, one up; the whole screen again.
   screen.Put(1, 25, 'Z');
-  out = renderer.Frame(screen.cells(), CursorState{2, 25, true}, Adapter::kColour, 80, 24);
+  const std::string out = drawn.Frame(screen, CursorState{2, 25, true});
   EXPECT_EQ(out.rfind("\x1b[0m\x1b[2J", 0), 0u);
-  EXPECT_EQ(text(out), "YZ");
-  EXPECT_NE(out.find("\x1b[23;1HY"), std::string::npos) << out;
-  EXPECT_EQ(out.substr(out.size() - 7), "\x1b[24;2H") << out;
+  EXPECT_EQ(drawn.term.At(1, 23).glyph, "Y");
+  EXPECT_EQ(drawn.term.At(1, 24).glyph, "Z");
 }
 
 TEST(CellStyle, ColourAttributes) {
@@ -248,8 +289,7 @@ TEST(Renderer, MonochromeInvisibleCellIsDrawnBlank) {
   EXPECT_EQ(renderer.Frame(screen.cells(), kHidden, Adapter::kMonochrome, 80, 25),
             "\x1b[2;3H\x1b[7mS");
   screen.Put(3, 2, 'S', 0x00);  // hidden text: the cell turns blank
-  EXPECT_EQ(renderer.Frame(screen.cells(), kHidden, Adapter::kMonochrome, 80, 25),
-            "\x1b[2;3H\x1b[0m ");
+  EXPECT_EQ(renderer.Frame(screen.cells(), kHidden, Adapter::kMonochrome, 80, 25), "\b\x1b[0m ");
 }
 
 TEST(Lines, RowsAsTextLines) {
@@ -277,71 +317,207 @@ TEST(Lines, RowsAsTextLines) {
 namespace vrn::platform {
 namespace {
 
-// On a terminal with the repeat capability a run of one character is sent once with its count,
-// where that is shorter; unchanged cells between changed ones are written again where that is
-// shorter than moving over them, and the cursor goes down by line feeds. Without the capability
-// the same changes give the bytes of cell-by-cell drawing.
 std::string Times(const std::string& text, int n) {
   std::string out;
   for (int i = 0; i < n; ++i) out += text;
   return out;
 }
 
-TEST(RepeatRenderer, RunsOfOneCharacterAndShortMoves) {
+// The cursor goes by the shortest of the moves every terminal takes alike: the absolute ones,
+// carriage return, line feed and backspace, moves by a count, tabs to the stops the renderer set
+// itself; and unchanged cells between changed ones are written again where that is shorter.
+// On a terminal with the repeat capability a run of one character is sent once with its count.
+// Each case draws `before` and then `change`; the bytes of the second frame are compared.
+TEST(RendererMoves, ShortestWayToEachChange) {
   struct Put {
-    int col, row, count;
-    std::uint8_t ch;
+    int col, row;
+    std::string text;
+    std::uint8_t attr = 0x07;
   };
   struct Case {
     const char* name;
-    std::vector<Put> before;  // drawn first
+    std::vector<Put> before;
     std::vector<Put> change;
     std::string with_repeat;
-    std::string without;
+    std::string without = {};  // "": as with_repeat
+    CursorState cursor = kHidden;
+    int rows = 25;
   };
+  const std::string line20(20, '\xC4');
+  // Text that starts in column 12 on three rows: a tab stop goes there.
+  const std::vector<Put> x_column = {{12, 3, "x"}, {12, 4, "x"}, {12, 5, "x"}};
   const Case cases[] = {
       {"a line of 20",
-       {},
-       {{10, 5, 20, 0xC4}},
-       "\x1b[5;10H─\x1b[19b",
-       "\x1b[5;10H" + Times("─", 20)},
-      {"three narrow", {}, {{10, 5, 3, 'x'}}, "\x1b[5;10Hxxx", "\x1b[5;10Hxxx"},
-      {"three wide", {}, {{10, 5, 3, 0xC4}}, "\x1b[5;10H─\x1b[2b", "\x1b[5;10H───"},
+       {{1, 4, "a"}},
+       {{10, 5, line20}},
+       "\n\x1b[8C─\x1b[19b",
+       "\n\x1b[8C" + Times("─", 20)},
+      {"three narrow", {{1, 4, "a"}}, {{10, 5, "xxx"}}, "\n\x1b[8Cxxx"},
+      {"three wide", {{1, 4, "a"}}, {{10, 5, "\xC4\xC4\xC4"}}, "\n\x1b[8C─\x1b[2b", "\n\x1b[8C───"},
       {"one unchanged inside",
-       {{5, 3, 1, '#'}},
-       {{1, 3, 10, '#'}},
+       {{5, 3, "#"}},
+       {{1, 3, std::string(10, '#')}},
        "\r#\x1b[9b",
-       "\x1b[3;1H####\x1b[C#####"},
-      {"two unchanged between",
-       {{1, 4, 1, 'a'}, {2, 4, 1, 'b'}, {3, 4, 1, 'c'}, {4, 4, 1, 'd'}},
-       {{1, 4, 1, 'A'}, {4, 4, 1, 'D'}},
-       "\rAbcD",
-       "\x1b[4;1HA\x1b[2CD"},
-      {"next rows",
-       {},
-       {{1, 6, 1, 'x'}, {1, 7, 1, 'y'}, {5, 8, 1, 'z'}},
-       "\x1b[6;1Hx\r\ny\x1b[8;5Hz",
-       "\x1b[6;1Hx\x1b[7;1Hy\x1b[8;5Hz"},
+       "\r##########"},
+      {"two unchanged between", {{1, 4, "abcd"}}, {{1, 4, "A"}, {4, 4, "D"}}, "\rAbcD"},
+      {"unchanged cells in another style are moved over",
+       {{1, 4, "a"}, {2, 4, "bc", 0x1F}, {4, 4, "d"}},
+       {{1, 4, "A"}, {4, 4, "D"}},
+       "\rA\x1b[4GD"},
+      {"column 1 by carriage return", {{10, 5, "a"}}, {{1, 5, "b"}}, "\rb"},
+      {"column 1 of the next row", {{10, 5, "a"}}, {{1, 6, "b"}}, "\r\nb"},
+      {"line feeds keep the column", {{10, 5, "a"}}, {{11, 7, "b"}}, "\n\nb"},
+      {"a line feed and a move right", {{10, 5, "a"}}, {{20, 6, "b"}}, "\n\x1b[9Cb"},
+      {"far down by the absolute move", {{10, 5, "a"}}, {{40, 20, "b"}}, "\x1b[20;40Hb"},
+      {"column 80, then the next row",
+       {{10, 5, "a"}},
+       {{80, 5, "b"}, {1, 6, "c"}},
+       "\x1b[80Gb\r\nc"},
+      {"after column 80 the column is set again", {{80, 5, "a"}}, {{40, 6, "b"}}, "\n\x1b[40Gb"},
+      {"the last row", {{10, 24, "a"}}, {{5, 25, "b"}}, "\n\x1b[5Gb"},
+      {"back by backspaces",
+       {{10, 5, "a"}},
+       {{8, 5, ""}},
+       "\b\b\b\x1b[?25h",
+       "",
+       CursorState{8, 5, true}},
+      {"back by a count",
+       {{20, 5, "a"}},
+       {{15, 5, ""}},
+       "\x1b[6D\x1b[?25h",
+       "",
+       CursorState{15, 5, true}},
+      {"up by a count",
+       {{10, 20, "a"}},
+       {{10, 3, ""}},
+       "\x1b[17A\b\x1b[?25h",
+       "",
+       CursorState{10, 3, true}},
+      {"a style change after a move", {{10, 5, "a"}}, {{20, 5, "b", 0x1F}}, "\x1b[9C\x1b[97;44mb"},
+      {"a style change before a move",
+       {{10, 5, "a"}},
+       {{11, 5, "b", 0x1F}, {20, 5, "c"}},
+       "\x1b[97;44mb\x1b[8C\x1b[37;40mc"},
+      {"a tab to a stop", x_column, {{3, 9, "y"}, {12, 9, "z"}}, "\x1b[9;3Hy\tz"},
+      {"a tab and a backspace", x_column, {{3, 9, "y"}, {11, 9, "z"}}, "\x1b[9;3Hy\t\bz"},
+      {"a tab and a cell written again", x_column, {{3, 9, "y"}, {13, 9, "z"}}, "\x1b[9;3Hy\t z"},
+      {"tabs past a stop",
+       {{12, 3, "x  x"}, {12, 4, "x  x"}, {12, 5, "x  x"}},
+       {{3, 9, "y"}, {15, 9, "z"}},
+       "\x1b[9;3Hy\t\tz"},
+      {"a carriage return and a tab after column 80",
+       x_column,
+       {{80, 8, "y"}, {12, 9, "z"}},
+       "\x1b[8;80Hy\r\n\tz"},
+      {"a stop at column 80",
+       {{80, 3, "x"}, {80, 4, "x"}, {80, 5, "x"}},
+       {{3, 9, "y"}, {80, 9, "z"}},
+       "\x1b[9;3Hy\tz"},
+      {"a tab in another style than the text around",
+       x_column,
+       {{3, 9, "y", 0x1F}, {12, 9, "z"}},
+       "\x1b[9;3H\x1b[97;44my\t\x1b[37;40mz"},
+      {"24 rows, the first left out: a tab and a cell written again from the row shown",
+       {{1, 25, "Press a key"},
+        {12, 3, "x"},
+        {12, 4, "x"},
+        {12, 5, "x"},
+        {3, 10, "abcdefghijk"},
+        {3, 9, "ABCDEFGHIJK"}},
+       {{4, 10, "B"}, {13, 10, "K"}},
+       "\x1b[9;4HB\tjK",
+       "",
+       kHidden,
+       24},
+      {"24 rows, the first left out: cells written again from the row shown",
+       {{1, 25, "Press a key"}, {1, 10, "abcdefgh"}, {1, 9, "ABCDEFGH"}},
+       {{2, 10, "B"}, {5, 10, "E"}},
+       "\x1b[9;2HBcdE",
+       "",
+       kHidden,
+       24},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Screen screen;
-    Renderer with(true), without;
-    for (Renderer* r : {&with, &without})
-      r->Frame(screen.cells(), kHidden, Adapter::kColour, 80, 25);
+    Drawn with(true, c.rows), without(false, c.rows);
     auto apply = [&](const std::vector<Put>& puts) {
       for (const Put& p : puts) {
-        for (int i = 0; i < p.count; ++i) screen.Put(p.col + i, p.row, p.ch);
+        for (std::size_t i = 0; i < p.text.size(); ++i) {
+          screen.Put(p.col + static_cast<int>(i), p.row, static_cast<std::uint8_t>(p.text[i]),
+                     p.attr);
+        }
       }
     };
+    for (Drawn* d : {&with, &without}) d->Frame(screen);
     apply(c.before);
-    for (Renderer* r : {&with, &without})
-      r->Frame(screen.cells(), kHidden, Adapter::kColour, 80, 25);
+    for (Drawn* d : {&with, &without}) d->Frame(screen);
     apply(c.change);
-    const std::string a = with.Frame(screen.cells(), kHidden, Adapter::kColour, 80, 25);
-    const std::string b = without.Frame(screen.cells(), kHidden, Adapter::kColour, 80, 25);
-    EXPECT_EQ(a, c.with_repeat);
-    EXPECT_EQ(b, c.without);
+    EXPECT_EQ(with.Frame(screen, c.cursor), c.with_repeat);
+    EXPECT_EQ(without.Frame(screen, c.cursor), c.without.empty() ? c.with_repeat : c.without);
+  }
+}
+
+// The terminal's own tab stops are not known: the first stop the renderer sets clears them all,
+// once, and again after it forgot what the terminal shows or the terminal changed size.
+TEST(RendererMoves, TabStopsAreClearedBeforeTheFirstIsSet) {
+  Screen screen;
+  Drawn drawn(true);
+  drawn.Frame(screen);
+  EXPECT_FALSE(drawn.renderer.OwnsTabStops());
+  for (int row = 3; row <= 5; ++row) screen.Put(12, row, 'x');
+  EXPECT_EQ(drawn.Frame(screen), "\x1b[3;12H\x1b[3g\x1bHx\n\bx\n\bx");
+  EXPECT_TRUE(drawn.renderer.OwnsTabStops());
+  EXPECT_TRUE(drawn.term.TabStopAt(12));
+  EXPECT_FALSE(drawn.term.TabStopAt(9));  // the usual ones are gone
+  for (int row = 3; row <= 5; ++row) screen.Put(20, row, 'y');
+  EXPECT_EQ(drawn.Frame(screen), "\x1b[3;20H\x1bHy\n\by\n\by");
+  drawn.renderer.Invalidate();
+  EXPECT_FALSE(drawn.renderer.OwnsTabStops());
+  EXPECT_NE(drawn.Frame(screen).find("\x1b[3g\x1bHx"), std::string::npos);
+  // A terminal of another size: drawn in full, the stops set anew.
+  const std::string wider = drawn.renderer.Frame(screen.cells(), kHidden, Adapter::kColour, 90, 25);
+  EXPECT_NE(wider.find("\x1b[3g\x1bHx"), std::string::npos);
+}
+
+// Many frames of random changes, on terminals with and without the repeat capability, of 25 and
+// of 24 rows, in colour and monochrome: after each, the terminal shows the screen.
+TEST(RendererMoves, RandomChangesAlwaysShowTheScreen) {
+  const std::uint8_t chars[] = {'a', 'Z', '7', ' ', 0x00, 0xFF, 0xC4, 0xB3, 0xB0, 0xDB, 0x10};
+  const std::uint8_t attrs[] = {0x07, 0x1F, 0x1E, 0x70, 0x0F, 0x8F, 0x00, 0x08, 0x01, 0x78};
+  std::uint32_t seed = 12345;
+  auto next = [&](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(n));
+  };
+  for (bool repeat : {true, false}) {
+    for (int rows : {25, 24}) {
+      for (Adapter adapter : {Adapter::kColour, Adapter::kMonochrome}) {
+        SCOPED_TRACE(std::string(repeat ? "repeat, " : "") + std::to_string(rows) + " rows" +
+                     (adapter == Adapter::kColour ? ", colour" : ", monochrome"));
+        Screen screen;
+        Drawn drawn(repeat, rows);
+        for (int frame = 0; frame < 150 && !testing::Test::HasFailure(); ++frame) {
+          for (int k = next(4); k >= 0; --k) {
+            const int row = 1 + next(25);
+            const std::uint8_t ch = chars[next(sizeof chars)];
+            const std::uint8_t attr = attrs[next(sizeof attrs)];
+            if (next(3) == 0) {
+              // A column of a table: the same columns on every seventh row or so.
+              for (int col = 7; col <= 80; col += 11) screen.Put(col, row, ch, attr);
+            } else {
+              const int col = 1 + next(80);
+              for (int c = col, end = std::min(80, col + next(30)); c <= end; ++c) {
+                screen.Put(c, row, next(4) == 0 ? chars[next(sizeof chars)] : ch, attr);
+              }
+            }
+          }
+          const CursorState cursor{1 + next(81), 1 + next(25), next(2) == 0};
+          if (next(40) == 0) drawn.renderer.Invalidate();
+          drawn.Frame(screen, cursor, adapter);
+        }
+      }
+    }
   }
 }
 

@@ -216,6 +216,26 @@ TEST(TerminalBackend, ScreenIsDrawnWhenTheProgramWaits) {
   EXPECT_TRUE(pty.WaitFor("\x1b[93;44mHello ╔═╗"));
 }
 
+TEST(TerminalBackend, TheUsualTabStopsComeBackWhenTheProgramLeaves) {
+  Pty pty;
+  auto machine = TerminalMachine(pty);
+  Console& con = machine->con();
+  // Text that starts in one column on three rows: the renderer sets a tab stop there.
+  for (int row = 3; row <= 5; ++row) {
+    con.GotoXY(12, row);
+    con.Write("x");
+  }
+  EXPECT_FALSE(con.WaitForKey(10));
+  EXPECT_TRUE(pty.WaitFor("\x1b[3g"));
+  machine->Shutdown();
+  ASSERT_TRUE(pty.WaitFor(kLeave));
+  const std::string out = pty.Output();
+  testkit::TerminalScreen term(80, 25);
+  term.Feed(out.substr(0, out.rfind(kLeave)));
+  EXPECT_TRUE(term.Errors().empty()) << term.Errors().front();
+  for (int col = 1; col <= 80; ++col) EXPECT_EQ(term.TabStopAt(col), col % 8 == 1) << col;
+}
+
 TEST(TerminalBackend, TickWritesShowWhileTheProgramWaits) {
   Pty pty;
   auto machine = TerminalMachine(pty);
