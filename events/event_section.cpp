@@ -17,6 +17,7 @@
 #include "program/clock_switch.h"
 #include "program/confirm_exit.h"
 #include "program/program_state.h"
+#include "ui/clock.h"
 #include "ui/help.h"
 #include "ui/primitives.h"
 #include "ui/window_stack.h"
@@ -26,8 +27,6 @@ namespace vrn {
 
 namespace {
 
-// The key loop looks at the machine's date at least this often while it waits for a key.
-constexpr int kDateCheckMs = 500;
 constexpr int kCalendarHelpTopic = -10;
 // Row 1 from the date line's column to the last one before the month title's area.
 constexpr int kDateLineColumn = 6;
@@ -293,7 +292,7 @@ void CalendarKeyLoop(ProgramState& state, EventSectionState& section) {
   while (!section.RebuildMonth) {
     CheckDateChange(state, section);
     // Waiting costs no processor time; the date is looked at again when no key came.
-    if (!con.WaitForKey(kDateCheckMs)) continue;
+    if (!con.WaitForKey(MsToDateCheck(state.pc.dos()))) continue;
     const std::uint8_t key = con.ReadKey();
     if (key == platform::key::kExtended) {
       const std::uint8_t scan_code = con.ReadKey();

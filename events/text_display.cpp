@@ -16,6 +16,7 @@
 #include "platform/keys.h"
 #include "program/confirm_exit.h"
 #include "program/program_state.h"
+#include "ui/clock.h"
 #include "ui/colour_names.h"
 #include "ui/help.h"
 #include "ui/primitives.h"
@@ -31,7 +32,6 @@ constexpr int kListLines = 18;
 constexpr int kPageStep = 17;  // a page moves one line less than it shows
 constexpr int kHintRow = 23;
 constexpr int kHintEndColumn = 76;
-constexpr int kDateCheckMs = 1000;
 // The 17 rows that a one-line scroll moves: 17 x 160 bytes.
 constexpr std::size_t kScrollBytes = 2720;
 
@@ -345,10 +345,10 @@ char ListKeys(ProgramState& state, EventSectionState& section, std::int16_t& top
   platform::Console& con = state.ui.con();
   for (;;) {
     char end = kListStay;
-    // A blocking wait that still looks at the date once a second.
+    // A blocking wait that still looks at the date when it changes.
     do {
       CheckListDate(state, section);
-    } while (!con.WaitForKey(kDateCheckMs));
+    } while (!con.WaitForKey(MsToDateCheck(state.pc.dos())));
     const std::uint8_t key = con.ReadKey();
     section.ScrolledUp = false;
     section.ScrolledDown = false;

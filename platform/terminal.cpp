@@ -427,9 +427,9 @@ void HostBackend::Detach() {
   if (!attached_ || detached_) return;
   detached_ = true;
   RestoreHook& hook = Hook();
-  // The flag alone ends the input thread within a second; the byte ends its wait at once. A pipe
-  // that is full (signals the thread has not read yet) takes the byte once the thread reads;
-  // any other failure to write it leaves the flag to do the work.
+  // The flag alone ends the input thread within seconds (kStopCheckMs); the byte ends its wait at
+  // once. A pipe that is full (signals the thread has not read yet) takes the byte once the thread
+  // reads; any other failure to write it leaves the flag to do the work.
   stop_requested_ = true;
   const char stop = kWakeStop;
   while (::write(wake_pipe_[1], &stop, 1) < 0) {
@@ -767,7 +767,7 @@ bool HostBackend::Pump(int timeout_ms) {
   return true;
 }
 
-constexpr int kStopCheckMs = 1000;
+constexpr int kStopCheckMs = 10000;
 
 void HostBackend::IoLoop() {
   using std::chrono::duration_cast;
@@ -805,8 +805,8 @@ void HostBackend::IoLoop() {
     if (const std::optional<int> key_wait = KeyDeadlineMs(now)) {
       timeout_ms = std::min(timeout_ms, *key_wait);
     }
-    // The stop flag is looked at at least once a second, should the byte that wakes the thread
-    // at the end of the run never have been written.
+    // The stop flag is looked at every few seconds too, should the byte that wakes the thread at
+    // the end of the run never have been written (a wake-up pipe left full).
     timeout_ms = std::min(timeout_ms, kStopCheckMs);
     if (!Pump(timeout_ms)) return;
   }

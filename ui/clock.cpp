@@ -1,5 +1,7 @@
 #include "ui/clock.h"
 
+#include <algorithm>
+
 namespace vrn {
 
 namespace {
@@ -88,6 +90,15 @@ std::int64_t ClockQuietTicks(const ClockState& clock, const platform::VideoBuffe
     }
   }
   return 4000;
+}
+
+int MsToDateCheck(const platform::Dos& dos) {
+  constexpr int kMsPerDay = 24 * 60 * 60 * 1000;
+  constexpr int kPastMidnightMs = 20;
+  constexpr int kMaxWaitMs = 60 * 1000;
+  const platform::DosTime t = dos.GetTime();
+  const int elapsed = ((t.hour * 60 + t.minute) * 60 + t.second) * 1000 + t.hundredths * 10;
+  return std::clamp(kMsPerDay - elapsed + kPastMidnightMs, 1, kMaxWaitMs);
 }
 
 }  // namespace vrn

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/dos.h"
 #include "platform/video.h"
 
 namespace vrn {
@@ -36,5 +37,10 @@ void ClockTick(ClockState& clock, platform::VideoBuffer& video);
 // changes with the minute, and not at all while the field already shows it. 0 when the next tick
 // writes something new (the first tick, or the field overwritten by someone else).
 std::int64_t ClockQuietTicks(const ClockState& clock, const platform::VideoBuffer& video);
+
+// How long a wait for a key may last in a display that must show the new date at midnight: until
+// just after the next midnight of the machine's clock, and a minute at most (the host's clock may
+// be set, or the machine suspended, while it waits).
+int MsToDateCheck(const platform::Dos& dos);
 
 }  // namespace vrn

@@ -155,7 +155,8 @@ void PressAnyKey(Ui& ui, int column, int row) {
   con.Write(" Press ");
   WriteHint(ui, "any key to continue ... ", 7);
   FlushKeyboard(ui);
-  while (!con.WaitForKey(1000)) {
+  constexpr int kWaitMs = 60 * 1000;
+  while (!con.WaitForKey(kWaitMs)) {
   }
   if (ui.pc.keyboard().TypeAheadKept()) {
     // The one key that answers, and nothing after it.

@@ -45,6 +45,20 @@ TEST(Clock, TheFirstTickShowsTheTimeOfTheNextSecond) {
   }
 }
 
+// A wait for a key ends just after midnight, and never waits more than a minute.
+TEST(Clock, AKeyWaitEndsJustAfterMidnight) {
+  struct Case {
+    int hour, minute, second;
+    int wait_ms;
+  };
+  for (const Case c : {Case{23, 59, 59, 1020}, Case{23, 59, 30, 30020}, Case{23, 58, 59, 60000},
+                       Case{0, 0, 0, 60000}, Case{12, 0, 0, 60000}}) {
+    Pc p(At(c.hour, c.minute, c.second));
+    EXPECT_EQ(MsToDateCheck(p.pc.machine().dos()), c.wait_ms)
+        << c.hour << ":" << c.minute << ":" << c.second;
+  }
+}
+
 TEST(Clock, SeventyOneCountedSecondsAdvanceItBySeventy) {
   Pc p(At(13, 5, 0));
   ProgramState state(p.pc.machine());
