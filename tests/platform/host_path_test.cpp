@@ -1,7 +1,7 @@
 #include "platform/host_path.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,56 +13,51 @@
 namespace vrn::platform {
 namespace {
 
+// The lexical operations, each case a path and what the operation gives for it.
 struct PathCase {
   const char* name;
+  std::string (*operation)(std::string_view);
   const char* in;
   const char* want;
 };
 
-class NormalPathTest : public testing::TestWithParam<PathCase> {};
+std::string Normal(std::string_view p) {
+  return NormalPath(p);
+}
+std::string Parent(std::string_view p) {
+  return ParentPath(p);
+}
+std::string ExtensionOf(std::string_view p) {
+  return std::string(Extension(p));
+}
 
-TEST_P(NormalPathTest, GivesTheLexicalForm) {
-  EXPECT_EQ(NormalPath(GetParam().in), GetParam().want);
+class LexicalPathTest : public testing::TestWithParam<PathCase> {};
+
+TEST_P(LexicalPathTest, GivesWhatTheNameSays) {
+  EXPECT_EQ(GetParam().operation(GetParam().in), GetParam().want);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Paths, NormalPathTest,
-    testing::Values(PathCase{"Root", "/", "/"}, PathCase{"RootDotDot", "/..", "/"},
-                    PathCase{"DotDotTakesTheOneBefore", "/opt/vrn/bin/../share/vrn",
-                             "/opt/vrn/share/vrn"},
-                    PathCase{"DoubledAndTrailingSlashes", "//a///b/", "/a/b"},
-                    PathCase{"Dots", "/a/./b/.", "/a/b"},
-                    PathCase{"RelativeKeepsItsLeadingDotDot", "../a/../../b", "../../b"},
-                    PathCase{"RelativeToNothing", "a/..", "."}, PathCase{"Empty", "", ""}),
+    Paths, LexicalPathTest,
+    testing::Values(
+        PathCase{"NormalRoot", Normal, "/", "/"}, PathCase{"NormalRootDotDot", Normal, "/..", "/"},
+        PathCase{"NormalDotDotTakesTheOneBefore", Normal, "/opt/vrn/bin/../share/vrn",
+                 "/opt/vrn/share/vrn"},
+        PathCase{"NormalDoubledAndTrailingSlashes", Normal, "//a///b/", "/a/b"},
+        PathCase{"NormalDots", Normal, "/a/./b/.", "/a/b"},
+        PathCase{"NormalRelativeKeepsItsLeadingDotDot", Normal, "../a/../../b", "../../b"},
+        PathCase{"NormalRelativeToNothing", Normal, "a/..", "."},
+        PathCase{"NormalEmpty", Normal, "", ""}, PathCase{"ParentDeep", Parent, "/a/b/c", "/a/b"},
+        PathCase{"ParentBelowRoot", Parent, "/a", "/"}, PathCase{"ParentRoot", Parent, "/", "/"},
+        PathCase{"ParentTrailingSlash", Parent, "/a/b/", "/a"},
+        PathCase{"ParentRelative", Parent, "a/b", "a"}, PathCase{"ParentBareName", Parent, "a", ""},
+        PathCase{"ExtensionProgram", ExtensionOf, "/a/VRN.EXE", ".EXE"},
+        PathCase{"ExtensionTwoDots", ExtensionOf, "/a/VRN.DAT.BAK", ".BAK"},
+        PathCase{"ExtensionNone", ExtensionOf, "/a/VRN", ""},
+        PathCase{"ExtensionDotOfTheDirectory", ExtensionOf, "/a.b/VRN", ""},
+        PathCase{"ExtensionHiddenName", ExtensionOf, "/a/.profile", ""},
+        PathCase{"ExtensionDotDot", ExtensionOf, "/a/..", ""}),
     [](const auto& info) { return std::string(info.param.name); });
-
-class ParentPathTest : public testing::TestWithParam<PathCase> {};
-
-TEST_P(ParentPathTest, DropsTheLastComponent) {
-  EXPECT_EQ(ParentPath(GetParam().in), GetParam().want);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Paths, ParentPathTest,
-    testing::Values(PathCase{"Deep", "/a/b/c", "/a/b"}, PathCase{"BelowRoot", "/a", "/"},
-                    PathCase{"Root", "/", "/"}, PathCase{"TrailingSlash", "/a/b/", "/a"},
-                    PathCase{"Relative", "a/b", "a"}, PathCase{"BareName", "a", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-class ExtensionTest : public testing::TestWithParam<PathCase> {};
-
-TEST_P(ExtensionTest, IsTheLastDotOfTheName) {
-  EXPECT_EQ(Extension(GetParam().in), GetParam().want);
-}
-
-INSTANTIATE_TEST_SUITE_P(Paths, ExtensionTest,
-                         testing::Values(PathCase{"Program", "/a/VRN.EXE", ".EXE"},
-                                         PathCase{"TwoDots", "/a/VRN.DAT.BAK", ".BAK"},
-                                         PathCase{"None", "/a/VRN", ""},
-                                         PathCase{"DotOfTheDirectory", "/a.b/VRN", ""},
-                                         PathCase{"HiddenName", "/a/.profile", ""},
-                                         PathCase{"DotDot", "/a/..", ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PartsBelowTest, GivesTheComponentsInsideTheBaseOnly) {
   EXPECT_EQ(PartsBelow("/home/ann", "/home/ann/vrn/C"), (std::vector<std::string>{"vrn", "C"}));
