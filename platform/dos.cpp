@@ -104,9 +104,12 @@ struct Listing {
   ino_t ino = 0;
   timespec mtime{}, ctime{};
   std::vector<ListedEntry> entries;
+  // The directory had been unchanged long enough for its timestamps to tell of any later change
+  // (see kSettledSeconds); a listing that is not settled serves the look-up that made it only.
+  bool settled = false;
 
   bool Describes(const struct stat& st) const {
-    return st.st_dev == dev && st.st_ino == ino && Same(st.st_mtim, mtime) &&
+    return settled && st.st_dev == dev && st.st_ino == ino && Same(st.st_mtim, mtime) &&
            Same(st.st_ctim, ctime);
   }
   static bool Same(const timespec& a, const timespec& b) {
@@ -130,7 +133,14 @@ const std::vector<ListedEntry>* ListDirectory(const std::string& dir, Listings& 
   if (found != kept.end() && found->second.Describes(st)) return &found->second.entries;
   DIR* d = ::opendir(dir.c_str());
   if (d == nullptr) return nullptr;
-  Listing listing{st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, {}};
+  const std::time_t now = std::time(nullptr);
+  Listing listing{
+      st.st_dev,
+      st.st_ino,
+      st.st_mtim,
+      st.st_ctim,
+      {},
+      now - st.st_mtim.tv_sec >= kSettledSeconds && now - st.st_ctim.tv_sec >= kSettledSeconds};
   while (dirent* e = ::readdir(d)) {
     const std::string_view entry = e->d_name;
     if (entry != "." && entry != "..") listing.entries.push_back({std::string(entry), e->d_type});
@@ -138,13 +148,6 @@ const std::vector<ListedEntry>* ListDirectory(const std::string& dir, Listings& 
   ::closedir(d);
   Listing& slot = kept[dir];
   slot = std::move(listing);
-  // A directory that changed just now may change again within its timestamps' granularity: its
-  // listing serves this look-up only.
-  const std::time_t now = std::time(nullptr);
-  if (now - st.st_mtim.tv_sec < kSettledSeconds || now - st.st_ctim.tv_sec < kSettledSeconds) {
-    slot.ino = 0;
-    slot.dev = 0;
-  }
   return &slot.entries;
 }
 
@@ -498,10 +501,7 @@ LockedDirectories DirectoriesWritten(const std::string& dir, Listings& listings)
     if (::lstat(entry.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) continue;
     struct stat st {};
     if (::stat(entry.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    if (char* real = ::realpath(entry.c_str(), nullptr)) {
-      out.dirs.insert(ParentPath(real));
-      std::free(real);
-    }
+    if (const std::optional<std::string> real = RealPath(entry)) out.dirs.insert(ParentPath(*real));
   }
   if (out.dirs.empty()) {
     out.self = dir;
@@ -661,7 +661,7 @@ struct Dos::Impl {
   mutable std::array<bool, kDrives> drive_found{};
   mutable std::map<std::string, std::string, std::less<>> found_dirs;
   // The names in the directories where a name was missing (see ListDirectory).
-  mutable std::map<std::string, Listing, std::less<>> listings;
+  mutable Listings listings;
 
   // A hard disk is always there: the host directory of C: that does not exist yet is an empty
   // disk, made when the first directory is made on it (never before: a run that makes nothing
@@ -772,14 +772,12 @@ struct Dos::Impl {
   Dos::OpenResult OpenReplace(const Resolved& r, std::string_view dos_path, bool flush_later) {
     struct stat st {};
     const bool existed = r.exists && r.Stat(&st);
-    // A symbolic link stays a link: the file it leads to is the one replaced.
+    // A symbolic link stays a link: the file it leads to is the one replaced. (An entry whose
+    // look-up told what it is is no link.)
     std::string target = r.host;
     struct stat link {};
-    if (r.exists && ::lstat(r.host.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-      if (char* real = ::realpath(r.host.c_str(), nullptr)) {
-        target = real;
-        std::free(real);
-      }
+    if (r.exists && !r.st_known && ::lstat(r.host.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+      target = RealPath(r.host).value_or(r.host);
     }
     const std::string dir = ParentPath(target);
     const std::string stem = "." + std::string(FileName(target)) + std::string(kReplaceTag);

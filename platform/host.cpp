@@ -27,11 +27,7 @@ std::string Canonical(const std::string& p) {
 std::string ExecutableDirectory(const char* argv0) {
   // The path the program was started by, its links resolved (cheaper than asking /proc).
   if (const auto* started = reinterpret_cast<const char*>(::getauxval(AT_EXECFN))) {
-    if (char* real = ::realpath(started, nullptr)) {
-      std::string self(real);
-      std::free(real);
-      return ParentPath(self);
-    }
+    if (const std::optional<std::string> self = RealPath(started)) return ParentPath(*self);
   }
   char buf[4096];
   const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf);

@@ -103,15 +103,21 @@ std::string WorkingDirectory() {
   return {};
 }
 
+std::optional<std::string> RealPath(std::string_view path) {
+  char* real = ::realpath(std::string(path).c_str(), nullptr);
+  if (real == nullptr) return std::nullopt;
+  std::string out = real;
+  std::free(real);
+  return out;
+}
+
 std::optional<std::string> CanonicalPath(std::string_view path) {
   std::string existing(WithoutTrailingSlashes(AbsolutePath(path)));
   if (existing.empty()) return std::nullopt;
   std::string rest;
   for (;;) {
-    if (char* real = ::realpath(existing.c_str(), nullptr)) {
-      std::string out = NormalPath(JoinPath(real, rest));
-      std::free(real);
-      return out;
+    if (const std::optional<std::string> real = RealPath(existing)) {
+      return NormalPath(JoinPath(*real, rest));
     }
     if (existing == "/") return std::nullopt;
     rest = JoinPath(FileName(existing), rest);

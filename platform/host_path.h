@@ -27,9 +27,12 @@ std::string NormalPath(std::string_view path);
 std::string AbsolutePath(std::string_view path);
 // The working directory, or "" when the host cannot tell it.
 std::string WorkingDirectory();
-// The absolute path without symbolic links, "." or "..": of a path that exists, as the C
-// library resolves it; of one that does not, the part that exists resolved and the rest appended
-// in normal form. Nothing when no part of it can be resolved.
+// The path of an existing file or directory without symbolic links, "." or "..", as the C
+// library resolves it; nothing when it does not exist or cannot be resolved.
+std::optional<std::string> RealPath(std::string_view path);
+// The absolute path without symbolic links, "." or "..": of a path that exists, its RealPath; of
+// one that does not, the part that exists resolved and the rest appended in normal form. Nothing
+// when no part of it can be resolved.
 std::optional<std::string> CanonicalPath(std::string_view path);
 // Makes the directory and those above it that are missing; true when it exists afterwards.
 bool MakeDirectories(std::string_view path);
