@@ -59,11 +59,17 @@ void Console::ScrollUp() {
     video.CopyOut(CellOffset(1, 1), row);
     machine_.backend().OnRowScrolledOff(row);
   }
-  const std::size_t width = static_cast<std::size_t>(w.x2 - w.x1 + 1) * 2;
-  for (int r = w.y1; r < w.y2; ++r) {
-    video.Move(CellOffset(w.x1, r), CellOffset(w.x1, r + 1), width);
+  const std::size_t cells = static_cast<std::size_t>(w.x2 - w.x1 + 1);
+  if (w.x1 == 1 && w.x2 == kColumns) {
+    // Whole rows lie one behind the other: one move takes them all up.
+    video.Move(CellOffset(1, w.y1), CellOffset(1, w.y1 + 1),
+               static_cast<std::size_t>(w.y2 - w.y1) * 2 * kColumns);
+  } else {
+    for (int r = w.y1; r < w.y2; ++r) {
+      video.Move(CellOffset(w.x1, r), CellOffset(w.x1, r + 1), cells * 2);
+    }
   }
-  for (int c = w.x1; c <= w.x2; ++c) video.PutCell(c, w.y2, ' ', attr_);
+  video.FillCells(CellOffset(w.x1, w.y2), cells, ' ', attr_);
 }
 
 void Console::LineFeed() {
@@ -116,8 +122,9 @@ void Console::WriteLn(std::string_view text) {
 
 void Console::ClrScr() {
   NotPolling();
+  const auto cells = static_cast<std::size_t>(window_.x2 - window_.x1 + 1);
   for (int r = window_.y1; r <= window_.y2; ++r) {
-    for (int c = window_.x1; c <= window_.x2; ++c) machine_.video().PutCell(c, r, ' ', attr_);
+    machine_.video().FillCells(CellOffset(window_.x1, r), cells, ' ', attr_);
   }
   if (window_ == TextWindow{}) machine_.backend().OnScreenCleared();
   cursor_col_ = window_.x1;
@@ -127,9 +134,9 @@ void Console::ClrScr() {
 
 void Console::ClrEol() {
   NotPolling();
-  for (int c = cursor_col_; c <= window_.x2; ++c) {
-    machine_.video().PutCell(c, cursor_row_, ' ', attr_);
-  }
+  if (cursor_col_ > window_.x2) return;
+  machine_.video().FillCells(CellOffset(cursor_col_, cursor_row_),
+                             static_cast<std::size_t>(window_.x2 - cursor_col_ + 1), ' ', attr_);
 }
 
 std::uint8_t Console::ReadKey() {

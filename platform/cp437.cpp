@@ -321,10 +321,46 @@ constexpr bool AsciiIsItself() {
 }
 static_assert(AsciiIsItself());
 
+// The UTF-8 of every glyph, at most three bytes each (the glyphs lie in the basic plane).
+struct Utf8Glyph {
+  std::array<char, 3> bytes{};
+  std::uint8_t size = 0;
+};
+constexpr std::array<Utf8Glyph, 256> kUtf8Glyphs = [] {
+  std::array<Utf8Glyph, 256> out{};
+  for (std::size_t b = 0; b < 256; ++b) {
+    const char32_t ch = kGlyphs[b];
+    Utf8Glyph& g = out[b];
+    if (ch < 0x80) {
+      g.bytes = {static_cast<char>(ch), 0, 0};
+      g.size = 1;
+    } else if (ch < 0x800) {
+      g.bytes = {static_cast<char>(0xC0 | (ch >> 6)), static_cast<char>(0x80 | (ch & 0x3F)), 0};
+      g.size = 2;
+    } else {
+      g.bytes = {static_cast<char>(0xE0 | (ch >> 12)), static_cast<char>(0x80 | ((ch >> 6) & 0x3F)),
+                 static_cast<char>(0x80 | (ch & 0x3F))};
+      g.size = 3;
+    }
+  }
+  return out;
+}();
+static_assert([] {
+  for (char32_t ch : kGlyphs) {
+    if (ch >= 0x10000) return false;
+  }
+  return true;
+}());
+
 }  // namespace
 
 char32_t Cp437ToUnicode(std::uint8_t byte) {
   return kGlyphs[byte];
+}
+
+std::string_view Cp437GlyphUtf8(std::uint8_t byte) {
+  const Utf8Glyph& g = kUtf8Glyphs[byte];
+  return std::string_view(g.bytes.data(), g.size);
 }
 
 std::optional<std::uint8_t> UnicodeToCp437(char32_t ch) {

@@ -15,6 +15,8 @@ inline constexpr char kSubstitute = '\x1A';
 // control range (01h smiling face .. 1Fh down triangle, 7Fh house), box drawing, shades,
 // accented letters; 00h shows as a blank.
 char32_t Cp437ToUnicode(std::uint8_t byte);
+// The UTF-8 bytes of that character (from a table made when the program is built).
+std::string_view Cp437GlyphUtf8(std::uint8_t byte);
 // The byte of a Unicode character, if code page 437 has it (00h..1Fh and 7Fh map from both their
 // glyphs and the ASCII control characters themselves).
 std::optional<std::uint8_t> UnicodeToCp437(char32_t ch);

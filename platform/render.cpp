@@ -147,20 +147,10 @@ std::string SgrOf(const CellStyle& style) {
 }
 
 std::string_view GlyphOf(std::uint8_t ch) {
-  static const std::array<std::string, 256> kTable = [] {
-    std::array<std::string, 256> t;
-    for (int b = 0; b < 256; ++b) {
-      const char32_t cp = Cp437ToUnicode(static_cast<std::uint8_t>(b));
-      // Never send a control character to the terminal.
-      if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) {
-        t[b] = " ";
-      } else {
-        AppendUtf8(t[b], cp);
-      }
-    }
-    return t;
-  }();
-  return kTable[ch];
+  const char32_t cp = Cp437ToUnicode(ch);
+  // Never send a control character to the terminal.
+  if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return " ";
+  return Cp437GlyphUtf8(ch);
 }
 
 bool TerminalTooSmall(int cols, int rows) {
@@ -541,20 +531,19 @@ std::string RowsAsAnsiLines(std::span<const std::uint8_t> rows, Adapter adapter)
 
 std::string RowsAsPlainLines(std::span<const std::uint8_t> rows, Adapter adapter) {
   std::string out;
+  out.reserve(rows.size() / 2 + rows.size() / kRowBytes);
   for (std::size_t r = 0; r + kRowBytes <= rows.size(); r += kRowBytes) {
-    std::string line;
-    std::size_t keep = 0;
+    std::size_t keep = out.size();  // the line ends after its last cell that shows something
     for (int c = 1; c <= kCols; ++c) {
       const std::size_t at = r + static_cast<std::size_t>((c - 1) * 2);
       if (CellShowsSomething(rows[at], rows[at + 1], adapter)) {
-        line += GlyphOf(rows[at]);
-        keep = line.size();
+        out += GlyphOf(rows[at]);
+        keep = out.size();
       } else {
-        line += ' ';
+        out += ' ';
       }
     }
-    line.resize(keep);
-    out += line;
+    out.resize(keep);
     out += '\n';
   }
   return out;

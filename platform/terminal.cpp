@@ -407,6 +407,7 @@ void HostBackend::Attach(Machine& machine) {
 void HostBackend::StartThread() {
   if (threaded_) return;
   threaded_ = true;
+  machine_->video().SetShared(true);
   io_thread_ = std::thread([this] { IoLoop(); });
 }
 
@@ -438,7 +439,10 @@ void HostBackend::Detach() {
     pollfd p{wake_pipe_[1], POLLOUT, 0};
     if (::poll(&p, 1, 100) <= 0) break;
   }
-  if (io_thread_.joinable()) io_thread_.join();
+  if (io_thread_.joinable()) {
+    io_thread_.join();
+    machine_->video().SetShared(false);
+  }
 
   for (std::size_t i = 0; i < sizeof(kEndingSignals) / sizeof(int); ++i) {
     ::sigaction(kEndingSignals[i], &old_ending_[i], nullptr);

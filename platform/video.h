@@ -4,8 +4,9 @@
 // adapter kind only changes how the terminal shows it.
 //
 // The buffer is shared between the main program, the timer-tick handler and the renderer, which
-// may run on different threads, so every byte is an atomic; a write of one byte is never torn and
-// never races.
+// may run on different threads: while another thread can reach it (see SetShared), every byte is
+// read and written atomically, so that a write of one byte is never torn and never races. Alone,
+// the program copies, moves and fills the buffer as plain memory.
 #pragma once
 
 #include <array>
@@ -33,10 +34,10 @@ class VideoBuffer {
   VideoBuffer();
 
   std::uint8_t Get(std::size_t offset) const {
-    return bytes_[offset].load(std::memory_order_relaxed);
+    return Byte(offset).load(std::memory_order_relaxed);
   }
   void Set(std::size_t offset, std::uint8_t value) {
-    bytes_[offset].store(value, std::memory_order_relaxed);
+    Byte(offset).store(value, std::memory_order_relaxed);
     generation_.fetch_add(1, std::memory_order_release);
   }
 
@@ -54,14 +55,26 @@ class VideoBuffer {
   void Move(std::size_t dst, std::size_t src, std::size_t count);
   // Fills count bytes from offset with value.
   void Fill(std::size_t offset, std::size_t count, std::uint8_t value);
+  // Fills count cells from offset (a cell's first byte) with ch in attribute attr.
+  void FillCells(std::size_t offset, std::size_t count, std::uint8_t ch, std::uint8_t attr);
 
   VideoImage Snapshot() const;
 
   // Grows with every write; the renderer compares it to skip frames with nothing new.
   std::uint64_t Generation() const { return generation_.load(std::memory_order_acquire); }
 
+  // Whether a thread besides the one that calls this may read or write the buffer. Set before
+  // such a thread starts and cleared only once it has ended (its start and its join order the
+  // plain accesses before and after against its atomic ones).
+  void SetShared(bool shared) { shared_ = shared; }
+
  private:
-  std::array<std::atomic<std::uint8_t>, kVideoBufferSize> bytes_;
+  std::atomic_ref<std::uint8_t> Byte(std::size_t offset) const {
+    return std::atomic_ref<std::uint8_t>(const_cast<std::uint8_t&>(bytes_[offset]));
+  }
+
+  std::array<std::uint8_t, kVideoBufferSize> bytes_;
+  bool shared_ = false;
   std::atomic<std::uint64_t> generation_{0};
 };
 
