@@ -67,7 +67,10 @@ const int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct RestoreHook {
   std::atomic<bool> claimed{false};
   std::atomic<int> wake_fd{-1};  // the input thread's wake-up pipe
-  std::atomic<int> tty_fd{-1};   // the terminal whose modes were changed
+  // The ending signals that came while there was no wake-up pipe (a bit for each number): a run
+  // without a thread makes the pipe only for its first wait that blocks.
+  std::atomic<std::uint32_t> pending_signals{0};
+  std::atomic<int> tty_fd{-1};  // the terminal whose modes were changed
   std::atomic<bool> modes_changed{false};
   std::atomic<bool> screen{false};     // the alternate screen is shown
   std::atomic<bool> tab_stops{false};  // the renderer set the terminal's tab stops
@@ -109,13 +112,17 @@ void RestoreTerminal() {
 
 void OnSignal(int sig) {
   const int saved_errno = errno;
-  const int fd = Hook().wake_fd.load();
+  RestoreHook& hook = Hook();
+  const int fd = hook.wake_fd.load();
   if (fd >= 0) {
     const char c = static_cast<char>(sig);
     [[maybe_unused]] ssize_t n = ::write(fd, &c, 1);
+  } else if (sig > 0 && sig < 32) {
+    hook.pending_signals.fetch_or(1u << sig);
   }
   errno = saved_errno;
 }
+static_assert(std::atomic<std::uint32_t>::is_always_lock_free);
 
 void OnFatalSignal(int sig) {
   RestoreTerminal();
@@ -217,6 +224,9 @@ class HostBackend : public Backend {
   int TtyFd() const { return kind_ == Kind::kScreen ? out_fd_ : (in_is_tty_ ? in_fd_ : -1); }
   void EnterModes();
   void StartThread();
+  // The wake-up pipe of the thread and of the waits that block, made when first needed.
+  void OpenWakePipe();
+  void TakePendingSignals();
   void IoLoop();
   // One round of the input side: waits up to timeout_ms (-1: without end) for input or a signal
   // and hands on what came. False when the thread is told to stop.
@@ -372,10 +382,7 @@ void HostBackend::Attach(Machine& machine) {
   attached_ = true;
   machine.SetVideoMode(colour_ ? 3 : 7);
 
-  if (::pipe2(wake_pipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
-    throw std::runtime_error("cannot create the wake-up pipe");
-  }
-  hook.wake_fd = wake_pipe_[1];
+  hook.pending_signals = 0;
 
   in_is_tty_ = in_fd_ >= 0 && ::isatty(in_fd_);
   const int tty = TtyFd();
@@ -406,6 +413,7 @@ void HostBackend::Attach(Machine& machine) {
 
 void HostBackend::StartThread() {
   if (threaded_) return;
+  OpenWakePipe();
   threaded_ = true;
   machine_->video().SetShared(true);
   io_thread_ = std::thread([this] { IoLoop(); });
@@ -417,7 +425,24 @@ void HostBackend::TickHandlerSet(bool present) {
   rephase_ = true;
 }
 
+void HostBackend::OpenWakePipe() {
+  if (wake_pipe_[0] >= 0) return;
+  if (::pipe2(wake_pipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
+    throw std::runtime_error("cannot create the wake-up pipe");
+  }
+  // From now on the signals come through the pipe; those that came before wait in the hook.
+  Hook().wake_fd = wake_pipe_[1];
+}
+
+void HostBackend::TakePendingSignals() {
+  const std::uint32_t pending = Hook().pending_signals.exchange(0);
+  for (int sig = 1; sig < 32; ++sig) {
+    if (pending & (1u << sig)) HandleSignal(sig);
+  }
+}
+
 void HostBackend::StartWait() {
+  if (wake_pipe_[1] < 0) return;
   if (rephase_.load() || machine_->video().Generation() != tick_seen_generation_.load()) {
     const char look = kWakeLook;
     [[maybe_unused]] ssize_t n = ::write(wake_pipe_[1], &look, 1);
@@ -433,7 +458,7 @@ void HostBackend::Detach() {
   // reads; any other failure to write it leaves the flag to do the work.
   stop_requested_ = true;
   const char stop = kWakeStop;
-  while (::write(wake_pipe_[1], &stop, 1) < 0) {
+  while (threaded_ && ::write(wake_pipe_[1], &stop, 1) < 0) {
     if (errno == EINTR) continue;
     if (errno != EAGAIN) break;
     pollfd p{wake_pipe_[1], POLLOUT, 0};
@@ -453,8 +478,9 @@ void HostBackend::Detach() {
     ::sigaction(SIGCONT, &old_cont_, nullptr);
   }
   hook.wake_fd = -1;
+  hook.pending_signals = 0;
   for (int& fd : wake_pipe_) {
-    ::close(fd);
+    if (fd >= 0) ::close(fd);
     fd = -1;
   }
 
@@ -734,6 +760,11 @@ std::optional<int> HostBackend::KeyDeadlineMs(Clock::time_point now) const {
 }
 
 bool HostBackend::Pump(int timeout_ms) {
+  // A wait that blocks needs the pipe, so that a signal ends it; a look without waiting takes
+  // the signals that came before there was one.
+  if (timeout_ms != 0) OpenWakePipe();
+  TakePendingSignals();
+  if (wake_pipe_[0] < 0 && !input_open_) return true;  // nothing to look at
   pollfd fds[2] = {{wake_pipe_[0], POLLIN, 0}, {input_open_ ? in_fd_ : -1, POLLIN, 0}};
   const int ready = ::poll(fds, 2, timeout_ms);
   if (ready < 0) return errno == EINTR;

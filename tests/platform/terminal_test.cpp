@@ -617,22 +617,34 @@ TEST(LineBackend, EndOfInputCannotHangTheProgram) {
 }
 
 // With neither input nor output a terminal no tone can be heard, and the program's own waits
-// take the signals: Ctrl-C and a termination still end a delay at once.
+// take the signals: Ctrl-C and a termination still end a delay at once, whether they came
+// before the first wait (when the run has no wake-up pipe yet) or during it.
 TEST(LineBackend, WithoutATerminalNoToneAndSignalsStillEndTheRun) {
   const struct {
     int sig;
     int code;
-  } cases[] = {{SIGINT, 255}, {SIGTERM, 128 + SIGTERM}};
+    bool during_the_wait;
+  } cases[] = {{SIGINT, 255, false}, {SIGTERM, 128 + SIGTERM, false}, {SIGINT, 255, true}};
   for (const auto& c : cases) {
     Pipes pipes;
     Machine machine(MakeLineBackend(pipes.in(), pipes.out(), true), DosConfig{},
                     std::make_unique<CapturePrinter>());
     EXPECT_FALSE(machine.con().CanSound());
     const auto start = std::chrono::steady_clock::now();
+    std::thread sender;
     const int code = machine.runtime().Run(machine.con(), [&] {
-      ::raise(c.sig);
+      if (c.during_the_wait) {
+        // To this thread, as a run without a thread of its own takes every signal.
+        sender = std::thread([c, waiting = ::pthread_self()] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(300));
+          ::pthread_kill(waiting, c.sig);
+        });
+      } else {
+        ::raise(c.sig);
+      }
       machine.con().Delay(60000);
     });
+    if (sender.joinable()) sender.join();
     EXPECT_EQ(code, c.code) << c.sig;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)) << c.sig;
   }
