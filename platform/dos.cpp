@@ -659,6 +659,7 @@ struct Dos::Impl {
   // the entry's name on disk). Only what exists is kept; a removal or a rename forgets the
   // directories.
   mutable std::array<bool, kDrives> drive_found{};
+  mutable std::array<struct stat, kDrives> drive_root{};  // of the drives found
   mutable std::map<std::string, std::string, std::less<>> found_dirs;
   // The names in the directories where a name was missing (see ListDirectory).
   mutable Listings listings;
@@ -674,7 +675,8 @@ struct Dos::Impl {
   bool DriveReady(int drive) const {
     if (drive < 0 || drive >= kDrives || config.drives[drive].empty()) return false;
     if (drive_found[drive]) return true;
-    drive_found[drive] = IsDirectory(config.drives[drive]);
+    struct stat& st = drive_root[drive];
+    drive_found[drive] = ::stat(config.drives[drive].c_str(), &st) == 0 && S_ISDIR(st.st_mode);
     return drive_found[drive];
   }
 
@@ -820,29 +822,33 @@ Dos::Dos(DosConfig config, std::function<LocalDateTime()> now,
     if (!root.empty()) root = NormalPath(AbsolutePath(root));
   }
 
-  // Start in the host's working directory, on the drive that holds it most closely.
+  // Start in the host's working directory, on the drive that holds it most closely: the drive
+  // whose root is the nearest of the directories on the way up from it. Roots are told by device
+  // and inode, so that a root reached through a symbolic link needs no resolving.
   int best = -1;
-  int best_depth = -1;
-  std::optional<std::string> start;
   std::vector<std::string> best_parts;
+  std::optional<std::string> start;
   if (m.config.start_directory_canonical) {
     start = m.config.start_directory;
   } else if (!m.config.start_directory.empty()) {
     start = CanonicalPath(m.config.start_directory);
   }
-  if (start && !start->empty()) {
-    for (int d = 0; d < kDrives; ++d) {
-      if (!m.DriveReady(d)) continue;
-      // The host's root has no link to follow.
-      const std::string& drive = m.config.drives[d];
-      const std::optional<std::string> root = drive == "/" ? drive : CanonicalPath(drive);
-      if (!root) continue;
-      std::optional<std::vector<std::string>> parts = PartsBelow(*root, *start);
-      const int depth = ComponentCount(*root);
-      if (parts && depth > best_depth) {
-        best = d;
-        best_depth = depth;
-        best_parts = std::move(*parts);
+  if (start && !start->empty() && (*start)[0] == '/') {
+    std::vector<std::string> parts = PathComponents(*start);
+    std::array<bool, kDrives> ready{};
+    for (int d = 0; d < kDrives; ++d) ready[d] = m.DriveReady(d);
+    for (std::size_t held = parts.size() + 1; held-- > 0 && best < 0;) {
+      std::string dir = "/";
+      for (std::size_t i = 0; i < held; ++i) dir = JoinPath(dir, parts[i]);
+      struct stat st {};
+      if (::stat(dir.c_str(), &st) != 0) continue;
+      for (int d = 0; d < kDrives; ++d) {
+        const struct stat& root = m.drive_root[d];
+        if (ready[d] && root.st_dev == st.st_dev && root.st_ino == st.st_ino) {
+          best = d;
+          best_parts.assign(parts.begin() + static_cast<std::ptrdiff_t>(held), parts.end());
+          break;
+        }
       }
     }
   }

@@ -138,18 +138,8 @@ bool MakeDirectories(std::string_view path) {
   return ::stat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::optional<std::vector<std::string>> PartsBelow(std::string_view base, std::string_view path) {
-  if (base == "/") return Components(path);
-  if (path == base) return std::vector<std::string>{};
-  if (path.size() > base.size() && path.substr(0, base.size()) == base &&
-      path[base.size()] == '/') {
-    return Components(path.substr(base.size() + 1));
-  }
-  return std::nullopt;
-}
-
-int ComponentCount(std::string_view path) {
-  return static_cast<int>(Components(path).size());
+std::vector<std::string> PathComponents(std::string_view path) {
+  return Components(path);
 }
 
 }  // namespace vrn::platform

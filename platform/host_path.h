@@ -36,10 +36,7 @@ std::optional<std::string> RealPath(std::string_view path);
 std::optional<std::string> CanonicalPath(std::string_view path);
 // Makes the directory and those above it that are missing; true when it exists afterwards.
 bool MakeDirectories(std::string_view path);
-// The components of path below base (both absolute and in normal form), or nothing when path
-// does not lie in base; empty when path is base.
-std::optional<std::vector<std::string>> PartsBelow(std::string_view base, std::string_view path);
-// The number of components of a path in normal form ("/" has none, "/a/b" two).
-int ComponentCount(std::string_view path);
+// The names in a path, without the empty ones ("/a//b/" gives a and b).
+std::vector<std::string> PathComponents(std::string_view path);
 
 }  // namespace vrn::platform

@@ -196,11 +196,13 @@ TEST(DosStart, StartsInTheWorkingDirectoryOnTheDriveThatHoldsIt) {
   const fs::path c = tmp.path() / "c";
   fs::create_directories(c / "Vrn" / "Deep");
   fs::create_directories(tmp.path() / "elsewhere");
+  fs::create_directory_symlink(c, tmp.path() / "c-link");
   struct Case {
     fs::path start;
     bool nested_d;  // D: is C:\Vrn
     bool with_z;    // Z: is the host root
     std::string expected;
+    bool c_through_link = false;  // C: is named by a symbolic link to its directory
   };
   const std::vector<Case> cases = {
       {c, false, true, "C:\\"},
@@ -208,11 +210,13 @@ TEST(DosStart, StartsInTheWorkingDirectoryOnTheDriveThatHoldsIt) {
       {c / "Vrn" / "Deep", true, true, "D:\\Deep"},  // the deepest drive
       {c / "Vrn", true, false, "D:\\"},
       {tmp.path() / "elsewhere", false, false, "C:\\"},
+      {c / "Vrn" / "Deep", false, true, "C:\\Vrn\\Deep", true},
+      {c / "Vrn", true, true, "D:\\", true},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.start.string());
     DosConfig config;
-    config.drives[2] = c;
+    config.drives[2] = k.c_through_link ? tmp.path() / "c-link" : c;
     if (k.nested_d) config.drives[3] = c / "Vrn";
     if (k.with_z) config.drives[25] = "/";
     config.start_directory = k.start;

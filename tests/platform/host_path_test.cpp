@@ -59,13 +59,10 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"ExtensionDotDot", ExtensionOf, "/a/..", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PartsBelowTest, GivesTheComponentsInsideTheBaseOnly) {
-  EXPECT_EQ(PartsBelow("/home/ann", "/home/ann/vrn/C"), (std::vector<std::string>{"vrn", "C"}));
-  EXPECT_EQ(PartsBelow("/home/ann", "/home/ann"), std::vector<std::string>{});
-  EXPECT_EQ(PartsBelow("/", "/tmp/x"), (std::vector<std::string>{"tmp", "x"}));
-  // A name that only starts like the base is not inside it.
-  EXPECT_EQ(PartsBelow("/home/ann", "/home/anna/vrn"), std::nullopt);
-  EXPECT_EQ(PartsBelow("/home/ann", "/home"), std::nullopt);
+TEST(PathComponentsTest, GivesTheNamesWithoutEmptyOnes) {
+  EXPECT_EQ(PathComponents("/home/ann/vrn"), (std::vector<std::string>{"home", "ann", "vrn"}));
+  EXPECT_EQ(PathComponents("//home///ann/"), (std::vector<std::string>{"home", "ann"}));
+  EXPECT_EQ(PathComponents("/"), std::vector<std::string>{});
 }
 
 TEST(CanonicalPathTest, ResolvesLinksOfThePartThatExistsAndKeepsTheRest) {
