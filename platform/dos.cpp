@@ -854,6 +854,14 @@ Dos::Dos(DosConfig config, std::function<LocalDateTime()> now,
   }
   if (best >= 0) {
     m.current_drive = best;
+    // The directories on the way down to it exist, with these names on disk: a look-up below
+    // the working directory need not ask for them again.
+    std::string dir = m.config.drives[best];
+    for (const std::string& name : best_parts) {
+      std::string key = JoinPath(dir, name);
+      dir = key;
+      m.found_dirs.emplace(std::move(key), name);
+    }
     m.cwd[best] = std::move(best_parts);
   } else {
     m.current_drive = kDriveC;
