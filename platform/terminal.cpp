@@ -600,7 +600,6 @@ void HostBackend::Present() {
 }
 
 void HostBackend::WaitUnthreaded(std::optional<int> timeout_ms) {
-  WriteQueued();
   Keyboard& keyboard = machine_->keyboard();
   const auto until = Clock::now() + std::chrono::milliseconds(timeout_ms.value_or(0));
   for (;;) {
@@ -614,6 +613,9 @@ void HostBackend::WaitUnthreaded(std::optional<int> timeout_ms) {
     if (const std::optional<int> key_wait = KeyDeadlineMs(now)) {
       if (wait < 0 || *key_wait < wait) wait = *key_wait;
     }
+    // The lines are out before the program waits for an answer; a key that is there already,
+    // or an input that has ended, needs no wait.
+    if (wait != 0) WriteQueued();
     if (!Pump(wait)) break;
   }
   // What a wait gives at the end of the input.
