@@ -40,7 +40,7 @@ const CharSet kTyped = CharRange(' ', '~');
 const CharSet kYesNo = Chars("YyNn");
 
 bool IsEsc(std::string_view text) {
-  return text == std::string_view(&kEscChar, 1);
+  return text == kEscAnswer;
 }
 
 bool IsYes(std::string_view answer) {

@@ -33,8 +33,6 @@ constexpr int kCategoryQuestionHelpTopic = 14;
 constexpr int kCategoryDescriptionHelpTopic = 5;
 constexpr int kCategoryDescriptionLength = 24;
 
-const std::string kEsc(1, kEscChar);
-
 std::string SelectedDateText(const ProgramState& state) {
   return NumericDateText(state.Date.Year, state.Date.Month, state.Date.Day);
 }
@@ -55,7 +53,7 @@ bool AskDescription(ProgramState& state, EventRecord& event) {
     BlankTextToEmpty(text);
   } while (text.empty() || IsFunctionKeyResult(text));
   MoveLeadingBlanksToEnd(text);
-  if (text == kEsc) return false;
+  if (text == kEscAnswer) return false;
   PadDescription(text);
   event.Repetition = static_cast<RepetitionCode>(ui.Stack.LastRepetitionCode);
   event.Description.Assign(text);
@@ -77,7 +75,7 @@ bool AskNotifyDays(ProgramState& state, EventRecord& event) {
   std::int32_t days = 0;
   for (;;) {
     const std::string text = InputField(ui, column, row, 2, kNotifyFieldHelp, Chars("0123456789"));
-    if (text == kEsc) return false;
+    if (text == kEscAnswer) return false;
     const std::optional<std::int32_t> number =
         text.empty() ? std::optional<std::int32_t>(0) : ReadInteger(text);
     if (number && *number >= 0 && *number <= kMaxNotifyDays) {
@@ -112,10 +110,10 @@ bool AskCategory(ProgramState& state, EventSectionState& section, EventRecord& e
     for (;;) {
       code = InputField(ui, column, row, kMaxCategoryCode, kCategoryFieldHelp, CharRange(' ', '~'));
       CategoryListOnF9(ui, code, state.Categories);
-      if (code == kEsc) break;
+      if (code == kEscAnswer) break;
       if (!IsFunctionKeyResult(code) && IsValidCategoryCode(ui, code)) break;
     }
-    if (code == kEsc) return false;
+    if (code == kEscAnswer) return false;
     const CategoryVerdict verdict = CategoryCheck(state, code);
     if (verdict.Accepted) event.CategoryCode.Assign(code);
     if (verdict.EndStep) return verdict.Accepted;
@@ -296,7 +294,7 @@ bool AddCategory(ProgramState& state, const std::string& code) {
                       CharRange(' ', '~'));
     BlankTextToEmpty(text);
   } while (text.empty() || IsFunctionKeyResult(text));
-  if (text == kEsc) return false;
+  if (text == kEscAnswer) return false;
   CategoryTable& categories = state.Categories;
   if (categories.Count < 0 || categories.Count >= CategoryTable::kMaxCategories) return false;
   text.resize(kCategoryDescriptionLength, ' ');

@@ -36,8 +36,6 @@ constexpr int kConfirmHelpTopic = 4;
 // The list screen shows the events top .. top + 17.
 constexpr int kListLinesBelowTop = 17;
 
-const std::string kEsc(1, kEscChar);
-
 bool IsYesAnswer(std::string_view answer) {
   return answer == "Y" || answer == "y";
 }
@@ -141,7 +139,7 @@ int PickDayEvent(ProgramState& state, EventSectionState& section, std::string_vi
     con.Window(5, 3, 74, 25);
     DrawScrollMarks(ui, total, section.PickLast, section.PickFirst);
     const std::string answer = InputField(ui, column, row, 3, kWhichEventHelpTopic, allowed);
-    if (answer == kEsc) return 0;
+    if (answer == kEscAnswer) return 0;
     if (IsFunctionKeyResult(answer)) continue;
     const std::size_t sign = answer.find_first_of("+-");
     if (sign != std::string::npos) {
@@ -173,7 +171,7 @@ int AskEventNumber(ProgramState& state, std::string_view operation, int top, int
   for (;;) {
     const std::string answer =
         InputField(ui, column, row, 3, kEventNumberHelpTopic, Chars("0123456789"));
-    if (answer == kEsc) break;
+    if (answer == kEscAnswer) break;
     const std::optional<std::int32_t> number = NumberOf(answer);
     if (!number) continue;
     if (*number == 0) break;
@@ -289,7 +287,7 @@ EditResult EditDialogue(ProgramState& state, EventSectionState& section, int dep
   char new_repetition = static_cast<char>(event.Repetition);
   std::string description =
       EditDescription(ui, old_description, new_repetition, 2, description_row);
-  if (description == kEsc) return result;
+  if (description == kEscAnswer) return result;
   // Blanks alone say as little as Return: the old description stays.
   BlankTextToEmpty(description);
   MoveLeadingBlanksToEnd(description);
@@ -308,7 +306,7 @@ EditResult EditDialogue(ProgramState& state, EventSectionState& section, int dep
   for (;;) {
     const std::string answer =
         InputField(ui, notify_column, notify_row, 2, kNotifyFieldHelp, Chars("0123456789"));
-    if (answer == kEsc) return result;
+    if (answer == kEscAnswer) return result;
     if (IsFunctionKeyResult(answer)) continue;
     const std::optional<std::int32_t> number =
         answer.empty() ? std::optional<std::int32_t>(old_notify) : ReadInteger(answer);
@@ -337,11 +335,11 @@ EditResult EditDialogue(ProgramState& state, EventSectionState& section, int dep
       category =
           InputField(ui, column, row, kMaxCategoryCode, kCategoryFieldHelp, CharRange(' ', '~'));
       CategoryListOnF9(ui, category, state.Categories);
-      if (category == kEsc) break;
+      if (category == kEscAnswer) break;
       if (IsFunctionKeyResult(category)) continue;
       if (category.empty() || IsValidCategoryCode(ui, category)) break;
     }
-    if (category == kEsc) return result;
+    if (category == kEscAnswer) return result;
     if (category.empty()) category = event.CategoryCode.Text();
     const CategoryVerdict verdict = CategoryCheck(state, category);
     accepted = verdict.Accepted;

@@ -131,7 +131,7 @@ std::string InputField(Ui& ui, int column, int row, int max_length, int help_top
         ErrorBeep(ui);
       }
     } else if (ch == platform::key::kEsc) {
-      result = std::string(1, kEscChar);
+      result = std::string(kEscAnswer);
       return_or_esc = true;
     } else if (ch == platform::key::kEnter) {
       if (help_topic == 20) result.assign(1, '\r');
@@ -183,7 +183,7 @@ std::string EditDescription(Ui& ui, std::string_view template_text, char& repeti
         result.pop_back();
         clear_field();
       } else if (ch == platform::key::kEsc) {
-        result = std::string(1, kEscChar);
+        result = std::string(kEscAnswer);
         break;
       } else if (ch == platform::key::kEnter) {
         break;
@@ -239,7 +239,7 @@ bool IsFunctionKeyResult(std::string_view text) {
 
 bool ParseDate(std::string_view text, ParsedDate& date) {
   date = ParsedDate{};
-  if (text == std::string_view(&kEscChar, 1)) {
+  if (text == kEscAnswer) {
     date = ParsedDate{1, 1, 1989, true};
     return true;
   }
@@ -258,7 +258,7 @@ bool ParseDate(std::string_view text, ParsedDate& date) {
 
 bool ParseMonthYear(std::string_view text, ParsedDate& date) {
   date = ParsedDate{};
-  if (text == std::string_view(&kEscChar, 1)) {
+  if (text == kEscAnswer) {
     date.Month = 1;
     date.Year = 1989;
     date.Escaped = true;
@@ -277,7 +277,7 @@ bool ParseMonthYear(std::string_view text, ParsedDate& date) {
 std::optional<DateParts> ReadDate(Ui& ui, int column, int row, int help_topic) {
   for (;;) {
     const std::string text = InputField(ui, column, row, 10, help_topic, Chars(" -/0123456789"));
-    if (text == std::string(1, kEscChar)) return std::nullopt;
+    if (text == kEscAnswer) return std::nullopt;
     if (IsFunctionKeyResult(text)) continue;
     ParsedDate typed;
     if (!ParseDate(text, typed) || typed.Escaped) continue;

@@ -17,6 +17,8 @@ CharSet CharRange(unsigned char from, unsigned char to);
 CharSet Chars(std::string_view chars);
 
 inline constexpr char kEscChar = '\x1B';
+// What a field gives when it is left with Esc.
+inline constexpr std::string_view kEscAnswer{&kEscChar, 1};
 
 // The help topics of the field kinds that several dialogues read.
 inline constexpr int kDateFieldHelp = 2;      // a date mm-dd-ccyy

@@ -268,7 +268,7 @@ bool PrinterReady(Ui& ui, bool newline) {
   bool ready = false;
   for (;;) {
     const std::string answer = InputField(ui, column, row, 1, newline ? -15 : 15, Chars("ARar"));
-    if (answer != std::string(1, kEscChar)) con.Write(answer);
+    if (answer != kEscAnswer) con.Write(answer);
     if (answer.empty() || (answer[0] | 0x20) != 'r') break;
     if (PrinterTakesLine(ui)) {
       ready = true;
