@@ -53,7 +53,7 @@ void CategoryListOnF9(Ui& ui, std::string& text, const CategoryTable& categories
 }
 
 bool IsValidCategoryCode(Ui& ui, std::string_view text) {
-  if (text == std::string_view(&kEscChar, 1)) return true;
+  if (text == kEscAnswer) return true;
   if (text.empty() || AllBlanks(text)) return false;
   if (IsWholeNumber(text)) {
     MessageWindow(ui, "The category code must contain at least one letter", true);

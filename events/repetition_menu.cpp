@@ -67,7 +67,7 @@ void RepetitionMenu(Ui& ui, char& code, std::string& description) {
     }
     break;
   }
-  if (answer == std::string(1, kEscChar)) {
+  if (answer == kEscAnswer) {
     description.clear();
     code = ' ';
   } else if (answer != "\r") {

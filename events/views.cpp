@@ -24,7 +24,7 @@ namespace {
 constexpr std::string_view kNoCategory = "   ";
 
 bool IsEsc(std::string_view text) {
-  return text == std::string_view(&kEscChar, 1);
+  return text == kEscAnswer;
 }
 
 bool CategoryHasEvents(const ProgramState& state, std::string_view code) {

@@ -166,7 +166,7 @@ void PrintCalendar(ProgramState& state, const ShownMonth& month) {
   EchoYesNo(ui, answer);
   con.GotoXY(3, 3);
   AnswerPause(ui);
-  if (answer == std::string(1, kEscChar) || !PrinterReady(ui, false)) {
+  if (answer == kEscAnswer || !PrinterReady(ui, false)) {
     HideCursor(ui);
     return;
   }

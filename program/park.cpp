@@ -49,7 +49,7 @@ void CriticalError(ProgramState& state) {
   WriteHint(ui, "ESC to exit.", 3);
   const std::string answer = InputField(ui, con.WhereX(), con.WhereY(), 1, 26, CharRange(0, 255));
   CloseWindow(ui, true);
-  if (answer == std::string(1, kEscChar)) platform::Halt(kExitNotSaved);
+  if (answer == kEscAnswer) platform::Halt(kExitNotSaved);
 }
 
 // Parked events that did not fit into a full table go to the archive, so the past-events view

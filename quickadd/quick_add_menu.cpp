@@ -314,7 +314,7 @@ class Menu {
     if (field == kCategory) Blanks(29, 16, 9);
     Blanks(kNewValueColumn, value_row, kNewValueWidth);
 
-    if (answer == std::string(1, kEscChar)) {
+    if (answer == kEscAnswer) {
       fields_.Abort = true;
     } else if (IsFunctionKeyResult(answer)) {
       const auto pressed = static_cast<std::uint8_t>(answer[1]);
