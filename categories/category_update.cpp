@@ -39,10 +39,6 @@ constexpr int kBannerConfirmRow = 3;
 const CharSet kTyped = CharRange(' ', '~');
 const CharSet kYesNo = Chars("YyNn");
 
-bool IsEsc(std::string_view text) {
-  return text == kEscAnswer;
-}
-
 bool IsYes(std::string_view answer) {
   return answer == "Y" || answer == "y";
 }
@@ -119,7 +115,7 @@ void AddCategory(ProgramState& state) {
   do {
     code = InputField(ui, column, row, kMaxCategoryCode, kCodeHelpTopic, kTyped);
   } while (!IsValidCategoryCode(ui, code) || IsFunctionKeyResult(code));
-  if (IsEsc(code)) return;
+  if (code == kEscAnswer) return;
   NormaliseCategoryCode(code);
   con.GotoXY(column, row);
   con.WriteLn(code);
@@ -140,7 +136,7 @@ void AddCategory(ProgramState& state) {
     text = InputField(ui, text_column, text_row, kMaxDescription, kDescriptionHelpTopic, kTyped);
     BlankTextToEmpty(text);
   } while (text.empty() || IsFunctionKeyResult(text));
-  if (IsEsc(text)) return;
+  if (text == kEscAnswer) return;
   con.GotoXY(text_column, text_row);
   con.WriteLn(text);
 
@@ -165,7 +161,7 @@ void RefuseDisplayed(Ui& ui, std::string_view verb) {
 std::string ChooseCategory(ProgramState& state, std::string_view verb, std::string_view lower_verb,
                            std::string_view displayed) {
   const std::string code = AskCategoryTo(state, verb);
-  if (IsEsc(code)) return "";
+  if (code == kEscAnswer) return "";
   if (!CategoryExists(code, state.Categories)) {
     MessageWindow(state.ui, NoSuchCategoryText(code), false);
     return "";
@@ -182,7 +178,7 @@ void DeleteCategory(ProgramState& state, std::string_view displayed, CategoryUpd
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
   const std::string code = AskCategoryTo(state, "delete");
-  if (IsEsc(code)) {
+  if (code == kEscAnswer) {
   } else if (!CategoryExists(code, state.Categories)) {
     MessageWindow(ui, NoSuchCategoryText(code), false);
   } else if (code == displayed) {
@@ -248,7 +244,7 @@ void EditCategory(ProgramState& state, std::string_view displayed, CategoryUpdat
     } while (IsFunctionKeyResult(new_code));
     BlankTextToEmpty(new_code);
   } while (!new_code.empty() && !IsValidCategoryCode(ui, new_code));
-  if (IsEsc(new_code)) return;
+  if (new_code == kEscAnswer) return;
   con.GotoXY(column, row);
   if (new_code.empty()) {
     con.WriteLn(code);
@@ -277,7 +273,7 @@ void EditCategory(ProgramState& state, std::string_view displayed, CategoryUpdat
   } while (IsFunctionKeyResult(text));
   BlankTextToEmpty(text);
   // Esc here also drops a new code accepted above.
-  if (IsEsc(text)) return;
+  if (text == kEscAnswer) return;
   const std::string new_text = text.empty() ? old_text : StoredDescription(text);
 
   const bool code_changes = new_code != code;
@@ -306,7 +302,7 @@ void MoveCategory(ProgramState& state, std::string_view displayed, CategoryUpdat
   for (;;) {
     target = InputField(ui, column, row, kMaxCategoryCode, kCodeHelpTopic, kTyped);
     CategoryListOnF9(ui, target, state.Categories);
-    if (IsEsc(target)) return;
+    if (target == kEscAnswer) return;
     if (IsValidCategoryCode(ui, target) && !target.empty() && !IsFunctionKeyResult(target)) break;
   }
   NormaliseCategoryCode(target);
@@ -353,7 +349,7 @@ CategoryUpdateResult CategoryUpdateMenu(ProgramState& state, std::string_view di
   char choice = 0;
   for (;;) {
     const std::string answer = InputField(ui, column, row, 1, kChoiceHelpTopic, Chars("AaDdEeMm"));
-    if (IsEsc(answer)) {
+    if (answer == kEscAnswer) {
       choice = 0;
       break;
     }
@@ -400,7 +396,7 @@ std::string AskCategoryTo(ProgramState& state, std::string_view verb) {
     code = InputField(ui, column, kBannerAnswerRow, kMaxCategoryCode, kBannerCodeHelpTopic, kTyped);
   } while (!IsValidCategoryCode(ui, code) || IsFunctionKeyResult(code));
   con.Window(1, 1, platform::kColumns, platform::kRows);
-  if (IsEsc(code)) return code;
+  if (code == kEscAnswer) return code;
   NormaliseCategoryCode(code);
   con.GotoXY(column, kBannerAnswerRow);
   con.Write(code);

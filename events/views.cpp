@@ -23,10 +23,6 @@ namespace {
 
 constexpr std::string_view kNoCategory = "   ";
 
-bool IsEsc(std::string_view text) {
-  return text == kEscAnswer;
-}
-
 bool CategoryHasEvents(const ProgramState& state, std::string_view code) {
   const EventTable& table = *state.Events;
   for (int i = 1; i <= table.Count; ++i) {
@@ -104,13 +100,13 @@ void ShowCategoryView(ProgramState& state, EventSectionState& section) {
       code = section.DisplayedCategory[0];
     } else {
       code = AskCategory(state);
-      if (!IsEsc(code)) section.CategoryTop = 1;
+      if (code != kEscAnswer) section.CategoryTop = 1;
       // Esc at the prompt shows the category shown last again.
-      if (IsEsc(code) && section.DisplayedCategory[1] != kNoCategory) {
+      if (code == kEscAnswer && section.DisplayedCategory[1] != kNoCategory) {
         code = section.DisplayedCategory[1];
       }
     }
-    if (!IsEsc(code)) {
+    if (code != kEscAnswer) {
       NormaliseCategoryCode(code);
       HideCursor(ui);
       CloseAllWindows(ui, ListDisplayActive(state));
@@ -182,7 +178,7 @@ void JumpMenu(ProgramState& state, EventSectionState& section) {
   for (;;) {
     const std::string answer =
         InputField(ui, column, row, 7, 3, CharRange('0', '9') | Chars(" -/"));
-    if (IsEsc(answer)) break;
+    if (answer == kEscAnswer) break;
     typed = ParsedDate{};
     if (!ParseMonthYear(answer, typed) || typed.Escaped) continue;
     year = typed.Year;

@@ -321,36 +321,30 @@ constexpr bool AsciiIsItself() {
 }
 static_assert(AsciiIsItself());
 
-// The UTF-8 of every glyph, at most three bytes each (the glyphs lie in the basic plane).
-struct Utf8Glyph {
-  std::array<char, 3> bytes{};
+// The UTF-8 bytes of one character.
+struct Utf8Char {
+  std::array<char, 4> bytes{};
   std::uint8_t size = 0;
 };
-constexpr std::array<Utf8Glyph, 256> kUtf8Glyphs = [] {
-  std::array<Utf8Glyph, 256> out{};
-  for (std::size_t b = 0; b < 256; ++b) {
-    const char32_t ch = kGlyphs[b];
-    Utf8Glyph& g = out[b];
-    if (ch < 0x80) {
-      g.bytes = {static_cast<char>(ch), 0, 0};
-      g.size = 1;
-    } else if (ch < 0x800) {
-      g.bytes = {static_cast<char>(0xC0 | (ch >> 6)), static_cast<char>(0x80 | (ch & 0x3F)), 0};
-      g.size = 2;
-    } else {
-      g.bytes = {static_cast<char>(0xE0 | (ch >> 12)), static_cast<char>(0x80 | ((ch >> 6) & 0x3F)),
-                 static_cast<char>(0x80 | (ch & 0x3F))};
-      g.size = 3;
-    }
+constexpr Utf8Char EncodeUtf8(char32_t ch) {
+  const auto byte = [](char32_t b) { return static_cast<char>(b); };
+  if (ch < 0x80) return {{byte(ch)}, 1};
+  if (ch < 0x800) return {{byte(0xC0 | (ch >> 6)), byte(0x80 | (ch & 0x3F))}, 2};
+  if (ch < 0x10000) {
+    return {{byte(0xE0 | (ch >> 12)), byte(0x80 | ((ch >> 6) & 0x3F)), byte(0x80 | (ch & 0x3F))},
+            3};
   }
+  return {{byte(0xF0 | (ch >> 18)), byte(0x80 | ((ch >> 12) & 0x3F)),
+           byte(0x80 | ((ch >> 6) & 0x3F)), byte(0x80 | (ch & 0x3F))},
+          4};
+}
+
+// The UTF-8 of every glyph, made when the program is built.
+constexpr std::array<Utf8Char, 256> kUtf8Glyphs = [] {
+  std::array<Utf8Char, 256> out{};
+  for (std::size_t b = 0; b < 256; ++b) out[b] = EncodeUtf8(kGlyphs[b]);
   return out;
 }();
-static_assert([] {
-  for (char32_t ch : kGlyphs) {
-    if (ch >= 0x10000) return false;
-  }
-  return true;
-}());
 
 }  // namespace
 
@@ -359,7 +353,7 @@ char32_t Cp437ToUnicode(std::uint8_t byte) {
 }
 
 std::string_view Cp437GlyphUtf8(std::uint8_t byte) {
-  const Utf8Glyph& g = kUtf8Glyphs[byte];
+  const Utf8Char& g = kUtf8Glyphs[byte];
   return std::string_view(g.bytes.data(), g.size);
 }
 
@@ -372,21 +366,8 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t ch) {
 }
 
 void AppendUtf8(std::string& out, char32_t ch) {
-  if (ch < 0x80) {
-    out.push_back(static_cast<char>(ch));
-  } else if (ch < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (ch >> 6)));
-    out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-  } else if (ch < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (ch >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (ch >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((ch >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-  }
+  const Utf8Char u = EncodeUtf8(ch);
+  out.append(u.bytes.data(), u.size);
 }
 
 std::string Cp437ToUtf8(std::string_view bytes) {

@@ -659,7 +659,8 @@ struct Dos::Impl {
   // the entry's name on disk). Only what exists is kept; a removal or a rename forgets the
   // directories.
   mutable std::array<bool, kDrives> drive_found{};
-  mutable std::array<struct stat, kDrives> drive_root{};  // of the drives found
+  // The device and inode of the roots of the drives found.
+  mutable std::array<std::pair<dev_t, ino_t>, kDrives> drive_root{};
   mutable std::map<std::string, std::string, std::less<>> found_dirs;
   // The names in the directories where a name was missing (see ListDirectory).
   mutable Listings listings;
@@ -675,8 +676,9 @@ struct Dos::Impl {
   bool DriveReady(int drive) const {
     if (drive < 0 || drive >= kDrives || config.drives[drive].empty()) return false;
     if (drive_found[drive]) return true;
-    struct stat& st = drive_root[drive];
+    struct stat st {};
     drive_found[drive] = ::stat(config.drives[drive].c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (drive_found[drive]) drive_root[drive] = {st.st_dev, st.st_ino};
     return drive_found[drive];
   }
 
@@ -835,16 +837,14 @@ Dos::Dos(DosConfig config, std::function<LocalDateTime()> now,
   }
   if (start && !start->empty() && (*start)[0] == '/') {
     std::vector<std::string> parts = PathComponents(*start);
-    std::array<bool, kDrives> ready{};
-    for (int d = 0; d < kDrives; ++d) ready[d] = m.DriveReady(d);
+    for (int d = 0; d < kDrives; ++d) m.DriveReady(d);
     for (std::size_t held = parts.size() + 1; held-- > 0 && best < 0;) {
       std::string dir = "/";
       for (std::size_t i = 0; i < held; ++i) dir = JoinPath(dir, parts[i]);
       struct stat st {};
       if (::stat(dir.c_str(), &st) != 0) continue;
       for (int d = 0; d < kDrives; ++d) {
-        const struct stat& root = m.drive_root[d];
-        if (ready[d] && root.st_dev == st.st_dev && root.st_ino == st.st_ino) {
+        if (m.drive_found[d] && m.drive_root[d] == std::pair(st.st_dev, st.st_ino)) {
           best = d;
           best_parts.assign(parts.begin() + static_cast<std::ptrdiff_t>(held), parts.end());
           break;

@@ -16,18 +16,6 @@ std::string_view WithoutTrailingSlashes(std::string_view path) {
   return path;
 }
 
-std::vector<std::string> Components(std::string_view path) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  while (start < path.size()) {
-    std::size_t end = path.find('/', start);
-    if (end == std::string_view::npos) end = path.size();
-    if (end > start) out.emplace_back(path.substr(start, end - start));
-    start = end + 1;
-  }
-  return out;
-}
-
 }  // namespace
 
 std::string JoinPath(std::string_view dir, std::string_view name) {
@@ -63,7 +51,7 @@ std::string_view Extension(std::string_view path) {
 std::string NormalPath(std::string_view path) {
   const bool absolute = !path.empty() && path[0] == '/';
   std::vector<std::string> kept;
-  for (std::string& part : Components(path)) {
+  for (std::string& part : PathComponents(path)) {
     if (part == ".") continue;
     if (part == "..") {
       if (!kept.empty() && kept.back() != "..") {
@@ -129,7 +117,7 @@ std::optional<std::string> CanonicalPath(std::string_view path) {
 bool MakeDirectories(std::string_view path) {
   const std::string full = NormalPath(AbsolutePath(path));
   std::string prefix;
-  for (const std::string& part : Components(full)) {
+  for (const std::string& part : PathComponents(full)) {
     prefix += '/';
     prefix += part;
     if (::mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST) return false;
@@ -139,7 +127,15 @@ bool MakeDirectories(std::string_view path) {
 }
 
 std::vector<std::string> PathComponents(std::string_view path) {
-  return Components(path);
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (start < path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string_view::npos) end = path.size();
+    if (end > start) out.emplace_back(path.substr(start, end - start));
+    start = end + 1;
+  }
+  return out;
 }
 
 }  // namespace vrn::platform

@@ -71,11 +71,13 @@ void VideoBuffer::Fill(std::size_t offset, std::size_t count, std::uint8_t value
 void VideoBuffer::FillCells(std::size_t offset, std::size_t count, std::uint8_t ch,
                             std::uint8_t attr) {
   assert(offset + 2 * count <= kVideoBufferSize);
-  for (std::size_t i = 0; i < count; ++i) {
-    if (!shared_) {
+  if (!shared_) {
+    for (std::size_t i = 0; i < count; ++i) {
       bytes_[offset + 2 * i] = ch;
       bytes_[offset + 2 * i + 1] = attr;
-    } else {
+    }
+  } else {
+    for (std::size_t i = 0; i < count; ++i) {
       Byte(offset + 2 * i).store(ch, std::memory_order_relaxed);
       Byte(offset + 2 * i + 1).store(attr, std::memory_order_relaxed);
     }

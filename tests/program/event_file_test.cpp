@@ -15,6 +15,12 @@
 namespace vrn::eventfile_test {
 namespace {
 
+ino_t Inode(const testkit::TestPc& pc, std::string_view dos_path) {
+  struct stat st {};
+  ::stat(pc.Host(dos_path).c_str(), &st);
+  return st.st_ino;
+}
+
 void Put16(std::string& image, std::size_t at, std::uint16_t v) {
   image[at] = static_cast<char>(v & 0xFF);
   image[at + 1] = static_cast<char>(v >> 8);
@@ -261,11 +267,7 @@ TEST(EventFile, SaveRewritesOnlyWhatDiffers) {
     SCOPED_TRACE(c.name);
     Vrn vrn;
     vrn.pc.WriteFile("VRN.DAT", EventFile({EventOn(19900110, "Dentist").Unpadded()}));
-    const auto inode = [&] {
-      struct stat st {};
-      ::stat(vrn.pc.Host("VRN.DAT").c_str(), &st);
-      return st.st_ino;
-    };
+    const auto inode = [&] { return Inode(vrn.pc, "VRN.DAT"); };
     const auto before = inode();
     ASSERT_EQ(vrn.pc.Run([&] {
       ASSERT_TRUE(LoadEventTable(vrn.state));
@@ -296,11 +298,7 @@ TEST(EventFile, LaterSavesCompareWithWhatTheRunLastReadOrWrote) {
     SCOPED_TRACE(c.name);
     Vrn vrn;
     vrn.pc.WriteFile("VRN.DAT", EventFile({EventOn(19900110, "Dentist").Unpadded()}));
-    const auto inode = [&] {
-      struct stat st {};
-      ::stat(vrn.pc.Host("VRN.DAT").c_str(), &st);
-      return st.st_ino;
-    };
+    const auto inode = [&] { return Inode(vrn.pc, "VRN.DAT"); };
     ino_t before = 0;
     ASSERT_EQ(vrn.pc.Run([&] {
       ASSERT_TRUE(LoadEventTable(vrn.state));
