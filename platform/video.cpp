@@ -6,8 +6,12 @@
 namespace vrn::platform {
 
 VideoBuffer::VideoBuffer() {
-  // A cleared screen: blanks in light grey on black.
-  for (std::size_t i = 0; i < kVideoBufferSize; ++i) bytes_[i] = i % 2 == 0 ? 0x20 : 0x07;
+  // A cleared screen: blanks in light grey on black (the size is even: whole cells).
+  static_assert(kVideoBufferSize % 2 == 0);
+  for (std::size_t i = 0; i < kVideoBufferSize; i += 2) {
+    bytes_[i] = 0x20;
+    bytes_[i + 1] = 0x07;
+  }
 }
 
 void VideoBuffer::PutCell(int col, int row, std::uint8_t ch, std::uint8_t attr) {
