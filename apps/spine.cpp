@@ -174,7 +174,7 @@ void RunSection(ProgramState& state, char letter) {
   switch (letter) {
     case 'R':
     case 'r':
-      CloseAllWindows(state.ui, state.View != SectionView::kCalendar);
+      CloseAllWindows(state.ui, ListDisplayActive(state));
       state.ui.con().ClrScr();
       state.ui.con().GotoXY(1, 2);
       RunReminderSection(state);

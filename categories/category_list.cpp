@@ -89,4 +89,10 @@ std::string NoSuchCategoryText(std::string_view code) {
   return "Category " + std::string(code) + " does not exist!";
 }
 
+std::string StoredCategoryText(std::string_view text) {
+  std::string stored = " = " + std::string(text);
+  stored.resize(3 + kMaxCategoryDescription, ' ');
+  return stored;
+}
+
 }  // namespace vrn

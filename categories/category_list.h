@@ -39,6 +39,12 @@ bool CategoryExists(std::string_view code, const CategoryTable& categories);
 // "Category <code> does not exist!"
 std::string NoSuchCategoryText(std::string_view code);
 
+// A category's description holds at most this many characters.
+inline constexpr int kMaxCategoryDescription = 24;
+// The description as a category record stores it: " = " and the text padded with blanks to
+// kMaxCategoryDescription.
+std::string StoredCategoryText(std::string_view text);
+
 // The index (1..count) of the first category with this code; for a code that is not in the table
 // the last index, so callers test CategoryExists first.
 int FindCategory(std::string_view code, const CategoryTable& categories);

@@ -30,7 +30,6 @@ constexpr int kCodeHelpTopic = 9;
 constexpr int kDescriptionHelpTopic = 5;
 constexpr int kDeleteEventsHelpTopic = 16;
 constexpr int kOkHelpTopic = 4;
-constexpr int kMaxDescription = 24;
 // The banner's inside starts in column 17: its text window column X is screen column X + 16.
 constexpr int kBannerLeft = 16;
 constexpr int kBannerAnswerRow = 2;
@@ -49,13 +48,6 @@ bool NoCategory(std::string_view code) {
 
 int Count(const ProgramState& state) {
   return std::clamp<int>(state.Categories.Count, 0, CategoryTable::kMaxCategories);
-}
-
-// The stored description: " = " and the text padded with blanks.
-std::string StoredDescription(std::string_view text) {
-  std::string stored = " = " + std::string(text);
-  stored.resize(3 + kMaxDescription, ' ');
-  return stored;
 }
 
 void OpenUpdateWindow(ProgramState& state, int x1, int y1, int x2, int y2) {
@@ -133,7 +125,8 @@ void AddCategory(ProgramState& state) {
   const int text_row = con.WhereY();
   std::string text;
   do {
-    text = InputField(ui, text_column, text_row, kMaxDescription, kDescriptionHelpTopic, kTyped);
+    text = InputField(ui, text_column, text_row, kMaxCategoryDescription, kDescriptionHelpTopic,
+                      kTyped);
     BlankTextToEmpty(text);
   } while (text.empty() || IsFunctionKeyResult(text));
   if (text == kEscAnswer) return;
@@ -144,7 +137,7 @@ void AddCategory(ProgramState& state) {
   CategoryTable& categories = state.Categories;
   ++categories.Count;
   categories.Slot(categories.Count).CategoryCode.Assign(code);
-  categories.Slot(categories.Count).CategoryText.Assign(StoredDescription(text));
+  categories.Slot(categories.Count).CategoryText.Assign(StoredCategoryText(text));
   SaveOrUndo(state, before);
 }
 
@@ -269,12 +262,13 @@ void EditCategory(ProgramState& state, std::string_view displayed, CategoryUpdat
   const int text_row = con.WhereY();
   std::string text;
   do {
-    text = InputField(ui, text_column, text_row, kMaxDescription, kDescriptionHelpTopic, kTyped);
+    text = InputField(ui, text_column, text_row, kMaxCategoryDescription, kDescriptionHelpTopic,
+                      kTyped);
   } while (IsFunctionKeyResult(text));
   BlankTextToEmpty(text);
   // Esc here also drops a new code accepted above.
   if (text == kEscAnswer) return;
-  const std::string new_text = text.empty() ? old_text : StoredDescription(text);
+  const std::string new_text = text.empty() ? old_text : StoredCategoryText(text);
 
   const bool code_changes = new_code != code;
   if (!code_changes && new_text == old_text) return;

@@ -1,9 +1,9 @@
 #include "colours/colour_menu.h"
 
-#include <cctype>
 #include <string>
 
 #include "core/store.h"
+#include "core/text.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "platform/video.h"
@@ -201,9 +201,7 @@ void ColourMenu(ProgramState& state) {
   do {
     answer = InputField(ui, con.WhereX(), con.WhereY(), 1, kChoiceHelpTopic, Chars("BCHNSWbchnsw"));
   } while (IsFunctionKeyResult(answer));
-  const char choice = answer.empty()
-                          ? kEscChar
-                          : static_cast<char>(std::toupper(static_cast<unsigned char>(answer[0])));
+  const char choice = answer.empty() ? kEscChar : UpperChar(answer[0]);
   if (choice != kEscChar) colours.PaintedBackground = kRepaintBackground;
   CloseWindowsDownTo(ui, 1);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "core/numbers.h"
 #include "platform/doserror.h"
@@ -107,9 +108,7 @@ OpenedFile OpenStoreFile(platform::Dos& dos, std::string_view name, OpenMode mod
   }
   platform::Dos::OpenResult opened = dos.Open(name, file_mode);
   if (opened.error == 0 && opened.file) return {std::move(opened.file), StoreResult{}};
-  const bool missing = opened.error == platform::doserr::kFileNotFound ||
-                       opened.error == platform::doserr::kPathNotFound;
-  if (!creating && missing) {
+  if (!creating && platform::doserr::IsMissing(opened.error)) {
     return {nullptr, StoreResult::Failed(StoreStatus::kMissing, opened.error)};
   }
   return {nullptr, StoreResult::Failed(
@@ -185,6 +184,11 @@ FileImage ReadFileImage(platform::Dos& dos, std::string_view name, std::size_t s
   return image;
 }
 
+std::vector<std::uint8_t> KnownOnDisk(FileImage& file) {
+  if (!file.WholeFile) return {};
+  return std::move(file.Bytes);
+}
+
 StoreResult ReadEventFile(platform::Dos& dos, EventTable& table) {
   return EventTableFromImage(ReadFileImage(dos, kEventFileName, EventTable::kSize), table);
 }
@@ -201,10 +205,6 @@ StoreResult EventTableFromImage(const FileImage& file, EventTable& table) {
   }
   table.DecodeFrom(image);
   return StoreResult{};
-}
-
-StoreResult RestoreEventFile(platform::Dos& dos, EventTable& table) {
-  return RestoreEventTableFromImage(ReadFileImage(dos, kEventFileName, EventTable::kSize), table);
 }
 
 StoreResult RestoreEventTableFromImage(const FileImage& file, EventTable& table) {

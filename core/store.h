@@ -94,12 +94,14 @@ struct FileImage {
   bool WholeFile = false;  // the file holds exactly Bytes, nothing behind them
 };
 FileImage ReadFileImage(platform::Dos& dos, std::string_view name, std::size_t size);
+// What the file is known to hold after the read, for WriteEventFile: its bytes when the read
+// gave the whole file, else nothing (not known). Takes the bytes out of the image.
+std::vector<std::uint8_t> KnownOnDisk(FileImage& file);
 
 // VRN.DAT. The read checks the size, the Count (0..725) and every record in use; the table is
 // only changed when the file is compatible. The restore only checks the Count.
 StoreResult ReadEventFile(platform::Dos& dos, EventTable& table);
 StoreResult EventTableFromImage(const FileImage& file, EventTable& table);
-StoreResult RestoreEventFile(platform::Dos& dos, EventTable& table);
 StoreResult RestoreEventTableFromImage(const FileImage& file, EventTable& table);
 // Writes the image, unless the file already holds exactly it (a rewrite would change nothing on
 // disk but cost a flush at every end of a run that changed nothing). A read-only file is always

@@ -10,6 +10,7 @@
 #include "core/event_table.h"
 #include "core/numbers.h"
 #include "core/side_records.h"
+#include "core/text.h"
 #include "events/calendar_display.h"
 #include "events/options_menu.h"
 #include "events/repetition_menu.h"
@@ -31,7 +32,6 @@ namespace {
 constexpr int kDescriptionHelpTopic = 6;
 constexpr int kCategoryQuestionHelpTopic = 14;
 constexpr int kCategoryDescriptionHelpTopic = 5;
-constexpr int kCategoryDescriptionLength = 24;
 
 std::string SelectedDateText(const ProgramState& state) {
   return NumericDateText(state.Date.Year, state.Date.Month, state.Date.Day);
@@ -194,7 +194,6 @@ bool AddEventDialogue(ProgramState& state, EventSectionState& section) {
 void AddOnSelectedDay(ProgramState& state, EventSectionState& section) {
   MarkSelectedCell(state, section);
   if (AddEventDialogue(state, section)) {
-    section.Items.ItemCount = 0;
     ExpandMonth(state, section.DayCells, section.Items);
   }
   UnmarkSelectedCell(state, section);
@@ -264,7 +263,7 @@ CategoryVerdict CategoryCheck(ProgramState& state, std::string& code) {
   do {
     answer = InputField(ui, column, row, 1, kCategoryQuestionHelpTopic, allowed);
   } while (answer.size() != 1);
-  const char letter = answer[0] == kEscChar ? 'Q' : static_cast<char>(answer[0] & ~0x20);
+  const char letter = answer[0] == kEscChar ? 'Q' : UpperChar(answer[0]);
   if (letter == 'A') {
     con.GotoXY(column, row);
     con.Write("Add");
@@ -290,17 +289,16 @@ bool AddCategory(ProgramState& state, const std::string& code) {
   const int row = con.WhereY();
   std::string text;
   do {
-    text = InputField(ui, 2, row, kCategoryDescriptionLength, kCategoryDescriptionHelpTopic,
+    text = InputField(ui, 2, row, kMaxCategoryDescription, kCategoryDescriptionHelpTopic,
                       CharRange(' ', '~'));
     BlankTextToEmpty(text);
   } while (text.empty() || IsFunctionKeyResult(text));
   if (text == kEscAnswer) return false;
   CategoryTable& categories = state.Categories;
   if (categories.Count < 0 || categories.Count >= CategoryTable::kMaxCategories) return false;
-  text.resize(kCategoryDescriptionLength, ' ');
   CategoryRecord& record = categories.Slot(categories.Count + 1);
   record.CategoryCode.Assign(code);
-  record.CategoryText.Assign(" = " + text);
+  record.CategoryText.Assign(StoredCategoryText(text));
   ++categories.Count;
   // The category stays, also when the event it was made for is not added.
   SaveCategories(state);

@@ -10,6 +10,7 @@
 #include "core/event_table.h"
 #include "core/numbers.h"
 #include "core/side_records.h"
+#include "core/text.h"
 #include "events/calendar_display.h"
 #include "events/event_add.h"
 #include "events/options_menu.h"
@@ -48,19 +49,9 @@ std::uint8_t WithoutMark(std::uint8_t stored) {
   return static_cast<std::uint8_t>(ShownNotifyDays(stored));
 }
 
-std::optional<std::int32_t> NumberOf(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  return ReadInteger(text);
-}
-
 void DeleteSlot(EventTable& table, int slot) {
   int index = slot;
   DeleteEvent(table, index);
-}
-
-void RebuildMonthItems(ProgramState& state, EventSectionState& section) {
-  section.Items.ItemCount = 0;
-  ExpandMonth(state, section.DayCells, section.Items);
 }
 
 // The edit and copy windows: columns 5 to 77, above the calendar's cursor cell when it lies below
@@ -147,7 +138,7 @@ int PickDayEvent(ProgramState& state, EventSectionState& section, std::string_vi
                      section.PickList);
       continue;
     }
-    const std::optional<std::int32_t> number = NumberOf(answer);
+    const std::optional<std::int32_t> number = ReadInteger(answer);
     if (!number) continue;
     if (*number == 0) return 0;
     // Only the events shown can be chosen.
@@ -172,7 +163,7 @@ int AskEventNumber(ProgramState& state, std::string_view operation, int top, int
     const std::string answer =
         InputField(ui, column, row, 3, kEventNumberHelpTopic, Chars("0123456789"));
     if (answer == kEscAnswer) break;
-    const std::optional<std::int32_t> number = NumberOf(answer);
+    const std::optional<std::int32_t> number = ReadInteger(answer);
     if (!number) continue;
     if (*number == 0) break;
     if (*number >= top && *number <= top + kListLinesBelowTop && *number <= count) {
@@ -202,7 +193,7 @@ bool ShowEventAndConfirm(ProgramState& state, int slot, std::string_view operati
   con.Write(event.CategoryCode.View());
   con.WriteLn();
   std::string name(operation);
-  if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+  if (!name.empty()) name[0] = UpperChar(name[0]);
   con.Write(' ');
   con.Write(name);
   con.Write(" the event ");
@@ -218,7 +209,7 @@ void DeleteFromDay(ProgramState& state, EventSectionState& section) {
   const int slot = PickDayEvent(state, section, " Delete");
   if (slot > 0 && Confirmation(state.ui)) {
     DeleteSlot(*state.Events, slot);
-    RebuildMonthItems(state, section);
+    ExpandMonth(state, section.DayCells, section.Items);
   }
   UnmarkSelectedCell(state, section);
 }
@@ -473,7 +464,7 @@ void CopyOrMoveToDate(ProgramState& state, EventSectionState& section, std::stri
     CountOnDate(state, "ADD", date);
   }
   SortEvents(table, 1, table.Count);
-  RebuildMonthItems(state, section);
+  ExpandMonth(state, section.DayCells, section.Items);
 }
 
 }  // namespace vrn

@@ -71,7 +71,10 @@ int RunHolidayAdder(platform::Machine& pc, const HolidayTable& holidays) {
   }
 
   auto table = std::make_unique<EventTable>();
-  const StoreResult read = ReadEventFile(dos, *table);
+  // What VRN.DAT holds, for the save to compare the table with instead of reading it again (the
+  // directory is held).
+  FileImage file = ReadFileImage(dos, kEventFileName, EventTable::kSize);
+  const StoreResult read = EventTableFromImage(file, *table);
   if (read.Status == StoreStatus::kMissing || read.Status == StoreStatus::kOpenFailed) {
     con.WriteLn(kMissing);
     return 0;
@@ -121,7 +124,8 @@ int RunHolidayAdder(platform::Machine& pc, const HolidayTable& holidays) {
   }
 
   // The new file only takes the old one's place once it is completely on disk.
-  const StoreResult written = WriteEventFile(dos, *table);
+  std::vector<std::uint8_t> on_disk = KnownOnDisk(file);
+  const StoreResult written = WriteEventFile(dos, *table, on_disk);
   if (!written.Ok()) platform::RunError(written.DosError);
   if (written.Unconfirmed) con.WriteLn(kUnconfirmed);
   return 0;

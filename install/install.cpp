@@ -40,11 +40,7 @@ Presence Probe(platform::Dos& dos, const std::string& path) {
     opened.file->Close();
     return Presence::kPresent;
   }
-  if (opened.error == platform::doserr::kFileNotFound ||
-      opened.error == platform::doserr::kPathNotFound) {
-    return Presence::kAbsent;
-  }
-  return Presence::kUnreadable;
+  return platform::doserr::IsMissing(opened.error) ? Presence::kAbsent : Presence::kUnreadable;
 }
 
 // Window coordinates inside the set-up window.
@@ -173,8 +169,7 @@ void EditAutoexec(platform::Dos& dos, const std::string& dest) {
     platform::Dos::OpenResult in = dos.Open(kAutoexecPath, platform::FileMode::kRead);
     // Only a file that is not there starts with no lines: one that cannot be read holds the
     // user's lines all the same, and is never replaced by the four of the set-up.
-    if (!in.file && in.error != platform::doserr::kFileNotFound &&
-        in.error != platform::doserr::kPathNotFound) {
+    if (!in.file && !platform::doserr::IsMissing(in.error)) {
       fail(in.error != 0 ? in.error : platform::doserr::kGeneralFailure);
     }
     if (in.file) {

@@ -27,6 +27,11 @@ inline constexpr int kWriteFault = 160;
 inline constexpr int kReadFault = 161;
 inline constexpr int kGeneralFailure = 162;
 
+// The file is not there: it, or a directory on its path, does not exist.
+inline constexpr bool IsMissing(int error) {
+  return error == kFileNotFound || error == kPathNotFound;
+}
+
 // The DOS code for a host errno, for an operation that wrote (writing) or only read:
 //   ENOENT 2 (the resolver reports 3 itself when a directory on the way is missing);
 //   ENOTDIR, ENAMETOOLONG, ELOOP 3; EMFILE, ENFILE 4;

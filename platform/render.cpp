@@ -12,9 +12,9 @@ namespace vrn::platform {
 
 namespace {
 
-constexpr int kCols = 80;
-constexpr int kRowsOnScreen = 25;
-constexpr std::size_t kRowBytes = 160;
+constexpr int kCols = kColumns;
+constexpr int kRowsOnScreen = kRows;
+constexpr std::size_t kRowBytes = static_cast<std::size_t>(kColumns) * 2;
 
 // BIOS colour numbers have blue and red (bits 0 and 2) the other way round from ANSI.
 int AnsiColour(int bios) {
@@ -50,9 +50,10 @@ bool CellShowsSomething(std::uint8_t ch, std::uint8_t attr, Adapter adapter) {
   return !IsBlankChar(ch) && !StyleOf(attr, adapter).invisible;
 }
 
-// Shades, blocks and box-drawing lines (B0h..DFh).
-bool IsLineChar(std::uint8_t ch) {
-  return ch >= 0xB0 && ch <= 0xDF;
+// A cell that shows text: something visible that is not a shade, a block or a box-drawing
+// line (B0h..DFh).
+bool ShowsText(std::uint8_t ch, std::uint8_t attr, Adapter adapter) {
+  return (ch < 0xB0 || ch > 0xDF) && CellShowsSomething(ch, attr, adapter);
 }
 
 // A tab stop goes where text starts (after a blank or a line) on this many rows or more: the
@@ -65,9 +66,8 @@ std::bitset<kCols + 1> WantedTabStops(std::span<const std::uint8_t> cells, Adapt
   for (int row = first_row; row <= last_row; ++row) {
     bool text_before = true;  // column 1 is reached without a tab
     for (int col = 1; col <= kCols; ++col) {
-      const std::size_t at = static_cast<std::size_t>((row - 1) * kRowBytes + (col - 1) * 2);
-      const bool text =
-          !IsLineChar(cells[at]) && CellShowsSomething(cells[at], cells[at + 1], adapter);
+      const std::size_t at = CellOffset(col, row);
+      const bool text = ShowsText(cells[at], cells[at + 1], adapter);
       if (text && !text_before) ++starts[static_cast<std::size_t>(col)];
       text_before = text;
     }
@@ -90,7 +90,7 @@ CellStyle DrawStyle(std::uint8_t attr, Adapter adapter) {
 // alike, so that a change between them costs nothing: a NUL as a blank, and on a monochrome
 // screen a cell that shows nothing as a plain blank.
 std::uint16_t CellValue(std::span<const std::uint8_t> cells, int row, int col, Adapter adapter) {
-  const std::size_t at = static_cast<std::size_t>((row - 1) * kRowBytes + (col - 1) * 2);
+  const std::size_t at = CellOffset(col, row);
   std::uint8_t ch = cells[at];
   std::uint8_t attr = cells[at + 1];
   if (ch == 0x00) ch = 0x20;
@@ -166,7 +166,7 @@ int FirstShownRow(std::span<const std::uint8_t> cells, const CursorState& cursor
   const std::size_t last = static_cast<std::size_t>(kRowsOnScreen - 1) * kRowBytes;
   for (std::size_t at = last; at < last + kRowBytes; at += 2) {
     const std::uint8_t ch = cells[at];
-    if (!IsLineChar(ch) && CellShowsSomething(ch, cells[at + 1], Adapter::kColour)) return 2;
+    if (ShowsText(ch, cells[at + 1], Adapter::kColour)) return 2;
   }
   return 1;
 }
@@ -464,9 +464,7 @@ std::string Renderer::Frame(std::span<const std::uint8_t> cells, const CursorSta
         }
         const int count = last - col;
         if (count > 0) {
-          std::string rep = "\x1b[";
-          AppendNumber(rep, count);
-          rep += 'b';
+          const std::string rep = Csi(count, 'b');
           if (rep.size() < static_cast<std::size_t>(count) * glyph.size()) {
             out += rep;
             for (int k = 1; k <= count; ++k) shown_[index + k] = value;

@@ -36,6 +36,8 @@
 #include <span>
 #include <string>
 
+#include "platform/video.h"
+
 namespace vrn::platform {
 
 enum class Adapter { kColour, kMonochrome };
@@ -118,8 +120,7 @@ class Renderer {
   void SetCursorVisible(std::string& out, bool visible);
   std::string Notice(int cols, int rows);
 
-  static constexpr int kScreenCols = 80;
-  static constexpr int kCells = kScreenCols * 25;
+  static constexpr int kCells = kColumns * kRows;
   bool repeat_ = false;
   // What the terminal shows: character and attribute of each cell.
   std::array<std::uint16_t, kCells> shown_{};
@@ -135,7 +136,7 @@ class Renderer {
   bool notice_shown_ = false;
   // The terminal's tab stops, once the renderer has cleared them and set its own.
   bool tab_stops_known_ = false;
-  std::bitset<kScreenCols + 1> tab_stops_;  // by column
+  std::bitset<kColumns + 1> tab_stops_;  // by column
   // The frame being made: what the cursor may pass over by writing its cells again.
   std::span<const std::uint8_t> frame_cells_;
   Adapter frame_adapter_ = Adapter::kColour;

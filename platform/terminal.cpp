@@ -45,6 +45,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The whole milliseconds from now until t, rounded up (t lies ahead).
+int MsUntil(Clock::time_point t, Clock::time_point now) {
+  return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(t - now).count());
+}
+
 // Alternate screen (saving the cursor), no automatic wrap at the right margin.
 constexpr std::string_view kEnterScreen = "\x1b[?1049h\x1b[?7l";
 // Default colours, visible cursor, wrap again, back to the normal screen and its cursor.
@@ -538,8 +543,7 @@ LocalDateTime HostBackend::Now() {
 
 void HostBackend::Announce(std::string_view text, bool error) {
   if (kind_ != Kind::kLines) return;
-  std::string line;
-  for (char c : text) AppendUtf8(line, Cp437ToUnicode(static_cast<std::uint8_t>(c)));
+  std::string line = Cp437ToUtf8(text);
   line += '\n';
   std::lock_guard lock(out_mu_);
   Write(line);
@@ -608,7 +612,7 @@ void HostBackend::WaitUnthreaded(std::optional<int> timeout_ms) {
     int wait = -1;
     if (timeout_ms) {
       if (now >= until) break;
-      wait = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(until - now).count());
+      wait = MsUntil(until, now);
     }
     if (const std::optional<int> key_wait = KeyDeadlineMs(now)) {
       if (wait < 0 || *key_wait < wait) wait = *key_wait;
@@ -630,7 +634,7 @@ void HostBackend::SleepUnthreaded(int ms) {
     if (keyboard.PendingHalt()) break;
     const Clock::time_point now = Clock::now();
     if (now >= until) break;
-    int wait = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(until - now).count());
+    int wait = MsUntil(until, now);
     if (const std::optional<int> key_wait = KeyDeadlineMs(now)) wait = std::min(wait, *key_wait);
     if (!Pump(wait)) break;
   }
@@ -758,7 +762,7 @@ std::optional<int> HostBackend::KeyDeadlineMs(Clock::time_point now) const {
   const auto deadline = keys_.Deadline();
   if (!deadline) return std::nullopt;
   if (*deadline <= now) return 0;
-  return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*deadline - now).count());
+  return MsUntil(*deadline, now);
 }
 
 bool HostBackend::Pump(int timeout_ms) {

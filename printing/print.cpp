@@ -63,10 +63,6 @@ std::string HeaderLines(char rule) {
          std::string(kLineEnd);
 }
 
-void Print(Ui& ui, const std::string& text) {
-  SendToPrinter(ui, text);
-}
-
 // The answer of one range prompt.
 struct RangeAnswer {
   enum Kind { kDate, kAll, kEscape } Kind = kEscape;
@@ -138,7 +134,7 @@ void PrintText(ProgramState& state, std::string_view displayed_category) {
     if (lines.empty()) {
       MessageWindow(ui, kNoEventsInRange, true);
     } else if (PrinterReady(ui, false)) {
-      Print(ui, HeaderLines('-') + lines + std::string(kPageEnd));
+      SendToPrinter(ui, HeaderLines('-') + lines + std::string(kPageEnd));
     }
   }
   HideCursor(ui);
@@ -215,7 +211,7 @@ void PrintCalendar(ProgramState& state, const ShownMonth& month) {
     text += kLineEnd;
   }
   text += kPageEnd;
-  Print(ui, text);
+  SendToPrinter(ui, text);
   HideCursor(ui);
 }
 

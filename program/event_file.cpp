@@ -18,11 +18,7 @@ namespace {
 // What VRN.DAT holds after a read of it: the save then compares the table with it, not with a
 // second read of the file.
 void Remember(ProgramState& state, FileImage& file) {
-  if (file.WholeFile) {
-    state.EventFileOnDisk = std::move(file.Bytes);
-  } else {
-    state.EventFileOnDisk.clear();
-  }
+  state.EventFileOnDisk = KnownOnDisk(file);
 }
 
 }  // namespace

@@ -142,10 +142,6 @@ bool AskCreateMissing(ProgramState& state, std::string_view name) {
   return answer == "Y" || answer == "y";
 }
 
-void LoadColours(ProgramState& state) {
-  LoadColours(state, ReadFileImage(state.pc.dos(), kColourFileName, ColourSet::kSize));
-}
-
 void LoadColours(ProgramState& state, const FileImage& file) {
   ColourSet loaded;
   const StoreResult read = ColoursFromImage(file, loaded);
@@ -173,10 +169,6 @@ void LoadColours(ProgramState& state, const FileImage& file) {
 
 bool SaveColours(ProgramState& state) {
   return WriteReported(state, kColourFileName, state.Colours.Encode());
-}
-
-void LoadCategories(ProgramState& state) {
-  LoadCategories(state, ReadFileImage(state.pc.dos(), kCategoryFileName, CategoryTable::kSize));
 }
 
 void LoadCategories(ProgramState& state, const FileImage& file) {

@@ -35,8 +35,8 @@ bool AskCreateMissing(ProgramState& state, std::string_view name);
 // or a colour out of range resets them to the colour defaults with the message "VRN_COL.DAT is
 // incompatible.  Reseting colors to original values!"; the file stays as it is. The painted
 // background and the adapter flag are never taken from the file.
-void LoadColours(ProgramState& state);
-void LoadColours(ProgramState& state, const FileImage& file);  // the image as already read
+// The image is the file as already read.
+void LoadColours(ProgramState& state, const FileImage& file);
 
 // Writes the colours as VRN_COL.DAT (through a safe replace). False when the file could not be
 // opened (the DOS error window has been shown; the old file stays).
@@ -45,8 +45,8 @@ bool SaveColours(ProgramState& state);
 // Reads the category table from VRN_CAT.DAT. A file that cannot be read in full or has a count
 // outside 0..15 shows "VRN_CAT.DAT is incompatible.  Program halting!" and ends the program
 // (exit code 0). A count of 0 is an empty table: the category update menu can make one.
-void LoadCategories(ProgramState& state);
-void LoadCategories(ProgramState& state, const FileImage& file);  // the image as already read
+// The image is the file as already read.
+void LoadCategories(ProgramState& state, const FileImage& file);
 
 // Writes the category table as VRN_CAT.DAT (through a safe replace). False when the file could
 // not be opened (the DOS error window has been shown; the old file stays).

@@ -68,13 +68,13 @@ void Menu(Ui& ui) {
   OpenWindow(ui, 11, 3, 69, 8, kRed, true, true, " Command Menu ");
   con.TextColor(kWhite);
   Row(con, 2, " Run which section?  The ");
-  WriteKeyHint(ui, "Event, ", key_colour, kWhite, 1);
-  WriteKeyHint(ui, "Reminder, or Quick ", key_colour, kWhite, 1);
-  WriteKeyHint(ui, "Add.", key_colour, kWhite, 1);
+  WriteHint(ui, "Event, ", 1);
+  WriteHint(ui, "Reminder, or Quick ", 1);
+  WriteHint(ui, "Add.", 1);
   Row(con, 3, " Enter choice ");
   WriteAlternating(ui, "(E/R/A \x1A \x1B ", 12, key_colour, kWhite);
-  WriteKeyHint(ui, "F1-Help ", key_colour, kWhite, 2);
-  WriteKeyHint(ui, "ESC-Exits) ", key_colour, kWhite, 3);
+  WriteHint(ui, "F1-Help ", 2);
+  WriteHint(ui, "ESC-Exits) ", 3);
 }
 
 }  // namespace

@@ -32,24 +32,6 @@ bool HasControlCharacter(std::string_view text) {
   });
 }
 
-// The value of a text that ReadsAsInteger accepts; very long numbers saturate, which keeps them
-// out of every range the fields allow.
-std::int64_t IntegerValue(std::string_view text) {
-  bool negative = false;
-  if (text.front() == '+' || text.front() == '-') {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
-  std::int64_t value = 0;
-  for (char c : text) value = std::min<std::int64_t>(value * 10 + (c - '0'), 1'000'000'000);
-  return negative ? -value : value;
-}
-
-// The text as far as the field holds it.
-std::string Clipped(std::string_view text, std::size_t length) {
-  return std::string(text.substr(0, length));
-}
-
 // Slots 1.. of the fields after the arguments joined with "*" and split again at the first two.
 std::array<std::string, 3> FirstThreeFields(const std::vector<std::string>& args) {
   auto arg = [&args](std::size_t i) { return i < args.size() ? args[i] : std::string(); };
@@ -105,7 +87,7 @@ bool AddQuickEvent(ProgramState& state, QuickAddFields& fields) {
   EventRecord& event = table.Slot(table.Count);
   event = EventRecord{};
   event.CategoryCode.Assign(fields.CategoryText);
-  event.NotifyDays = static_cast<std::uint8_t>(IntegerValue(fields.NotifyText));
+  event.NotifyDays = static_cast<std::uint8_t>(ReadInteger(fields.NotifyText).value_or(0));
   event.Repetition = static_cast<RepetitionCode>(fields.Repetition);
   event.Date = JoinDate(fields.Year, fields.Month, fields.Day);
   std::string description = fields.Description;
@@ -113,7 +95,6 @@ bool AddQuickEvent(ProgramState& state, QuickAddFields& fields) {
   event.Description.Assign(description);
   TimeFromDescription(event);
   NoAnnualFeb29(state.ui, event);
-  fields.Add = true;
   fields.Add = CheckConflicts(state.ui, table, state.Date, state.YearTypes, true, table.Count);
   if (!fields.Add) --table.Count;
   return fields.Add;
@@ -155,8 +136,7 @@ QuickAddFields ReadQuickAddArguments(const std::vector<std::string>& args, const
     } else if (length >= 5 && length <= 10) {
       if (!date_taken) {
         const std::string upper = UpperText(field);
-        fields.DateText =
-            Clipped(DayNameDate(upper, today).value_or(upper), QuickAddFields::kDateLength);
+        fields.DateText = DayNameDate(upper, today).value_or(upper);
       }
       date_taken = true;
     } else if ((length == 1 || length == 2) && integer) {
@@ -189,8 +169,8 @@ bool ValidNotification(std::string& text) {
     text.clear();
     return false;
   }
-  const std::int64_t days = IntegerValue(text);
-  return days >= 0 && days <= kMaxNotifyDays;
+  const std::optional<std::int32_t> days = ReadInteger(text);
+  return days && *days >= 0 && *days <= kMaxNotifyDays;
 }
 
 bool ValidDate(QuickAddFields& fields) {
@@ -207,8 +187,7 @@ bool ValidDate(QuickAddFields& fields) {
   fields.Month = static_cast<std::uint16_t>(date.Month);
   fields.Day = static_cast<std::uint16_t>(date.Day);
   fields.Year = static_cast<std::uint16_t>(year);
-  fields.DateText =
-      Clipped(NumericDateText(year, date.Month, date.Day), QuickAddFields::kDateLength);
+  fields.DateText = NumericDateText(year, date.Month, date.Day);
   return true;
 }
 
