@@ -16,6 +16,7 @@
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -646,9 +647,11 @@ struct Dos::Impl {
   std::array<std::vector<std::string>, kDrives> cwd;
   std::int64_t day_offset = 0;
   DosFaultHook fault_hook;
-  bool opening_under_faults = false;  // Open is opening the file a FaultyFile will wrap
   // Shared with the replaces that are open, which may outlive the Dos.
   std::shared_ptr<DeferredFlushes> deferred_flushes = std::make_shared<DeferredFlushes>();
+
+  // Open without the fault hook.
+  Dos::OpenResult OpenHost(std::string_view path, FileMode mode);
 
   int Fault(DosCall call, std::string_view path) const {
     return fault_hook ? fault_hook(call, path) : doserr::kOk;
@@ -658,9 +661,8 @@ struct Dos::Impl {
   // directories on the way to a file (the host path of a directory and a name as asked for give
   // the entry's name on disk). Only what exists is kept; a removal or a rename forgets the
   // directories.
-  mutable std::array<bool, kDrives> drive_found{};
-  // The device and inode of the roots of the drives found.
-  mutable std::array<std::pair<dev_t, ino_t>, kDrives> drive_root{};
+  // The device and inode of the root of each drive found.
+  mutable std::array<std::optional<std::pair<dev_t, ino_t>>, kDrives> drive_root{};
   mutable std::map<std::string, std::string, std::less<>> found_dirs;
   // The names in the directories where a name was missing (see ListDirectory).
   mutable Listings listings;
@@ -675,11 +677,12 @@ struct Dos::Impl {
 
   bool DriveReady(int drive) const {
     if (drive < 0 || drive >= kDrives || config.drives[drive].empty()) return false;
-    if (drive_found[drive]) return true;
+    if (drive_root[drive]) return true;
     struct stat st {};
-    drive_found[drive] = ::stat(config.drives[drive].c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-    if (drive_found[drive]) drive_root[drive] = {st.st_dev, st.st_ino};
-    return drive_found[drive];
+    if (::stat(config.drives[drive].c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      drive_root[drive] = std::pair(st.st_dev, st.st_ino);
+    }
+    return drive_root[drive].has_value();
   }
 
   Resolved Resolve(std::string_view path) const {
@@ -773,9 +776,10 @@ struct Dos::Impl {
     return out;
   }
 
-  Dos::OpenResult OpenReplace(const Resolved& r, std::string_view dos_path, bool flush_later) {
-    struct stat st {};
-    const bool existed = r.exists && r.Stat(&st);
+  // st: the file's status as Open found it, when it exists.
+  Dos::OpenResult OpenReplace(const Resolved& r, const struct stat& st, std::string_view dos_path,
+                              bool flush_later) {
+    const bool existed = r.exists;
     // A symbolic link stays a link: the file it leads to is the one replaced. (An entry whose
     // look-up told what it is is no link.)
     std::string target = r.host;
@@ -844,7 +848,7 @@ Dos::Dos(DosConfig config, std::function<LocalDateTime()> now,
       struct stat st {};
       if (::stat(dir.c_str(), &st) != 0) continue;
       for (int d = 0; d < kDrives; ++d) {
-        if (m.drive_found[d] && m.drive_root[d] == std::pair(st.st_dev, st.st_ino)) {
+        if (m.drive_root[d] == std::pair(st.st_dev, st.st_ino)) {
           best = d;
           best_parts.assign(parts.begin() + static_cast<std::ptrdiff_t>(held), parts.end());
           break;
@@ -964,24 +968,24 @@ std::int64_t Dos::DiskFree(int drive) const {
 }
 
 Dos::OpenResult Dos::Open(std::string_view path, FileMode mode) {
-  if (impl_->fault_hook && !impl_->opening_under_faults) {
-    if (const int err = impl_->Fault(DosCall::kOpen, path)) return {nullptr, err};
-    impl_->opening_under_faults = true;
-    OpenResult opened = Open(path, mode);
-    impl_->opening_under_faults = false;
-    if (opened.file) {
-      opened.file = std::make_unique<FaultyFile>(std::move(opened.file), &impl_->fault_hook,
-                                                 std::string(path));
-    }
-    return opened;
+  if (!impl_->fault_hook) return impl_->OpenHost(path, mode);
+  if (const int err = impl_->Fault(DosCall::kOpen, path)) return {nullptr, err};
+  OpenResult opened = impl_->OpenHost(path, mode);
+  if (opened.file) {
+    opened.file =
+        std::make_unique<FaultyFile>(std::move(opened.file), &impl_->fault_hook, std::string(path));
   }
-  const Resolved r = impl_->Resolve(path);
+  return opened;
+}
+
+Dos::OpenResult Dos::Impl::OpenHost(std::string_view path, FileMode mode) {
+  const Resolved r = Resolve(path);
   if (r.error != doserr::kOk) return {nullptr, r.error};
   if (r.device == Device::kNull) return {std::make_unique<NullFile>(), doserr::kOk};
   if (r.device == Device::kPrinter) {
-    const int err = impl_->printer->Open();
+    const int err = printer->Open();
     if (err != doserr::kOk) return {nullptr, err};
-    return {std::make_unique<PrinterFile>(*impl_->printer), doserr::kOk};
+    return {std::make_unique<PrinterFile>(*printer), doserr::kOk};
   }
   const bool writing = mode != FileMode::kRead;
   if (r.parts.empty()) return {nullptr, doserr::kAccessDenied};  // the root directory
@@ -1008,7 +1012,7 @@ Dos::OpenResult Dos::Open(std::string_view path, FileMode mode) {
     case FileMode::kReplace:
     case FileMode::kReplaceFlushedLater:
       if (!r.dirs_exist) return {nullptr, doserr::kPathNotFound};
-      return impl_->OpenReplace(r, path, mode == FileMode::kReplaceFlushedLater);
+      return OpenReplace(r, st, path, mode == FileMode::kReplaceFlushedLater);
   }
   return {nullptr, doserr::kAccessDenied};
 }
