@@ -36,8 +36,9 @@ PaneOptions PaneOfSize(int columns, int rows, std::chrono::milliseconds wait);
 
 class TmuxSession {
  public:
-  // Starts the server on a socket of its own (named after name, the process and the running
-  // test) with one pane running command. The server ends with the object.
+  // Starts the server on a socket of its own (named after this build's tests, name, the process
+  // and the running test) with one pane running command. The server ends with the object, also
+  // when the test fails, and its socket goes with it (tmux leaves it behind).
   TmuxSession(std::string_view name, const std::string& command, PaneOptions options = {});
   ~TmuxSession();
   TmuxSession(const TmuxSession&) = delete;
