@@ -55,11 +55,10 @@ TEST_F(ReminderE2e, ReportInColourStaysOnTheTerminal) {
   WriteHost(data_ / "VRN_CAT.DAT", testkit::DefaultCategoryFile());
   WriteHost(data_ / "VRN_COL.DAT", testkit::DefaultColourFile());
 
-  const std::string command =
-      "env -u NO_COLOR TERM=tmux-256color VRN_DRIVE_C=" + Quote((root_ / "C").string()) +
-      " VRN_PRINTER=" + Quote((root_ / "printer.txt").string()) + " " +
-      AtFixedTime("1990-01-08 08:00:00") + Quote(VRN_PROGRAM) +
-      " -r; echo \"EXIT=$?\"; exec sleep 60";
+  const std::string command = "env -u NO_COLOR VRN_DRIVE_C=" + Quote((root_ / "C").string()) +
+                              " VRN_PRINTER=" + Quote((root_ / "printer.txt").string()) + " " +
+                              AtFixedTime("1990-01-08 08:00:00") + Quote(VRN_PROGRAM) +
+                              " -r; echo \"EXIT=$?\"; exec sleep 60";
   PaneOptions options;
   options.directory = data_.string();
   TmuxSession tmux("vrn-e2e-reminder", command, options);

@@ -60,7 +60,8 @@ TmuxSession::TmuxSession(std::string_view name, const std::string& command, Pane
       socket_ += std::isalnum(static_cast<unsigned char>(c)) ? c : '-';
     }
   }
-  std::string args = "new-session -d -x " + std::to_string(options_.columns) + " -y " +
+  std::string args = "start-server \\; set-option -g default-terminal " + Quote(options_.term) +
+                     " \\; new-session -d -x " + std::to_string(options_.columns) + " -y " +
                      std::to_string(options_.rows);
   if (!options_.directory.empty()) args += " -c " + Quote(options_.directory);
   Run(args + " " + Quote(command));

@@ -27,6 +27,9 @@ struct PaneOptions {
   int columns = 80;
   int rows = 25;
   std::string directory;  // where the command starts; the test's own when empty
+  // The terminal type the pane claims (TERM, tmux's default-terminal): the one most users of tmux
+  // have.
+  std::string term = "xterm-256color";
   // How long WaitFor and WaitUntil poll when not told otherwise.
   std::chrono::milliseconds wait = std::chrono::seconds(10);
 };
