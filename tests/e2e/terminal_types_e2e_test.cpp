@@ -21,6 +21,7 @@
 #include "testkit/event_builder.h"
 #include "testkit/harness.h"
 #include "testkit/host.h"
+#include "testkit/terminal_output.h"
 #include "testkit/test_pc.h"
 #include "testkit/vrn_data.h"
 #include "tmux_session.h"
@@ -93,7 +94,7 @@ platform::ScriptExhausted ProgramScreen(Adapter adapter, std::size_t last) {
 }
 
 // A cell's colours and attributes as the pane reports them.
-CellStyle StyleOf(const Cell& cell) {
+CellStyle PaneStyle(const Cell& cell) {
   CellStyle s;
   s.fg = cell.fg == 39 ? -1 : cell.fg >= 90 ? cell.fg - 90 + 8 : cell.fg - 30;
   s.bg = cell.bg == 49 ? -1 : cell.bg - 40;
@@ -102,17 +103,6 @@ CellStyle StyleOf(const Cell& cell) {
   s.blink = cell.blink;
   s.reverse = cell.reverse;
   return s;
-}
-
-// What a cell in the style shows: a blank only its background and underline, or in reverse
-// video its foreground (bright or not) as the background.
-bool LooksAlike(const CellStyle& shown, const CellStyle& want, bool blank) {
-  if (shown == want) return true;
-  if (!blank) return false;
-  if (shown.reverse || want.reverse) {
-    return shown.reverse == want.reverse && shown.fg == want.fg && shown.bold == want.bold;
-  }
-  return shown.bg == want.bg && shown.underline == want.underline;
 }
 
 std::string Describe(const std::string& glyph, const CellStyle& s) {
@@ -147,9 +137,9 @@ std::vector<std::string> Differences(TmuxSession& tmux, const platform::ScriptEx
       }
       Cell shown = pane.At(col, row);
       if (shown.glyph.empty()) shown.glyph = " ";  // past the last cell the pane reports
-      if (shown.glyph != glyph || !LooksAlike(StyleOf(shown), want, glyph == " ")) {
+      if (shown.glyph != glyph || !testkit::LooksAlike(PaneStyle(shown), want, glyph == " ")) {
         wrong.push_back("column " + std::to_string(col) + ", row " + std::to_string(row) +
-                        ": shows " + Describe(shown.glyph, StyleOf(shown)) + " for " +
+                        ": shows " + Describe(shown.glyph, PaneStyle(shown)) + " for " +
                         Describe(glyph, want));
       }
     }

@@ -30,18 +30,8 @@ struct Screen {
 
 const CursorState kHidden{1, 1, false};
 
+using testkit::LooksAlike;
 using testkit::WithoutEscapes;
-
-// What a cell in the style shows: a blank only its background and underline, or in reverse video
-// its foreground (bright or not) as the background.
-bool LooksAlike(const CellStyle& shown, const CellStyle& want, bool blank) {
-  if (shown == want) return true;
-  if (!blank) return false;
-  if (shown.reverse || want.reverse) {
-    return shown.reverse == want.reverse && shown.fg == want.fg && shown.bold == want.bold;
-  }
-  return shown.bg == want.bg && shown.underline == want.underline;
-}
 
 // What the terminal shows, cell by cell, against the screen the renderer was given: each cell's
 // glyph in the style it is drawn with (a blank as it looks), the cursor where it is, no sequence

@@ -22,6 +22,15 @@ std::string WithoutEscapes(const std::string& out) {
   return text;
 }
 
+bool LooksAlike(const platform::CellStyle& shown, const platform::CellStyle& want, bool blank) {
+  if (shown == want) return true;
+  if (!blank) return false;
+  if (shown.reverse || want.reverse) {
+    return shown.reverse == want.reverse && shown.fg == want.fg && shown.bold == want.bold;
+  }
+  return shown.bg == want.bg && shown.underline == want.underline;
+}
+
 TerminalScreen::TerminalScreen(int cols, int rows, platform::TerminalFeatures features)
     : cols_(cols),
       rows_(rows),

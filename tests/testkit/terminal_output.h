@@ -12,6 +12,11 @@ namespace vrn::testkit {
 // byte) and control characters.
 std::string WithoutEscapes(const std::string& out);
 
+// Whether a cell drawn in style `shown` looks as one in style `want`: the same style, or for a
+// blank what a blank shows, its background and underline, or in reverse video its foreground
+// (bright or not) as the background.
+bool LooksAlike(const platform::CellStyle& shown, const platform::CellStyle& want, bool blank);
+
 // A terminal that takes output as xterm does and shows what it would show: the text and the
 // colours of each cell, the cursor, the tab stops. It knows the sequences the screen renderer
 // may send and counts anything else as an error, and so are moves that depend on where a
