@@ -4,9 +4,11 @@
 // SGR state) and, given the video image, the cursor and the terminal's size, returns the bytes
 // that bring the terminal up to date, to be written in one go. Only changed cells are sent; the
 // cursor is moved only when it does not already stand where the next cell goes, by the shortest
-// of the moves that xterm, tmux, screen and the Linux console take alike (absolute and relative
-// moves, carriage return, line feed, backspace, tabs to stops the renderer set itself, or the
-// unchanged cells on the way written again), and SGR parameters are sent only for what changes.
+// of the moves that xterm, tmux, screen, the Linux console and a VT100 take alike (absolute and
+// relative moves, carriage return, line feed, backspace, tabs to stops the renderer set itself, or
+// the unchanged cells on the way written again) and those the terminal type offers besides
+// (TerminalFeatures), and SGR parameters are sent only for what changes; a blank, which shows no
+// foreground, takes the one set.
 //
 // Tab stops: where text starts in one column on several rows (the columns of a table, of a form),
 // the renderer sets a stop as the cursor passes, after it cleared the terminal's own stops, which
