@@ -90,13 +90,13 @@ CellStyle DrawStyle(std::uint8_t attr, Adapter adapter) {
   return s;
 }
 
-// A blank drawn in style `drawn` looks as one in style `wanted`: it shows only its background and
-// its underline, or in reverse video its foreground as the background.
+// A blank drawn in style `drawn` looks as one in style `wanted`: it shows only its background,
+// unless it is underlined or in reverse video (then its foreground shows, and may blink).
 bool BlankLooksAlike(const CellStyle& drawn, const CellStyle& wanted) {
-  if (drawn.reverse || wanted.reverse) {
-    return drawn.reverse == wanted.reverse && drawn.fg == wanted.fg && drawn.bold == wanted.bold;
+  if (drawn.reverse || wanted.reverse || drawn.underline || wanted.underline) {
+    return drawn == wanted;
   }
-  return drawn.bg == wanted.bg && drawn.underline == wanted.underline;
+  return drawn.bg == wanted.bg;
 }
 
 // A cell as the renderer keeps it (character | attribute << 8). Cells that look alike are kept

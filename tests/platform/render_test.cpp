@@ -526,7 +526,8 @@ TEST(RendererMoves, TabStopsAreClearedBeforeTheFirstIsSet) {
 // shows the screen.
 TEST(RendererMoves, RandomChangesAlwaysShowTheScreen) {
   const std::uint8_t chars[] = {'a', 'Z', '7', ' ', 0x00, 0xFF, 0xC4, 0xB3, 0xB0, 0xDB, 0x10};
-  const std::uint8_t attrs[] = {0x07, 0x1F, 0x1E, 0x70, 0x0F, 0x8F, 0x00, 0x08, 0x01, 0x78};
+  const std::uint8_t attrs[] = {0x07, 0x1F, 0x1E, 0x70, 0x0F, 0x8F,
+                                0x00, 0x08, 0x01, 0x78, 0xF0, 0x81};
   std::uint32_t seed = 12345;
   auto next = [&](int n) {
     seed = seed * 1103515245u + 12345u;

@@ -24,11 +24,8 @@ std::string WithoutEscapes(const std::string& out) {
 
 bool LooksAlike(const platform::CellStyle& shown, const platform::CellStyle& want, bool blank) {
   if (shown == want) return true;
-  if (!blank) return false;
-  if (shown.reverse || want.reverse) {
-    return shown.reverse == want.reverse && shown.fg == want.fg && shown.bold == want.bold;
-  }
-  return shown.bg == want.bg && shown.underline == want.underline;
+  if (!blank || shown.reverse || want.reverse || shown.underline || want.underline) return false;
+  return shown.bg == want.bg;
 }
 
 TerminalScreen::TerminalScreen(int cols, int rows, platform::TerminalFeatures features)

@@ -13,8 +13,8 @@ namespace vrn::testkit {
 std::string WithoutEscapes(const std::string& out);
 
 // Whether a cell drawn in style `shown` looks as one in style `want`: the same style, or for a
-// blank what a blank shows, its background and underline, or in reverse video its foreground
-// (bright or not) as the background.
+// blank that is neither underlined nor in reverse video (whose foreground shows, and may blink)
+// the same background.
 bool LooksAlike(const platform::CellStyle& shown, const platform::CellStyle& want, bool blank);
 
 // A terminal that takes output as xterm does and shows what it would show: the text and the
