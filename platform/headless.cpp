@@ -185,8 +185,10 @@ void HeadlessBackend::WaitForInput(std::optional<int> timeout_ms) {
         while (!row.empty() && (row.back() == ' ' || row.back() == '\0')) row.pop_back();
         screen += Cp437ToUtf8(row) + "\n";
       }
-      throw ScriptExhausted("the key script ran out while the program waited for a key; screen:\n" +
-                            screen);
+      throw ScriptExhausted(
+          "the key script ran out while the program waited for a key; screen:\n" + screen,
+          machine_->video().Snapshot(),
+          {machine_->CursorCol(), machine_->CursorRow(), machine_->CursorVisible()});
     }
     KeyScriptItem& item = script_.front();
     switch (item.kind) {

@@ -24,15 +24,21 @@
 
 #include "platform/backend.h"
 #include "platform/clock.h"
+#include "platform/render.h"
+#include "platform/video.h"
 
 namespace vrn::platform {
 
 class Machine;
 
-// Thrown when the program waits for a key that the script does not have.
+// Thrown when the program waits for a key that the script does not have. It carries the screen
+// and the cursor as the program left them for that wait.
 class ScriptExhausted : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  ScriptExhausted(const std::string& what, const VideoImage& screen, const CursorState& cursor)
+      : std::runtime_error(what), screen(screen), cursor(cursor) {}
+  VideoImage screen;
+  CursorState cursor;
 };
 
 struct KeyScriptItem {

@@ -134,8 +134,7 @@ class QuickAddTerminalE2e : public QuickAddE2e {
   }
 
   std::string Command(const std::string& args) const {
-    return "env -u NO_COLOR TERM=tmux-256color " + Vrn() + " " + args +
-           "; echo \"EXIT=$?\"; exec sleep 60";
+    return "env -u NO_COLOR " + Vrn() + " " + args + "; echo \"EXIT=$?\"; exec sleep 60";
   }
   PaneOptions InDataDirectory() const {
     PaneOptions options;
