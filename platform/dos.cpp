@@ -594,12 +594,13 @@ std::string UserHome() {
 
 }  // namespace
 
+// Where the build installs them beside bin/ (share/varnel and lib/varnel/dist).
 std::string ProgramDataDirectory(const std::string& exe_dir) {
-  return NormalPath(JoinPath(exe_dir, "../share/vrn"));
+  return NormalPath(JoinPath(exe_dir, "../" VRN_INSTALL_DATA_DIR));
 }
 
 std::string DistributionDirectory(const std::string& exe_dir) {
-  return JoinPath(ProgramDataDirectory(exe_dir), "dist");
+  return NormalPath(JoinPath(exe_dir, "../" VRN_INSTALL_DIST_DIR));
 }
 
 DosConfig HostDosConfig(const std::string& exe_dir) {

@@ -11,7 +11,8 @@
 //
 // Drives. Drive X: is a host directory: the one named by the environment variable VRN_DRIVE_X
 // when set, otherwise C: is $XDG_DATA_HOME/vrn/C (~/.local/share/vrn/C when XDG_DATA_HOME is
-// unset), A: the distribution directory of the running program, and Z: the host's root "/"
+// unset), A: the distribution directory installed with the running program, and Z: the host's
+// root "/"
 // (where the working directory lies when no other drive holds it). Other letters are not ready.
 // The current directory at start is the host's working directory, on the drive whose directory
 // holds it (the deepest one). A C: whose host directory does not exist is made by the first
@@ -113,7 +114,7 @@ struct DosConfig {
   // start_directory is already free of symbolic links, . and .. (as the host gives its working
   // directory), so it need not be looked up again.
   bool start_directory_canonical = false;
-  // The program data directory (the installed share/vrn, or the build tree's), where the
+  // The program data directory (the installed share/varnel, or the build tree's), where the
   // programs find the data files they ship with, such as the help file. Empty: none.
   std::string program_data;
   // DOS version reported to the programs.
@@ -124,7 +125,7 @@ struct DosConfig {
 // executable lies in exe_dir, and the host working directory.
 DosConfig HostDosConfig(const std::string& exe_dir);
 // The distribution directory (drive A:) and the program data directory of a program whose
-// executable lies in exe_dir: exe_dir/../share/vrn/dist and exe_dir/../share/vrn.
+// executable lies in exe_dir: exe_dir/../lib/varnel/dist and exe_dir/../share/varnel.
 std::string DistributionDirectory(const std::string& exe_dir);
 std::string ProgramDataDirectory(const std::string& exe_dir);
 

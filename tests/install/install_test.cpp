@@ -104,7 +104,11 @@ TEST_F(Install, EnterAtBothPromptsInstallsIntoCVrn) {
 // does not call itself completed.
 struct UnreadableCase {
   const char* name;
-  testkit::FaultRule fault;
+  // The call that fails: the n-th open of a file. (Kept as plain fields: GCC 12 at -O3 takes a
+  // FaultRule, with its string, nested in a table of cases for uninitialised, a false
+  // -Wmaybe-uninitialized.)
+  const char* file;
+  int nth;
   bool user_events;  // C:\\VRN\\VRN.DAT is there before the set-up
   int status;
   std::string message;  // empty: the run-time error report ends the set-up
@@ -120,7 +124,7 @@ TEST_P(UnreadableFile, IsNeverReplacedAndIsReported) {
   pc_.WriteFile("A:\\VRN.DAT", "fresh events");
   if (c.user_events) pc_.WriteFile("C:\\VRN\\VRN.DAT", "the user's events");
   {
-    testkit::Faults faults(pc_.dos(), {c.fault});
+    testkit::Faults faults(pc_.dos(), {{platform::DosCall::kOpen, c.file, c.nth}});
     EXPECT_EQ(RunSetUp("<Enter><Enter>Y<Enter>"), c.status);
     EXPECT_EQ(faults.Injected(), 1);
   }
@@ -141,22 +145,16 @@ TEST_P(UnreadableFile, IsNeverReplacedAndIsReported) {
 
 INSTANTIATE_TEST_SUITE_P(
     Install, UnreadableFile,
-    testing::Values(
-        UnreadableCase{
-            "Autoexec", {platform::DosCall::kOpen, "AUTOEXEC.BAT", 1}, false, 162, "", {}},
-        UnreadableCase{"ProgramFile",
-                       {platform::DosCall::kOpen, "VRN.EXE", 1},
-                       false,
-                       1,
-                       "Set up incomplete: VRN.EXE was not copied.",
-                       {"VRN.EXE"}},
-        // The source's VRN.DAT is opened first, then the one at the destination.
-        UnreadableCase{"UsersEvents",
-                       {platform::DosCall::kOpen, "VRN.DAT", 2},
-                       true,
-                       0,
-                       "Set up completed.",
-                       {}}),
+    testing::Values(UnreadableCase{"Autoexec", "AUTOEXEC.BAT", 1, false, 162, "", {}},
+                    UnreadableCase{"ProgramFile",
+                                   "VRN.EXE",
+                                   1,
+                                   false,
+                                   1,
+                                   "Set up incomplete: VRN.EXE was not copied.",
+                                   {"VRN.EXE"}},
+                    // The source's VRN.DAT is opened first, then the one at the destination.
+                    UnreadableCase{"UsersEvents", "VRN.DAT", 2, true, 0, "Set up completed.", {}}),
     [](const testing::TestParamInfo<UnreadableCase>& info) {
       return std::string(info.param.name);
     });
