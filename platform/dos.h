@@ -117,6 +117,10 @@ struct DosConfig {
   // The program data directory (the installed share/varnel, or the build tree's), where the
   // programs find the data files they ship with, such as the help file. Empty: none.
   std::string program_data;
+  // The drive whose directory is the distribution installed with the programs (A: unless
+  // VRN_DRIVE_A names another directory), or -1. Its files belong to the system, not to the
+  // user: the set-up reads them without the write test it gives a diskette.
+  int installed_distribution_drive = -1;
   // DOS version reported to the programs.
   int version_major = 5, version_minor = 0;
 };
@@ -187,6 +191,8 @@ class Dos {
   // The host path a DOS path names (existing names resolved case-insensitively, missing ones in
   // upper case), or nothing when its drive is not ready.
   std::optional<std::string> HostPath(std::string_view path) const;
+  // Whether a DOS path lies on the drive of the installed distribution (see DosConfig).
+  bool OnInstalledDistribution(std::string_view path) const;
   // Opens a file the programs ship with, by its plain name (no drive or directory), for
   // reading, from the program data directory. kFileNotFound when it is not there.
   OpenResult OpenProgramFile(std::string_view name);

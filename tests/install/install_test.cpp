@@ -38,7 +38,7 @@ const std::vector<std::pair<std::string, std::string>> kDistribution = {
 
 class Install : public testing::Test {
  protected:
-  Install() : pc_(AtTheRootOfC()) {
+  explicit Install(PcOptions options = AtTheRootOfC()) : pc_(options) {
     for (const auto& [name, bytes] : kDistribution) pc_.WriteFile("A:\\" + name, bytes);
   }
 
@@ -281,6 +281,55 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(SourceCase{"WriteProtected", "/sys", "Drive A:\\RO is write protected."},
                     SourceCase{"OtherError", "/proc", "There is a problem writing drive A:\\RO."}),
     [](const testing::TestParamInfo<SourceCase>& info) { return std::string(info.param.what); });
+
+// The distribution installed with the programs belongs to the system: the set-up only reads it
+// (a normal user cannot write it, and root's set-up leaves it as it is), so it gets no write
+// test, only the check that the directory is there. Any other source keeps the write test. A
+// failure of the source's write test (the second test file opened) stands for a write-protected
+// diskette.
+struct InstalledCase {
+  std::string_view what;
+  int installed_distribution_drive;
+  std::string_view source_keys;
+  std::string_view message;
+  std::vector<std::string> copied;
+};
+
+PcOptions WithInstalledDistribution(int drive) {
+  PcOptions options = AtTheRootOfC();
+  options.installed_distribution_drive = drive;
+  return options;
+}
+
+class InstalledDistribution : public Install, public testing::WithParamInterface<InstalledCase> {
+ protected:
+  InstalledDistribution()
+      : Install(WithInstalledDistribution(GetParam().installed_distribution_drive)) {}
+};
+
+TEST_P(InstalledDistribution, IsReadWithoutTheWriteTest) {
+  const InstalledCase& c = GetParam();
+  testkit::Faults faults(pc_.dos(), {{platform::DosCall::kOpen, "KO.TST", 2, 150}});
+  EXPECT_EQ(RunSetUp(std::string(c.source_keys) + "<Enter><Enter>Y<Enter>"), 0);
+  EXPECT_EQ(Message(), c.message);
+  EXPECT_EQ(FilesIn("C:\\VRN"), c.copied);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, InstalledDistribution,
+    testing::Values(InstalledCase{"Diskette", -1, "", "Drive A: is write protected.", {}},
+                    InstalledCase{"Installed",
+                                  0,
+                                  "",
+                                  "Set up completed.",
+                                  {"README.TXT", "VRN.DOC", "VRN.EXE", "VRNDAT--.EXE",
+                                   "VRNDAT90.EXE", "VRN_HLP.MSG"}},
+                    InstalledCase{"InstalledMissingDirectory",
+                                  0,
+                                  "A:\\NONE",
+                                  "There is a problem writing drive A:\\NONE.",
+                                  {}}),
+    [](const testing::TestParamInfo<InstalledCase>& info) { return std::string(info.param.what); });
 
 TEST_F(Install, PathLineKeepsAtMost25Characters) {
   // Backspace takes back a character, other keys beep, the 26th character is not taken.

@@ -244,12 +244,18 @@ TEST(HostDosConfig, MapsDrivesFromTheEnvironment) {
     const char* home;
     const char* drive_c;
     fs::path expected_c;
+    const char* drive_a = nullptr;
+    fs::path expected_a = "/opt/vrn/lib/varnel/dist";
+    int installed_distribution = 0;  // the drive of the installed distribution
   };
   const std::vector<Case> cases = {
       {"/xdg", "/home/ann", nullptr, "/xdg/vrn/C"},
       {nullptr, "/home/ann", nullptr, "/home/ann/.local/share/vrn/C"},
       {"relative/xdg", "/home/ann", nullptr, "/home/ann/.local/share/vrn/C"},  // ignored
       {"/xdg", "/home/ann", "/home/ann/dos", "/home/ann/dos"},
+      // A diskette of the user's own is no installed distribution.
+      {"/xdg", "/home/ann", nullptr, "/xdg/vrn/C", "/home/ann/floppy", "/home/ann/floppy", -1},
+      {"/xdg", "/home/ann", nullptr, "/xdg/vrn/C", "", "/opt/vrn/lib/varnel/dist", 0},  // unset
   };
   for (const Case& k : cases) {
     ScopedEnv env;
@@ -257,10 +263,12 @@ TEST(HostDosConfig, MapsDrivesFromTheEnvironment) {
     env.Set("HOME", k.home);
     for (char d = 'A'; d <= 'Z'; ++d) env.Set(std::string("VRN_DRIVE_") + d, nullptr);
     env.Set("VRN_DRIVE_C", k.drive_c);
+    env.Set("VRN_DRIVE_A", k.drive_a);
     env.Set("VRN_DRIVE_E", "/mnt/floppy");
     const DosConfig config = HostDosConfig("/opt/vrn/bin");
     EXPECT_EQ(config.drives[2], k.expected_c);
-    EXPECT_EQ(config.drives[0], fs::path("/opt/vrn/lib/varnel/dist"));
+    EXPECT_EQ(config.drives[0], k.expected_a);
+    EXPECT_EQ(config.installed_distribution_drive, k.installed_distribution);
     EXPECT_EQ(config.drives[4], fs::path("/mnt/floppy"));
     EXPECT_EQ(config.drives[25], fs::path("/"));
     EXPECT_TRUE(config.drives[1].empty());
