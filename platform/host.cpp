@@ -98,7 +98,7 @@ std::string HostEnvironmentUsage() {
          "Drives and environment:\n"
          "  C:  $VRN_DRIVE_C, else $XDG_DATA_HOME/vrn/C, else ~/.local/share/vrn/C\n"
          "  A:  $VRN_DRIVE_A, else the distribution directory installed with the programs\n"
-         "      (share/vrn/dist)\n"
+         "      (lib/varnel/dist)\n"
          "  Z:  the host's root /; other letters X: are $VRN_DRIVE_X when set\n"
          "  VRN_PRINTER  a file the printer output is appended to (else the lp spooler)\n"
          "  NO_COLOR     draw the screen as a monochrome adapter does\n"

@@ -20,6 +20,7 @@ TestPc::TestPc(PcOptions options) {
   fs::create_directories(config.program_data);
   config.version_major = options.dos_major;
   config.version_minor = options.dos_minor;
+  config.installed_distribution_drive = options.installed_distribution_drive;
   auto backend = std::make_unique<platform::HeadlessBackend>(options.now);
   backend_ = backend.get();
   auto printer = std::make_unique<platform::CapturePrinter>();

@@ -26,6 +26,8 @@ struct PcOptions {
   // each a fresh temporary directory.
   std::string start_dir = "C:\\VRN";
   int dos_major = 5, dos_minor = 0;
+  // The drive that stands for the distribution installed with the programs (0 = A:), or -1.
+  int installed_distribution_drive = -1;
 };
 
 class TestPc {
