@@ -36,10 +36,17 @@ bool Have(const std::string& program) {
 }
 
 std::string AtFixedTime(const std::string& when) {
-  return "FAKETIME_DONT_FAKE_MONOTONIC=1"
-         " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\""
-         " faketime -f " +
-         Quote("@" + when) + " ";
+  const std::string common =
+      "FAKETIME_DONT_FAKE_MONOTONIC=1"
+      " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" ";
+#ifdef VRN_LIBFAKETIME
+  // The library preloaded by itself: the faketime wrapper keeps a semaphore and a shared memory
+  // segment named after its process id in /dev/shm, which a wrapper that is killed (as the tests
+  // kill programs) leaves behind, and a later wrapper that gets the same process id then fails.
+  return common + "LD_PRELOAD=" + Quote(VRN_LIBFAKETIME) + " FAKETIME=" + Quote("@" + when) + " ";
+#else
+  return common + "faketime -f " + Quote("@" + when) + " ";
+#endif
 }
 
 PaneOptions PaneOfSize(int columns, int rows, std::chrono::milliseconds wait) {
