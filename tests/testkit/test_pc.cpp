@@ -22,6 +22,7 @@ TestPc::TestPc(PcOptions options) {
   config.version_minor = options.dos_minor;
   auto backend = std::make_unique<platform::HeadlessBackend>(options.now);
   backend_ = backend.get();
+  backend_->SetPlainOutput(options.plain);
   auto printer = std::make_unique<platform::CapturePrinter>();
   printer_ = printer.get();
   machine_ = std::make_unique<platform::Machine>(std::move(backend), config, std::move(printer));
