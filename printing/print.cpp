@@ -53,7 +53,7 @@ std::string EventLine(const YearTypeTable& year_types, PackedDate date, const Ev
   line += kPrintedDayNames[static_cast<std::size_t>(weekday)];
   line += RepetitionLetter(event.Repetition);
   line += "  ";
-  line += event.Description.Text();
+  line += PrintableText(event.Description.View());
   line += kLineEnd;
   return line;
 }

@@ -116,7 +116,7 @@ std::string RepAndDescriptionText(char code, std::string_view text) {
 
 void ShowRepAndDescription(Ui& ui, char code, std::string_view text) {
   platform::Console& con = ui.con();
-  con.Write(RepAndDescriptionText(code, text));
+  con.WriteGlyphs(RepAndDescriptionText(code, text));
   con.WriteLn(" ");
 }
 
