@@ -127,8 +127,8 @@ TEST_F(QuickAddE2e, FromAShellScriptAConflictIsAskedAndAnsweredOnTheInput) {
   }
 }
 
-// The first run of the script added its event; the second, on the same busy day and with
-// no answer on its input, used to add nothing without a word.
+// A script adds two events to one day without input: the second, on a day that is busy by then,
+// is added too (its question has no answer), and says so.
 TEST_F(QuickAddE2e, FromAShellScriptWithoutInputTheSecondEventOfADayIsAdded) {
   WriteData({});
   for (const char* args : {"12-25-2049 MSC 1 dentist", "12-25-2049 HOL 2 'pay rent'"}) {
