@@ -288,10 +288,15 @@ std::vector<std::string> RefusalLines(const QuickAddFields& read, const Category
   }
   if (!ValidCategory(fields.CategoryText, categories)) {
     const std::string codes = CategoryCodes(categories);
-    lines.push_back(read.CategoryText.empty()
-                        ? "No category was found (one of " + codes + ")."
-                        : "The category " + PrintableText(read.CategoryText) +
-                              " is not in the category list (" + codes + ").");
+    if (read.CategoryText.empty()) {
+      lines.push_back("No category was found" +
+                      (codes.empty() ? std::string(", and the category list is empty.")
+                                     : " (one of " + codes + ")."));
+    } else {
+      lines.push_back("The category " + PrintableText(read.CategoryText) +
+                      " is not in the category list" +
+                      (codes.empty() ? std::string(", which is empty.") : " (" + codes + ")."));
+    }
   }
   if (!ValidNotification(fields.NotifyText)) {
     lines.push_back(fields.NotifyText.empty()

@@ -417,6 +417,18 @@ TEST(WithoutATerminal, RefusedFieldsAreExplained) {
     EXPECT_EQ(p.pc.io().PlainStderr(), Joined(said));
     EXPECT_EQ(SavedTable(p.pc).Count, 0);
   }
+  // Without any category there is none to name.
+  for (const char* category : {"HOL", ""}) {
+    SCOPED_TRACE(category);
+    const QuickAddFields read =
+        ReadQuickAddArguments({"1-9-1990", category, "7", "Party"}, Today(1990, 1, 8));
+    EXPECT_EQ(
+        RefusalLines(read, CategoryTable{}),
+        std::vector<std::string>{*category ? "The category HOL is not in the category list, which "
+                                             "is empty."
+                                           : "No category was found, and the category list is "
+                                             "empty."});
+  }
 }
 
 // The clashing events and the question come as lines; the script's answer, or no answer (the
