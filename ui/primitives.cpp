@@ -341,7 +341,7 @@ void ListHeader(Ui& ui, int category_index, const CategoryTable& categories) {
     con.SetTextAttr(static_cast<std::uint8_t>(ui.Colours.WindowBackground * 16 + kWhite));
     con.GotoXY(27, 1);
     con.Write(" Category");
-    con.Write(text);
+    con.WriteGlyphs(text);
     if (text.size() == 27) con.Write(' ');
     con.WriteLn();
     con.SetTextAttr(main_attr);
