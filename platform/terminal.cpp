@@ -217,7 +217,7 @@ class HostBackend : public Backend {
   LocalDateTime Now() override;
   void ToneOn(int hz) override;
   void ToneOff() override {}
-  bool CanSound() const override { return kind_ == Kind::kScreen; }
+  bool PlainOutput() const override { return kind_ == Kind::kLines; }
   void Bell() override;
   void Present() override;
   void OnRowScrolledOff(std::span<const std::uint8_t> row_bytes) override;

@@ -23,6 +23,7 @@ TestPc::TestPc(PcOptions options) {
   config.installed_distribution_drive = options.installed_distribution_drive;
   auto backend = std::make_unique<platform::HeadlessBackend>(options.now);
   backend_ = backend.get();
+  backend_->SetPlainOutput(options.plain);
   auto printer = std::make_unique<platform::CapturePrinter>();
   printer_ = printer.get();
   machine_ = std::make_unique<platform::Machine>(std::move(backend), config, std::move(printer));
