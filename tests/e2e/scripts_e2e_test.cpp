@@ -1,6 +1,7 @@
 // The programs as built, run the way scripts, cron and package tools run them: without a
 // terminal, with keys from a pipe or a file, output to a file, and the information options.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -157,6 +158,18 @@ TEST_F(ScriptsE2e, AKeyFileDrivesTheEventSectionToItsEnd) {
   after.DecodeFrom(std::span(reinterpret_cast<const std::uint8_t*>(saved.data()), saved.size()));
   ASSERT_EQ(after.Count, 3);
   EXPECT_EQ(after.Slot(3).Date, 19900108u);
+}
+
+// A printer file that nobody reads (a FIFO without a reader) is not ready after a moment, and
+// the end of the keys answers its question.
+TEST_F(ScriptsE2e, APrinterThatNeverOpensIsNotReadyAfterAMoment) {
+  WriteData(false);
+  ASSERT_EQ(::mkfifo((root_ / "printer.txt").c_str(), 0600), 0);
+  const auto started = std::chrono::steady_clock::now();
+  const Outcome run = Shell(Quote(VRN_PROGRAM) + " -r", "printf 'y' |");
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(8));
+  EXPECT_EQ(run.code, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find(" Printer is not ready, Abort or Retry"), std::string::npos) << run.out;
 }
 
 TEST_F(ScriptsE2e, MessagesReachPlainOutputAndAFailedSaveIsNoSuccess) {
