@@ -29,7 +29,7 @@ constexpr char kUsage[] =
     "  1    the run could not save what it changed (the message says why), or it ended\n"
     "       with Esc at \" Critical Error \"\n"
     "  255  Ctrl-C (Ctrl-Break)\n"
-    "  128+N  ended by signal N (SIGTERM, SIGHUP)\n"
+    "  128+N  ended by signal N (SIGTERM, SIGHUP: the Event section saves first)\n"
     "  other  a run-time error of that number (\"Runtime error N: ...\" is written)\n";
 
 }  // namespace

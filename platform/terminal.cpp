@@ -686,8 +686,11 @@ void HostBackend::HandleSignal(int sig) {
       break;
     case SIGTERM:
     case SIGHUP:
-    case SIGQUIT:
       keyboard.PushTerminate(128 + sig);
+      NotifyHalt();
+      break;
+    case SIGQUIT:
+      keyboard.PushHalt(128 + sig);
       NotifyHalt();
       break;
     case SIGWINCH: {

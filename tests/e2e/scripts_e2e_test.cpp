@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,34 @@ TEST_F(ScriptsE2e, AKeyFileDrivesTheEventSectionToItsEnd) {
   after.DecodeFrom(std::span(reinterpret_cast<const std::uint8_t*>(saved.data()), saved.size()));
   ASSERT_EQ(after.Count, 3);
   EXPECT_EQ(after.Slot(3).Date, 19900108u);
+}
+
+// Keys that add "Scripted" today in category MSC, answering Yes to the question about the other
+// events of the day.
+constexpr char kAddScripted[] = "printf 'aScripted\\r\\rmsc\\ry' |";
+
+// The end of the keys ends the Event section at once, as Yes to its exit question does: what the
+// keys did is saved, and a line says why it ended.
+TEST_F(ScriptsE2e, TheEventSectionEndsWithItsKeysAndSavesWhatTheyDid) {
+  struct Case {
+    const char* name;
+    const char* feed;
+    std::vector<std::string> saved;
+  };
+  const std::vector<Case> cases = {
+      {"keys that add an event", kAddScripted, {"Dentist", "Scripted", "Staff meeting"}},
+      {"no keys at all", "", {"Dentist", "Staff meeting"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteData(false);
+    const auto started = std::chrono::steady_clock::now();
+    const Outcome run = Shell(Quote(VRN_PROGRAM) + " -e", c.feed);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(8));
+    EXPECT_EQ(run.code, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("End of input: Exit VRN answered Yes.\n"), std::string::npos) << run.out;
+    EXPECT_EQ(testkit::EventFileDescriptions(ReadHost(data_ / "VRN.DAT")), c.saved);
+  }
 }
 
 // A printer file that nobody reads (a FIFO without a reader) is not ready after a moment, and

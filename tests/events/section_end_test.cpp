@@ -1,0 +1,119 @@
+// How a whole run of the Event section ends when nobody answers its exit question: at the end of
+// a script's keys, and when it is told to end (SIGTERM, SIGHUP).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/event_table.h"
+#include "core/store.h"
+#include "testkit/event_builder.h"
+#include "testkit/vrn_data.h"
+#include "tests/apps/startup_fixture.h"
+
+namespace vrn {
+namespace {
+
+using testkit::EventOn;
+
+// DOS 2.10 runs the section without the clock, so that the fixture's tick handler keeps copies
+// of the screen while the program waits.
+testkit::PcOptions WithoutClock() {
+  testkit::PcOptions options = startup_test::On(1990, 1, 8);
+  options.dos_major = 2;
+  options.dos_minor = 10;
+  return options;
+}
+
+// Keys that add "Added" on today, 8 January 1990, in category MSC.
+constexpr char kAdd[] = "aAdded<Enter><Enter>msc<Enter>";
+
+// A run of "vrn -e" on three events and an archive of two.
+struct SectionRun {
+  SectionRun() : p(WithoutClock()) {
+    on_disk =
+        testkit::EventFile({EventOn(19900110, "Sooner"), EventOn(19900220, "Later").Category("HOL"),
+                            EventOn(19900221, "Much later")});
+    p.pc.WriteFile("C:\\VRN\\VRN.DAT", on_disk);
+    testkit::WriteSideFiles(p.pc, "C:\\VRN\\");
+    archive = testkit::Str(EncodeRecordFile(std::vector<EventRecord>{
+        EventOn(19891201, "Oldest").Unpadded(), EventOn(19891224, "Newest").Unpadded()}));
+    p.pc.WriteFile("C:\\VRN\\VRN_OLD.DAT", archive);
+  }
+
+  std::vector<std::string> Saved() const {
+    return testkit::EventFileDescriptions(p.pc.ReadFile("C:\\VRN\\VRN.DAT"));
+  }
+
+  bool Said(std::string_view line, bool error) {
+    const auto& lines = error ? p.pc.io().error_lines() : p.pc.io().announced();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+
+  startup_test::Pc p;
+  std::string on_disk;
+  std::string archive;
+};
+
+const std::vector<std::string> kAsOnDisk = {"Sooner", "Later", "Much later"};
+const std::vector<std::string> kWithAdded = {"Added", "Sooner", "Later", "Much later"};
+// The newest past event copied to 20 January from the list of past events.
+const std::vector<std::string> kWithCopy = {"Sooner", "Newest", "Later", "Much later"};
+constexpr char kCopyFromThePast[] = "<F2>vc1<Enter>y1-20-1990<Enter>";
+
+// What was done is saved as the exit question's Yes saves it, from wherever the section was: a
+// dialogue that was not finished is given up, a view gives the table back whole, and the run says
+// why it ended. Ctrl-Break ends the run without saving, as it always did.
+TEST(SectionEnd, TheEndOfTheInputOrATerminationEndsItAsYesDoes) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    int code;
+    std::vector<std::string> saved;
+    const char* line;  // the line that says why the section ended, if any
+  };
+  const char* const kEndOfInput = "End of input: Exit VRN answered Yes.";
+  const char* const kTerminated = "Terminated: Exit VRN answered Yes.";
+  const std::vector<Case> cases = {
+      {"input ended at once", "<Eof>", 0, kAsOnDisk, kEndOfInput},
+      {"input ended after an add", std::string(kAdd) + "<Eof>", 0, kWithAdded, kEndOfInput},
+      {"input ended in a second add", std::string(kAdd) + "aHalf<Eof>", 0, kWithAdded, kEndOfInput},
+      {"input ended in the menu", std::string(kAdd) + "<F2><Eof>", 0, kWithAdded, kEndOfInput},
+      {"input ended in the display by category", "<F2>dhol<Enter><Eof>", 0, kAsOnDisk, kEndOfInput},
+      {"input ended in the past events", std::string(kCopyFromThePast) + "<Eof>", 0, kWithCopy,
+       kEndOfInput},
+      {"SIGTERM after an add", std::string(kAdd) + "<Term:143>", 143, kWithAdded, kTerminated},
+      {"SIGHUP in a second add", std::string(kAdd) + "aHalf<Term:129>", 129, kWithAdded,
+       kTerminated},
+      // The move has taken Sooner out of the 10th and asks about Later on the 20th.
+      {"SIGTERM at a move's question",
+       std::string(kAdd) + "<Right><Right>my2-20-1990<Enter><Term:143>", 143, kWithAdded,
+       kTerminated},
+      {"SIGTERM in the display by category", "<F2>dhol<Enter><Term:143>", 143, kAsOnDisk,
+       kTerminated},
+      {"SIGHUP in the past events", std::string(kCopyFromThePast) + "<Term:129>", 129, kWithCopy,
+       kTerminated},
+      {"Ctrl-Break", std::string(kAdd) + "<Ctrl-C>", 255, kAsOnDisk, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SectionRun t;
+    EXPECT_EQ(t.p.Vrn({"-e"}, c.keys), c.code);
+    EXPECT_EQ(t.Saved(), c.saved);
+    if (c.code == 255) {
+      EXPECT_EQ(t.p.pc.ReadFile("C:\\VRN\\VRN.DAT"), t.on_disk);
+    }
+    EXPECT_EQ(t.p.pc.ReadFile("C:\\VRN\\VRN_OLD.DAT"), t.archive);
+    EXPECT_FALSE(t.p.pc.Exists("C:\\VRN\\VRN_TMP.DAT"));
+    if (c.line) {
+      EXPECT_TRUE(t.Said(c.line, false));
+    }
+    // Promptly: not after the 256 keys that end a program that never stops asking.
+    EXPECT_LT(t.p.pc.io().Millis(), 10000);
+  }
+}
+
+}  // namespace
+}  // namespace vrn
