@@ -50,6 +50,9 @@ class Console {
   void Write(std::string_view text);
   void Write(char c);
   void WriteLn(std::string_view text = {});  // text, then CR LF
+  // A line that reports a failure: written as WriteLn writes it, and on standard error too
+  // (Backend::ErrorLine).
+  void WriteErrorLine(std::string_view text);
 
   void ClrScr();  // the window with blanks in the current attribute; cursor to (1, 1)
   void ClrEol();  // from the cursor to the window's right edge

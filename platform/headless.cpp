@@ -272,4 +272,8 @@ void HeadlessBackend::Announce(std::string_view text, bool error) {
   if (error) error_lines_.emplace_back(text);
 }
 
+void HeadlessBackend::ErrorLine(std::string_view text) {
+  error_lines_.emplace_back(text);
+}
+
 }  // namespace vrn::platform

@@ -82,11 +82,12 @@ class HeadlessBackend : public Backend {
   void OnRowScrolledOff(std::span<const std::uint8_t> row_bytes) override;
   void OnScreenCleared() override;
   void Announce(std::string_view text, bool error) override;
+  void ErrorLine(std::string_view text) override;
 
   // Rows scrolled off the top of the screen since the last full clear (160 bytes each).
   const std::vector<std::string>& scrolled_rows() const { return scrolled_rows_; }
-  // The messages announced as plain lines, and those that would go to standard error too (the
-  // messages of failures), in code page 437, in order.
+  // The messages announced as plain lines, and the lines that would go to standard error (the
+  // messages of failures and the error lines), in code page 437, in order.
   const std::vector<std::string>& announced() const { return announced_; }
   const std::vector<std::string>& error_lines() const { return error_lines_; }
 

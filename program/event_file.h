@@ -3,6 +3,9 @@
 // normal end, and read again when the past-events view gives the table back.
 #pragma once
 
+#include <functional>
+#include <string_view>
+
 #include "core/store.h"
 
 namespace vrn {
@@ -25,12 +28,21 @@ bool LoadEventTable(ProgramState& state, FileImage file);
 // table was loaded. Returns true when the file was written; false when nothing was written (also
 // when the open was refused, e.g. a read-only VRN.DAT: "Disk is write protected!" has been shown
 // and the file is left as it is). A write that fails after the open ends the program with the
-// run-time error report and keeps the old file.
+// run-time error report and keeps the old file. In the Event section either failure first asks
+// whether to try again (SaveDataFile).
 bool SaveEventTable(ProgramState& state);
 
 // Tells the user about a save's result (ReportStoreResult) and remembers a failed save, so that
 // the run ends with the exit code of a run that could not keep its changes. True when saved.
 bool ReportSave(ProgramState& state, const StoreResult& result);
+
+// Writes the data file called name with write, and reports the result (ReportSave). While the
+// Event section's work waits in memory (SaveFailure::kAskToRetry) a write that fails (a full
+// disk, a file that cannot be replaced) first asks in the " Critical Error " window: any key
+// tries again, Esc ends the run at once without saving (exit code kExitNotSaved); the file stays
+// as it was.
+bool SaveDataFile(ProgramState& state, std::string_view name,
+                  const std::function<StoreResult()>& write);
 
 // Reads VRN.DAT back into the table as it is, without checks or roll-forward (the end of the
 // past-events view). When it cannot be read (or its Count lies outside 0..725) shows "Unable to

@@ -21,6 +21,12 @@ namespace vrn {
 // " Critical Error ", which ends without saving).
 inline constexpr int kExitNotSaved = 1;
 
+// What a data file that cannot be written does to the run.
+enum class SaveFailure {
+  kReport,      // it is reported (an I/O error ends the run with the run-time error report)
+  kAskToRetry,  // while the Event section's work waits in memory: " Critical Error " asks first
+};
+
 enum class SectionView {
   kCalendar,  // the month calendar (also whenever no section shows anything)
   kText,      // the text display of all events
@@ -52,6 +58,7 @@ struct ProgramState {
   bool EventTableLoaded = false;
   // A data file (or TODAY.PRT) could not be written: the run ends with kExitNotSaved.
   bool SaveFailed = false;
+  SaveFailure OnSaveFailure = SaveFailure::kReport;
   std::uint8_t StartTextAttr = 0x07;  // the text attribute the program found at start
 
   std::unique_ptr<EventTable> Events = std::make_unique<EventTable>();

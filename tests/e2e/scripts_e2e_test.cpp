@@ -189,6 +189,36 @@ TEST_F(ScriptsE2e, TheEventSectionEndsWithItsKeysAndSavesWhatTheyDid) {
   }
 }
 
+// A disk that fills (here a limit on the size of the files the program writes) refuses the new
+// VRN.DAT: the failure is on standard error and no line says the event was added; VRN.DAT stays
+// as it was.
+TEST_F(ScriptsE2e, ADiskThatFillsIsReportedAndNoSuccessIsClaimed) {
+  struct Case {
+    const char* name;
+    std::string command;
+    const char* feed;
+    int code;
+    const char* error;
+  };
+  const std::vector<Case> cases = {
+      {"Quick Add", Quote(VRN_PROGRAM) + " 1-9-1990 MSC 1 Party", "", 101,
+       "Runtime error 101: Disk write error.\n"},
+      {"the Event section", Quote(VRN_PROGRAM) + " -e", kAddScripted, 1,
+       "Can't save file VRN.DAT! Disk write error: is the disk full?\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteData(false);
+    const std::string before = ReadHost(data_ / "VRN.DAT");
+    // Writes beyond 20 KB fail as a full disk does (EFBIG, the signal for it ignored).
+    const Outcome run = Shell(c.command, c.feed, "", "ulimit -f 40; trap '' XFSZ;");
+    EXPECT_EQ(run.code, c.code) << run.out << run.err;
+    EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("Event added."), std::string::npos) << run.out;
+    EXPECT_EQ(ReadHost(data_ / "VRN.DAT"), before);
+  }
+}
+
 // A printer file that nobody reads (a FIFO without a reader) is not ready after a moment, and
 // the end of the keys answers its question.
 TEST_F(ScriptsE2e, APrinterThatNeverOpensIsNotReadyAfterAMoment) {

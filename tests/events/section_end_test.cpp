@@ -1,5 +1,5 @@
 // How a whole run of the Event section ends when nobody answers its exit question: at the end of
-// a script's keys, and when it is told to end (SIGTERM, SIGHUP).
+// a script's keys, when it is told to end (SIGTERM, SIGHUP), and when its save meets a full disk.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include "core/event_table.h"
 #include "core/store.h"
 #include "testkit/event_builder.h"
+#include "testkit/faults.h"
 #include "testkit/vrn_data.h"
 #include "tests/apps/startup_fixture.h"
 
@@ -112,6 +113,45 @@ TEST(SectionEnd, TheEndOfTheInputOrATerminationEndsItAsYesDoes) {
     }
     // Promptly: not after the 256 keys that end a program that never stops asking.
     EXPECT_LT(t.p.pc.io().Millis(), 10000);
+  }
+}
+
+// A save that the disk refuses asks whether to try again before anything is dropped; Esc (also
+// the end of a script's keys) ends the run without saving, leaving the files as they were.
+TEST(SectionEnd, AFailedSaveAsksToTryAgain) {
+  struct Case {
+    const char* name;
+    std::string file;  // the file whose writes fail
+    int failures;      // 0: every write
+    std::string keys;  // up to the exit
+    const char* answer;
+    int code;
+    std::vector<std::string> saved;
+  };
+  const std::vector<Case> cases = {
+      {"a key after room was made", "VRN.DAT", 1, kAdd, "<Enter>", 0, kWithAdded},
+      {"Esc", "VRN.DAT", 0, kAdd, "<Esc>", 1, kAsOnDisk},
+      {"the end of the input", "VRN.DAT", 0, kAdd, "<Eof>", 1, kAsOnDisk},
+      {"the archive as the past events end", "VRN_OLD.DAT", 1, kCopyFromThePast, "<Enter>", 0,
+       kWithCopy},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SectionRun t;
+    testkit::Faults faults(t.p.pc.dos(), {{platform::DosCall::kWrite, c.file, c.failures}});
+    EXPECT_EQ(t.p.Vrn({"-e"}, c.keys + "<Esc>y<Wait:100>" + c.answer), c.code);
+    EXPECT_TRUE(t.p.Seen(" Critical Error "));
+    EXPECT_TRUE(t.p.Seen("Can't save file " + c.file + "!"));
+    EXPECT_TRUE(t.p.Seen("Disk write error: is the disk full?"));
+    EXPECT_TRUE(t.p.Seen(" Press any key to retry, or ESC to exit."));
+    EXPECT_TRUE(
+        t.Said("Can't save file " + c.file + "! Disk write error: is the disk full?", true));
+    EXPECT_EQ(t.Saved(), c.saved);
+    if (c.code != 0) {
+      EXPECT_EQ(t.p.pc.ReadFile("C:\\VRN\\VRN.DAT"), t.on_disk);
+    }
+    EXPECT_EQ(t.p.pc.ReadFile("C:\\VRN\\VRN_OLD.DAT"), t.archive);
+    EXPECT_FALSE(t.p.pc.Exists("C:\\VRN\\VRN_TMP.DAT"));
   }
 }
 
