@@ -197,7 +197,7 @@ void RunSection(ProgramState& state, char letter) {
 
 void ShutDown(ProgramState& state) {
   state.ui.con().TextColor(15);
-  SaveEventTable(state);
+  SaveEventTable(state, SavePoint::kAtTheEnd);
   ShowCursor(state.ui);
 }
 

@@ -63,12 +63,13 @@ bool LoadEventTable(ProgramState& state, FileImage file) {
   return true;
 }
 
-bool SaveEventTable(ProgramState& state) {
+bool SaveEventTable(ProgramState& state, SavePoint point) {
   if (state.View == SectionView::kArchive || !state.EventTableLoaded) return false;
   EventTable& table = *state.Events;
   table.RepeatDisplay = state.RepeatDisplay ? 1 : 0;
-  return SaveDataFile(state, kEventFileName,
-                      [&] { return WriteEventFile(state.pc.dos(), table, state.EventFileOnDisk); });
+  return SaveDataFile(
+      state, kEventFileName,
+      [&] { return WriteEventFile(state.pc.dos(), table, state.EventFileOnDisk); }, point);
 }
 
 bool ReportSave(ProgramState& state, const StoreResult& result) {
@@ -78,12 +79,13 @@ bool ReportSave(ProgramState& state, const StoreResult& result) {
 }
 
 bool SaveDataFile(ProgramState& state, std::string_view name,
-                  const std::function<StoreResult()>& write) {
+                  const std::function<StoreResult()>& write, SavePoint point) {
   for (;;) {
     const StoreResult result = write();
-    const bool failed =
-        result.Status == StoreStatus::kIoError || result.Status == StoreStatus::kOpenFailed;
-    if (!failed || state.OnSaveFailure != SaveFailure::kAskToRetry) {
+    const bool work_lost =
+        result.Status == StoreStatus::kIoError ||
+        (result.Status == StoreStatus::kOpenFailed && point == SavePoint::kAtTheEnd);
+    if (!work_lost || state.OnSaveFailure != SaveFailure::kAskToRetry) {
       return ReportSave(state, result);
     }
     if (!CriticalErrorWindow(state.ui, Centred("Can't save file " + std::string(name) + "!"),

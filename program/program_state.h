@@ -25,6 +25,7 @@ inline constexpr int kExitNotSaved = 1;
 enum class SaveFailure {
   kReport,      // it is reported (an I/O error ends the run with the run-time error report)
   kAskToRetry,  // while the Event section's work waits in memory: " Critical Error " asks first
+                // when the failure would lose that work (see SaveDataFile)
 };
 
 enum class SectionView {

@@ -9,6 +9,7 @@
 
 #include "core/event_table.h"
 #include "core/store.h"
+#include "platform/dos.h"
 #include "testkit/event_builder.h"
 #include "testkit/faults.h"
 #include "testkit/vrn_data.h"
@@ -122,7 +123,7 @@ TEST(SectionEnd, AFailedSaveAsksToTryAgain) {
   struct Case {
     const char* name;
     std::string file;  // the file whose writes fail
-    int failures;      // 0: every write
+    int failures;      // 0: every write; -1: none, the file is read-only
     std::string keys;  // up to the exit
     const char* answer;
     int code;
@@ -132,20 +133,27 @@ TEST(SectionEnd, AFailedSaveAsksToTryAgain) {
       {"a key after room was made", "VRN.DAT", 1, kAdd, "<Enter>", 0, kWithAdded},
       {"Esc", "VRN.DAT", 0, kAdd, "<Esc>", 1, kAsOnDisk},
       {"the end of the input", "VRN.DAT", 0, kAdd, "<Eof>", 1, kAsOnDisk},
+      {"a read-only VRN.DAT", "VRN.DAT", -1, kAdd, "<Esc>", 1, kAsOnDisk},
       {"the archive as the past events end", "VRN_OLD.DAT", 1, kCopyFromThePast, "<Enter>", 0,
        kWithCopy},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SectionRun t;
-    testkit::Faults faults(t.p.pc.dos(), {{platform::DosCall::kWrite, c.file, c.failures}});
+    std::vector<testkit::FaultRule> writes_fail;
+    if (c.failures >= 0) writes_fail.push_back({platform::DosCall::kWrite, c.file, c.failures});
+    testkit::Faults faults(t.p.pc.dos(), writes_fail);
+    if (c.failures < 0) {
+      ASSERT_EQ(t.p.pc.dos().SetAttr("C:\\VRN\\" + c.file, platform::attr::kReadOnly), 0);
+    }
+    const std::string reason =
+        c.failures < 0 ? "Disk is write protected!" : "Disk write error: is the disk full?";
     EXPECT_EQ(t.p.Vrn({"-e"}, c.keys + "<Esc>y<Wait:100>" + c.answer), c.code);
     EXPECT_TRUE(t.p.Seen(" Critical Error "));
     EXPECT_TRUE(t.p.Seen("Can't save file " + c.file + "!"));
-    EXPECT_TRUE(t.p.Seen("Disk write error: is the disk full?"));
+    EXPECT_TRUE(t.p.Seen(reason));
     EXPECT_TRUE(t.p.Seen(" Press any key to retry, or ESC to exit."));
-    EXPECT_TRUE(
-        t.Said("Can't save file " + c.file + "! Disk write error: is the disk full?", true));
+    EXPECT_TRUE(t.Said("Can't save file " + c.file + "! " + reason, true));
     EXPECT_EQ(t.Saved(), c.saved);
     if (c.code != 0) {
       EXPECT_EQ(t.p.pc.ReadFile("C:\\VRN\\VRN.DAT"), t.on_disk);
@@ -153,6 +161,22 @@ TEST(SectionEnd, AFailedSaveAsksToTryAgain) {
     EXPECT_EQ(t.p.pc.ReadFile("C:\\VRN\\VRN_OLD.DAT"), t.archive);
     EXPECT_FALSE(t.p.pc.Exists("C:\\VRN\\VRN_TMP.DAT"));
   }
+}
+
+// A file that cannot be opened on the way (here the archive as the past events end, read-only)
+// is said as before and the section goes on: only the save at the end, the last chance to keep
+// the work, asks to try again.
+TEST(SectionEnd, AFileThatCannotBeOpenedOnTheWayIsSaidAndTheSectionGoesOn) {
+  SectionRun t;
+  ASSERT_EQ(t.p.pc.dos().SetAttr("C:\\VRN\\VRN_OLD.DAT", platform::attr::kReadOnly), 0);
+  EXPECT_EQ(
+      t.p.Vrn({"-e"}, kAdd + std::string(kCopyFromThePast) + "<Alt-C><Wait:100><Enter><Esc>y"),
+      1);  // the run could not keep all it changed
+  EXPECT_TRUE(t.p.Seen("Disk is write protected!"));
+  EXPECT_FALSE(t.p.Seen(" Critical Error "));
+  EXPECT_EQ(t.Saved(),
+            (std::vector<std::string>{"Added", "Sooner", "Newest", "Later", "Much later"}));
+  EXPECT_EQ(t.p.pc.ReadFile("C:\\VRN\\VRN_OLD.DAT"), t.archive);
 }
 
 }  // namespace
