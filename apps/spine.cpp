@@ -99,6 +99,8 @@ void Main(ProgramState& state) {
       break;
   }
   ShutDown(state);
+  // A run told to end that wound down to its normal end ends with the signal's exit code.
+  if (const std::optional<int> code = state.pc.keyboard().WindingDown()) platform::Halt(*code);
 }
 
 void StartUp(ProgramState& state, std::string_view first_argument) {
@@ -199,7 +201,7 @@ void RunSection(ProgramState& state, char letter) {
 
 void ShutDown(ProgramState& state) {
   state.ui.con().TextColor(15);
-  SaveEventTable(state);
+  SaveEventTable(state, SavePoint::kAtTheEnd);
   ShowCursor(state.ui);
 }
 

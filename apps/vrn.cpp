@@ -34,7 +34,7 @@ constexpr char kUsage[] =
     "  75   the data directory is in use by another program: nothing was done, try again\n"
     "       later (Quick Add waits up to 3 seconds first)\n"
     "  255  Ctrl-C (Ctrl-Break)\n"
-    "  128+N  ended by signal N (SIGTERM, SIGHUP)\n"
+    "  128+N  ended by signal N (SIGTERM, SIGHUP: the Event section saves first)\n"
     "  other  a run-time error of that number (\"Runtime error N: ...\" is written)\n";
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "events/options_menu.h"
 #include "events/section_state.h"
 #include "platform/console.h"
+#include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "platform/video.h"
 #include "program/clock_switch.h"
@@ -214,6 +215,11 @@ void EventSection(ProgramState& state) {
 
 void StartEventSection(ProgramState& state, EventSectionState& section) {
   platform::Console& con = state.ui.con();
+  // What is done in the section is saved when it ends: a run told to end (SIGTERM, a terminal
+  // that closed) ends it as the exit question's Yes does, from whatever it was asking.
+  state.pc.keyboard().SetTermination(platform::Termination::kWindsDown);
+  // Nor is that work dropped for a disk that fails: the user may try the save again.
+  state.OnSaveFailure = SaveFailure::kAskToRetry;
   // The clock runs on the timer tick from here on; the exit procedure stops it.
   if (DosVersionOk(state.pc.dos())) ClockSwitch(state, ClockCommand::kStart);
   section.SavedTextMode = con.LastMode();

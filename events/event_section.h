@@ -9,7 +9,8 @@ struct EventSectionState;
 
 // Runs the section until the user confirms the exit: starts the clock, shows today's month with
 // today selected and runs the month loop. The text mode is restored and the screen cleared on
-// return.
+// return. From its start on, SIGTERM and SIGHUP wind the run down (platform::Termination): the
+// section backs out of what it was asking and ends as with Yes to the exit question.
 void EventSection(ProgramState& state);
 
 // The parts of the section, for the menu and the tests.

@@ -51,6 +51,9 @@ class Backend {
   // is not a terminal it is written as a plain line of its own (an error on standard error
   // too), because the window that shows it is gone before the screen is written out.
   virtual void Announce(std::string_view /*text*/, bool /*error*/) {}
+  // A line the program wrote on its screen that reports a failure (the run-time error report):
+  // it goes to standard error as well, unless that is where the screen is shown.
+  virtual void ErrorLine(std::string_view /*text*/) {}
 
   // The console scrolled the whole-width window at the top of the screen up by one row, or
   // cleared the whole screen. A backend keeps the rows scrolled off the top so that what the

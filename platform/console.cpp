@@ -131,6 +131,11 @@ void Console::WriteLn(std::string_view text) {
   Write(std::string_view("\r\n", 2));
 }
 
+void Console::WriteErrorLine(std::string_view text) {
+  WriteLn(text);
+  machine_.backend().ErrorLine(text);
+}
+
 void Console::ClrScr() {
   NotPolling();
   const auto cells = static_cast<std::size_t>(window_.x2 - window_.x1 + 1);

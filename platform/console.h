@@ -53,6 +53,9 @@ class Console {
   // The same, but every byte is a character, the control bytes too (text from the data files,
   // which must neither move the cursor nor ring the bell: CR shows as its glyph, as in a list).
   void WriteGlyphs(std::string_view text);
+  // A line that reports a failure: written as WriteLn writes it, and on standard error too
+  // (Backend::ErrorLine).
+  void WriteErrorLine(std::string_view text);
 
   void ClrScr();  // the window with blanks in the current attribute; cursor to (1, 1)
   void ClrEol();  // from the cursor to the window's right edge

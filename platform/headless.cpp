@@ -61,6 +61,7 @@ KeyScriptItem NamedKey(const std::string& name) {
     m["ctrl-c"] = KeyScriptItem{KeyScriptItem::kBreak, {}, 0};
     m["break"] = KeyScriptItem{KeyScriptItem::kBreak, {}, 0};
     m["ahead"] = KeyScriptItem{KeyScriptItem::kAhead, {}, 0};
+    m["eof"] = KeyScriptItem{KeyScriptItem::kEndOfInput, {}, 0};
     return m;
   }();
   std::string lower;
@@ -78,6 +79,7 @@ KeyScriptItem NamedKey(const std::string& name) {
     if (head == "ext" && n <= 255) return Ext(static_cast<std::uint8_t>(n));
     if (head == "wait") return KeyScriptItem{KeyScriptItem::kWait, {}, n};
     if (head == "tick") return KeyScriptItem{KeyScriptItem::kTicks, {}, n};
+    if (head == "term" && n <= 255) return KeyScriptItem{KeyScriptItem::kTerminate, {}, n};
   }
   throw std::invalid_argument("unknown key script token <" + name + ">");
 }
@@ -177,8 +179,9 @@ void HeadlessBackend::WaitForInput(std::optional<int> timeout_ms) {
   if (keyboard.HasKey() || keyboard.PendingHalt()) return;
   std::int64_t budget = timeout_ms ? *timeout_ms : -1;
   for (;;) {
+    if (keyboard.PendingHalt()) return;
     if (script_.empty() && keyboard.InputEnded()) {
-      keyboard.WaitForKey(0);
+      keyboard.WaitForKey(0);  // the next key of the input's end
       return;
     }
     if (script_.empty()) {
@@ -205,6 +208,14 @@ void HeadlessBackend::WaitForInput(std::optional<int> timeout_ms) {
         keyboard.PushBreak();
         return;
       case KeyScriptItem::kAhead:
+        script_.pop_front();
+        continue;
+      case KeyScriptItem::kEndOfInput:
+        script_.pop_front();
+        keyboard.SetInputEnded();
+        continue;
+      case KeyScriptItem::kTerminate:
+        keyboard.PushTerminate(static_cast<int>(item.amount));
         script_.pop_front();
         continue;
       case KeyScriptItem::kWait: {
@@ -252,6 +263,8 @@ void HeadlessBackend::Bell() {
 }
 
 void HeadlessBackend::Announce(std::string_view text, bool error) {
+  announced_.emplace_back(text);
+  if (error) error_lines_.emplace_back(text);
   if (!plain_) return;
   const std::string line = Cp437ToUtf8(text) + "\n";
   stdout_ += line;
@@ -276,6 +289,11 @@ std::string HeadlessBackend::PlainStdout() const {
 
 void HeadlessBackend::OnScreenCleared() {
   scrolled_rows_.clear();
+}
+
+void HeadlessBackend::ErrorLine(std::string_view text) {
+  error_lines_.emplace_back(text);
+  if (plain_) stderr_ += Cp437ToUtf8(text) + "\n";
 }
 
 }  // namespace vrn::platform

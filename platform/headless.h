@@ -7,6 +7,8 @@
 // <Ins> <Del> <F1>..<F12> <Alt-A>..<Alt-Z> <Alt-0>..<Alt-9> <Ctrl-C> (Ctrl-Break) <Space>;
 // <Key:n> is the byte n, <Ext:n> the extended key with scan code n (decimal or 0x hex).
 // <Wait:ms> lets ms milliseconds pass before the next key, <Tick:n> lets n timer ticks pass.
+// <Eof> ends the input (as a pipe at its end: the keyboard's keys of the input's end follow);
+// <Term:n> is a signal that ends the run with exit code n (SIGTERM, SIGHUP).
 //
 // Keys reach the keyboard one at a time, each when the program waits for a key (as a user types
 // an answer after the question appears), so KeyPressed sees no key until the program has waited.
@@ -47,9 +49,9 @@ class ScriptExhausted : public std::runtime_error {
 };
 
 struct KeyScriptItem {
-  enum Kind { kKeys, kWait, kTicks, kBreak, kAhead } kind = kKeys;
+  enum Kind { kKeys, kWait, kTicks, kBreak, kAhead, kEndOfInput, kTerminate } kind = kKeys;
   std::vector<std::uint8_t> bytes;  // kKeys: one key (1 byte, or 0 + scan code)
-  std::int64_t amount = 0;          // kWait: milliseconds; kTicks: ticks
+  std::int64_t amount = 0;          // kWait: milliseconds; kTicks: ticks; kTerminate: exit code
 };
 
 // Parses the notation above; throws std::invalid_argument on an unknown name.
@@ -92,6 +94,7 @@ class HeadlessBackend : public Backend {
   void Announce(std::string_view text, bool error) override;
   void OnRowScrolledOff(std::span<const std::uint8_t> row_bytes) override;
   void OnScreenCleared() override;
+  void ErrorLine(std::string_view text) override;
 
   // Rows scrolled off the top of the screen since the last full clear (160 bytes each).
   const std::vector<std::string>& scrolled_rows() const { return scrolled_rows_; }
@@ -99,6 +102,10 @@ class HeadlessBackend : public Backend {
   // is now last (down to the last one in use), and those of standard error.
   std::string PlainStdout() const;
   const std::string& PlainStderr() const { return stderr_; }
+  // The messages announced as plain lines, and the lines that would go to standard error (the
+  // messages of failures and the error lines), in code page 437, in order.
+  const std::vector<std::string>& announced() const { return announced_; }
+  const std::vector<std::string>& error_lines() const { return error_lines_; }
 
  private:
   void DeliverNextKey();
@@ -115,6 +122,8 @@ class HeadlessBackend : public Backend {
   std::vector<std::string> scrolled_rows_;
   bool plain_ = false;
   std::string stdout_, stderr_;  // with plain output
+  std::vector<std::string> announced_;
+  std::vector<std::string> error_lines_;
 };
 
 }  // namespace vrn::platform

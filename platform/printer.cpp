@@ -1,6 +1,9 @@
 #include "platform/printer.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -9,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -56,6 +60,50 @@ bool WriteAll(int fd, std::string_view data, bool socket) {
   return true;
 }
 
+// How long the printer file may keep the program waiting: to open (a FIFO that nobody reads yet
+// blocks an opening) and to take more output (a FIFO or a device that stops reading). Past that
+// it is not ready, and the program goes on: a printer never holds up the run, its signals or
+// the data directory.
+constexpr auto kPrinterOpenWait = std::chrono::seconds(1);
+constexpr auto kPrinterWriteWait = std::chrono::seconds(5);
+constexpr int kPrinterRetryMs = 25;
+
+// All of data to a printer file opened without blocking, waiting while it takes nothing, up to
+// kPrinterWriteWait each time. A reader of a FIFO that went away gives EPIPE here, not SIGPIPE,
+// which would end the program without its exit procedure.
+bool WriteWithin(int fd, std::string_view data) {
+  sigset_t pipe_signal, old_mask, pending;
+  sigemptyset(&pipe_signal);
+  sigaddset(&pipe_signal, SIGPIPE);
+  ::pthread_sigmask(SIG_BLOCK, &pipe_signal, &old_mask);
+  sigpending(&pending);
+  const bool pipe_was_pending = sigismember(&pending, SIGPIPE) == 1;
+  int error = 0;
+  std::size_t done = 0;
+  while (done < data.size() && error == 0) {
+    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+      continue;
+    }
+    error = n < 0 ? errno : EIO;
+    if (error == EINTR) {
+      error = 0;
+    } else if (error == EAGAIN) {
+      pollfd p{fd, POLLOUT, 0};
+      const int wait_ms = static_cast<int>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(kPrinterWriteWait).count());
+      if (::poll(&p, 1, wait_ms) > 0 && (p.revents & POLLOUT) != 0) error = 0;
+    }
+  }
+  if (error == EPIPE && !pipe_was_pending) {
+    const timespec now{};
+    ::sigtimedwait(&pipe_signal, nullptr, &now);  // the SIGPIPE of this write, taken
+  }
+  ::pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
+  return error == 0;
+}
+
 // The printer file named by VRN_PRINTER: every opening appends to it, as UTF-8 text.
 class FilePrinter : public PrinterDevice {
  public:
@@ -66,17 +114,25 @@ class FilePrinter : public PrinterDevice {
 
   int Open() override {
     if (fd_ >= 0) return doserr::kOk;
-    do {
-      fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
-    } while (fd_ < 0 && errno == EINTR);
-    return fd_ < 0 ? doserr::kDriveNotReady : doserr::kOk;
+    const auto until = std::chrono::steady_clock::now() + kPrinterOpenWait;
+    for (;;) {
+      fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
+                   0666);
+      if (fd_ >= 0) return doserr::kOk;
+      if (errno == EINTR) continue;
+      // A FIFO without a reader: one may come in a moment.
+      if (errno != ENXIO || std::chrono::steady_clock::now() >= until) {
+        return doserr::kDriveNotReady;
+      }
+      ::poll(nullptr, 0, kPrinterRetryMs);
+    }
   }
 
   int Write(std::span<const std::uint8_t> bytes) override {
     if (fd_ < 0) return doserr::kDriveNotReady;
     const std::string text = Cp437TextToUtf8(
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    return WriteAll(fd_, text, false) ? doserr::kOk : doserr::kWriteFault;
+    return WriteWithin(fd_, text) ? doserr::kOk : doserr::kWriteFault;
   }
 
   int Close() override {

@@ -21,7 +21,9 @@ class PrinterDevice {
 
 // The host's printer: the file named by VRN_PRINTER (appended to) when that is set, otherwise
 // the print spooler (`lp`, run directly without a shell, one job per opening that printed
-// anything but blank lines). When neither can take output it is not ready.
+// anything but blank lines). When neither can take output it is not ready. A printer file that
+// keeps the program waiting (a FIFO nobody reads, a device that stops taking output) is not
+// ready after a second to open it, and fails a write after five seconds without progress.
 std::unique_ptr<PrinterDevice> MakeHostPrinter();
 
 // A printer for tests: keeps what is printed (code page 437 bytes) and can be switched off.

@@ -98,8 +98,8 @@ int Runtime::Run(Console& con, const std::function<void()>& body) {
     RunExitProcs();
     try {
       con.WriteLn();
-      con.WriteLn("Runtime error " + std::to_string(error.code) + ": " +
-                  RunTimeErrorText(error.code) + ".");
+      con.WriteErrorLine("Runtime error " + std::to_string(error.code) + ": " +
+                         RunTimeErrorText(error.code) + ".");
     } catch (...) {
     }
     return error.code == 0 ? 1 : error.code;

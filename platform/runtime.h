@@ -35,7 +35,8 @@ class Runtime {
 
   // Runs body. A normal return gives exit code 0, a HaltRequest its code, a RunTimeError its
   // code after the exit procedures, followed by the line "Runtime error N: text." written on
-  // the console. Any other exception runs the exit procedures and is thrown on.
+  // the console (and on standard error, Console::WriteErrorLine). Any other exception runs the
+  // exit procedures and is thrown on.
   int Run(Console& con, const std::function<void()>& body);
 
  private:

@@ -223,6 +223,7 @@ class HostBackend : public Backend {
   void OnRowScrolledOff(std::span<const std::uint8_t> row_bytes) override;
   void OnScreenCleared() override;
   void Announce(std::string_view text, bool error) override;
+  void ErrorLine(std::string_view text) override;
   void TickHandlerSet(bool present) override;
 
  private:
@@ -553,6 +554,16 @@ void HostBackend::Announce(std::string_view text, bool error) {
   }
 }
 
+void HostBackend::ErrorLine(std::string_view text) {
+  // A terminal shows the line on the screen, and after the run too; output that is not a
+  // terminal gets it with the rest of the screen.
+  if (kind_ == Kind::kScreen ? ::isatty(STDERR_FILENO) != 0 : SameFile(out_fd_, STDERR_FILENO)) {
+    return;
+  }
+  const std::string line = Cp437ToUtf8(text) + '\n';
+  WriteAllRaw(STDERR_FILENO, line.data(), line.size());
+}
+
 void HostBackend::ToneOn(int) {
   Bell();
 }
@@ -687,8 +698,11 @@ void HostBackend::HandleSignal(int sig) {
       break;
     case SIGTERM:
     case SIGHUP:
-    case SIGQUIT:
       keyboard.PushTerminate(128 + sig);
+      NotifyHalt();
+      break;
+    case SIGQUIT:
+      keyboard.PushHalt(128 + sig);
       NotifyHalt();
       break;
     case SIGWINCH: {

@@ -4,7 +4,8 @@
 // Both run an input thread beside the program: it reads the input bytes, decodes them into PC
 // keys (platform/keystream.h) and puts them into the Machine's keyboard, runs the timer tick
 // 1193182 / 65536 times a second, and turns signals into what the PC would see (SIGINT is
-// Ctrl-Break; SIGTERM and SIGHUP end the run with 128 + the signal's number; SIGQUIT likewise).
+// Ctrl-Break; SIGTERM and SIGHUP end the run with 128 + the signal's number, as the keyboard's
+// Termination says; SIGQUIT ends it at once, with 128 + its number).
 // Waiting for a key or a delay blocks; it costs no processor time. Time passes for real.
 //
 // Terminal backend: output and input through the given terminal. For the run the terminal is in

@@ -87,7 +87,8 @@ bool AppendToArchive(ProgramState& state, ArchiveBuffer& buffer) {
 }
 
 bool AppendEventsToArchive(ProgramState& state, std::span<const EventRecord> events) {
-  return ReportSave(state, AppendToArchiveFile(state.pc.dos(), events));
+  return SaveDataFile(state, kArchiveFileName,
+                      [&] { return AppendToArchiveFile(state.pc.dos(), events); });
 }
 
 bool LoadArchiveView(ProgramState& state) {
@@ -104,9 +105,10 @@ bool LoadArchiveView(ProgramState& state) {
 
 void StoreArchiveView(ProgramState& state) {
   const EventTable& table = *state.Events;
-  ReportSave(state, WriteArchiveNewestFirst(
-                        state.pc.dos(),
-                        std::span(table.Slots).first(static_cast<std::size_t>(table.UsedSlots()))));
+  SaveDataFile(state, kArchiveFileName, [&] {
+    return WriteArchiveNewestFirst(
+        state.pc.dos(), std::span(table.Slots).first(static_cast<std::size_t>(table.UsedSlots())));
+  });
 }
 
 }  // namespace vrn

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/keyboard.h"
 #include "program/program_state.h"
 #include "ui/input_field.h"
 #include "ui/primitives.h"
@@ -12,11 +13,23 @@ namespace vrn {
 bool ConfirmExit(ProgramState& state) {
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
+  platform::Keyboard& keyboard = state.pc.keyboard();
   OpenWindow(ui, 28, 7, 50, 9, state.Colours.WindowBackground + 8, true, false, "");
   con.Write(" Exit VRN ");
   YesNoHint(ui, ui.KeyColour(), 15);
-  const std::string answer = InputField(ui, con.WhereX() + 1, con.WhereY(), 1, 4, Chars("YyNn"));
+  std::string answer;
+  {
+    // A script that stops, or a run that is told to end, leaves the section as Yes does: what
+    // was done in it is saved.
+    const platform::EndOfInputAnswer yes(keyboard, 'Y');
+    answer = InputField(ui, con.WhereX() + 1, con.WhereY(), 1, 4, Chars("YyNn"));
+  }
   const bool yes = answer == "Y" || answer == "y";
+  if (keyboard.LastKeyEndedInput()) {
+    state.pc.backend().Announce(keyboard.WindingDown() ? "Terminated: Exit VRN answered Yes."
+                                                       : "End of input: Exit VRN answered Yes.",
+                                false);
+  }
   con.Write(yes ? "Yes" : "No");  // over the answer
   AnswerPause(ui);
   CloseWindow(ui, true);

@@ -5,7 +5,8 @@ namespace vrn {
 
 struct ProgramState;
 
-// " Exit VRN (Y/N) " in a pop-up; true for yes.
+// " Exit VRN (Y/N) " in a pop-up; true for yes. The end of the input (a script that has run out,
+// or a run that winds down after SIGTERM or SIGHUP) answers Yes, and a plain line says so.
 bool ConfirmExit(ProgramState& state);
 
 }  // namespace vrn

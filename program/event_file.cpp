@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/dos.h"
+#include "platform/doserror.h"
 #include "platform/runtime.h"
 #include "program/archive.h"
 #include "program/program_state.h"
@@ -14,6 +15,21 @@
 namespace vrn {
 
 namespace {
+
+// A line of the " Critical Error " window, centred between its sides.
+std::string Centred(const std::string& line) {
+  constexpr std::size_t kInside = 45;
+  return std::string(line.size() < kInside ? (kInside - line.size()) / 2 : 0, ' ') + line;
+}
+
+// Why a data file could not be written, as the user can act on it.
+std::string SaveFailureText(const StoreResult& result) {
+  if (result.Status == StoreStatus::kOpenFailed) return DosErrorText(result.DosError);
+  if (result.DosError == platform::doserr::kDiskWriteError) {
+    return "Disk write error: is the disk full?";
+  }
+  return platform::RunTimeErrorText(result.DosError) + ".";
+}
 
 // What VRN.DAT holds after a read of it: the save then compares the table with it, not with a
 // second read of the file.
@@ -47,17 +63,36 @@ bool LoadEventTable(ProgramState& state, FileImage file) {
   return true;
 }
 
-bool SaveEventTable(ProgramState& state) {
+bool SaveEventTable(ProgramState& state, SavePoint point) {
   if (state.View == SectionView::kArchive || !state.EventTableLoaded) return false;
   EventTable& table = *state.Events;
   table.RepeatDisplay = state.RepeatDisplay ? 1 : 0;
-  return ReportSave(state, WriteEventFile(state.pc.dos(), table, state.EventFileOnDisk));
+  return SaveDataFile(
+      state, kEventFileName,
+      [&] { return WriteEventFile(state.pc.dos(), table, state.EventFileOnDisk); }, point);
 }
 
 bool ReportSave(ProgramState& state, const StoreResult& result) {
   const bool saved = ReportStoreResult(state.ui, result);
   if (!saved) state.SaveFailed = true;
   return saved;
+}
+
+bool SaveDataFile(ProgramState& state, std::string_view name,
+                  const std::function<StoreResult()>& write, SavePoint point) {
+  for (;;) {
+    const StoreResult result = write();
+    const bool work_lost =
+        result.Status == StoreStatus::kIoError ||
+        (result.Status == StoreStatus::kOpenFailed && point == SavePoint::kAtTheEnd);
+    if (!work_lost || state.OnSaveFailure != SaveFailure::kAskToRetry) {
+      return ReportSave(state, result);
+    }
+    if (!CriticalErrorWindow(state.ui, Centred("Can't save file " + std::string(name) + "!"),
+                             Centred(SaveFailureText(result)), "retry")) {
+      platform::Halt(kExitNotSaved);
+    }
+  }
 }
 
 void RestoreEventTable(ProgramState& state) {

@@ -3,6 +3,9 @@
 // normal end, and read again when the past-events view gives the table back.
 #pragma once
 
+#include <functional>
+#include <string_view>
+
 #include "core/store.h"
 
 namespace vrn {
@@ -20,17 +23,31 @@ bool LoadEventTable(ProgramState& state);
 // The same for VRN.DAT as the start-up has read it.
 bool LoadEventTable(ProgramState& state, FileImage file);
 
+// Where in the run a save stands: during it, a file that cannot be opened is reported and the
+// work goes on; the save at the end is the last chance to keep what was done.
+enum class SavePoint { kDuringTheRun, kAtTheEnd };
+
 // Writes the table (with RepeatDisplay from the flag) over VRN.DAT through a safe replace.
 // Writes nothing while the list of past events is shown (the table holds the archive) or before the
 // table was loaded. Returns true when the file was written; false when nothing was written (also
 // when the open was refused, e.g. a read-only VRN.DAT: "Disk is write protected!" has been shown
 // and the file is left as it is). A write that fails after the open ends the program with the
-// run-time error report and keeps the old file.
-bool SaveEventTable(ProgramState& state);
+// run-time error report and keeps the old file. In the Event section such a failure first asks
+// whether to try again (SaveDataFile).
+bool SaveEventTable(ProgramState& state, SavePoint point = SavePoint::kDuringTheRun);
 
 // Tells the user about a save's result (ReportStoreResult) and remembers a failed save, so that
 // the run ends with the exit code of a run that could not keep its changes. True when saved.
 bool ReportSave(ProgramState& state, const StoreResult& result);
+
+// Writes the data file called name with write, and reports the result (ReportSave). While the
+// Event section's work waits in memory (SaveFailure::kAskToRetry) a failure that would lose it (a
+// write that fails, such as on a full disk, which ends the run; at the end, also a file that
+// cannot be opened) first asks in the " Critical Error " window: any key tries again, Esc ends
+// the run at once without saving (exit code kExitNotSaved); the file stays as it was.
+bool SaveDataFile(ProgramState& state, std::string_view name,
+                  const std::function<StoreResult()>& write,
+                  SavePoint point = SavePoint::kDuringTheRun);
 
 // Reads VRN.DAT back into the table as it is, without checks or roll-forward (the end of the
 // past-events view). When it cannot be read (or its Count lies outside 0..725) shows "Unable to

@@ -13,7 +13,6 @@
 #include "program/archive.h"
 #include "program/program_state.h"
 #include "ui/files.h"
-#include "ui/input_field.h"
 #include "ui/primitives.h"
 #include "ui/windows.h"
 
@@ -39,17 +38,10 @@ namespace {
 // VRN_TMP.DAT is missing: asks for the disk that holds it. Returns when the user wants another
 // try; Esc ends the program.
 void CriticalError(ProgramState& state) {
-  Ui& ui = state.ui;
-  platform::Console& con = ui.con();
-  OpenWindow(ui, 17, 7, 63, 12, state.Colours.WindowBackground, true, true, " Critical Error ");
-  con.WriteLn("       Can't find file " + std::string(kParkFileName) + "!");
-  con.WriteLn("    Insert disk which contains the file.");
-  con.Write(" Press ");
-  WriteHint(ui, "any key to continue, or ", 7);
-  WriteHint(ui, "ESC to exit.", 3);
-  const std::string answer = InputField(ui, con.WhereX(), con.WhereY(), 1, 26, CharRange(0, 255));
-  CloseWindow(ui, true);
-  if (answer == kEscAnswer) platform::Halt(kExitNotSaved);
+  if (!CriticalErrorWindow(state.ui, "       Can't find file " + std::string(kParkFileName) + "!",
+                           "    Insert disk which contains the file.", "continue")) {
+    platform::Halt(kExitNotSaved);
+  }
 }
 
 // Parked events that did not fit into a full table go to the archive, so the past-events view

@@ -24,6 +24,13 @@ inline constexpr int kExitNotSaved = 1;
 // table full).
 inline constexpr int kExitNotAdded = 65;
 
+// What a data file that cannot be written does to the run.
+enum class SaveFailure {
+  kReport,      // it is reported (an I/O error ends the run with the run-time error report)
+  kAskToRetry,  // while the Event section's work waits in memory: " Critical Error " asks first
+                // when the failure would lose that work (see SaveDataFile)
+};
+
 enum class SectionView {
   kCalendar,  // the month calendar (also whenever no section shows anything)
   kText,      // the text display of all events
@@ -57,6 +64,7 @@ struct ProgramState {
   bool SaveFailed = false;
   // Quick Add ended without its event: the run ends with kExitNotAdded (unless it failed worse).
   bool EventNotAdded = false;
+  SaveFailure OnSaveFailure = SaveFailure::kReport;
   std::uint8_t StartTextAttr = 0x07;  // the text attribute the program found at start
 
   std::unique_ptr<EventTable> Events = std::make_unique<EventTable>();

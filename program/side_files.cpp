@@ -21,7 +21,7 @@ namespace {
 // (the DOS error window has been shown).
 bool WriteReported(ProgramState& state, std::string_view name,
                    std::span<const std::uint8_t> image) {
-  return ReportSave(state, WriteWholeFile(state.pc.dos(), name, image));
+  return SaveDataFile(state, name, [&] { return WriteWholeFile(state.pc.dos(), name, image); });
 }
 
 // A new VRN.DAT: an empty calendar with the repetition display off.

@@ -9,6 +9,8 @@
 #include "core/numbers.h"
 #include "core/side_records.h"
 #include "core/text.h"
+#include "platform/runtime.h"
+#include "program/event_file.h"
 #include "program/program_state.h"
 #include "quickadd/quick_add_menu.h"
 #include "ui/colour_names.h"
@@ -83,7 +85,7 @@ void ShowConfirmation(ProgramState& state, const EventRecord& event) {
 }
 
 // Appends the event in a new last slot, applies the rules every new event goes through and asks
-// about clashing events. Returns whether the event was kept.
+// about clashing events. Returns whether the event was kept; a kept event is saved at once.
 bool AddQuickEvent(ProgramState& state, QuickAddFields& fields) {
   EventTable& table = *state.Events;
   ++table.Count;
@@ -99,8 +101,11 @@ bool AddQuickEvent(ProgramState& state, QuickAddFields& fields) {
   TimeFromDescription(event);
   NoAnnualFeb29(state.ui, event);
   fields.Add = CheckConflicts(state.ui, table, state.Date, state.YearTypes, true, table.Count,
-                              EndOfInputAnswer::kYes);
+                              UnansweredClash::kAdds);
   if (!fields.Add) --table.Count;
+  // Saved before anything says it was added: a disk that refuses it is reported first, and the
+  // run ends there (the run-time error report, or the DOS error and kExitNotSaved).
+  if (fields.Add && !SaveEventTable(state)) platform::Halt(kExitNotSaved);
   return fields.Add;
 }
 

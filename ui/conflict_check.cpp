@@ -1,9 +1,11 @@
 #include "ui/conflict_check.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "core/side_records.h"
+#include "platform/keyboard.h"
 #include "ui/colour_names.h"
 #include "ui/input_field.h"
 #include "ui/pick_list.h"
@@ -102,7 +104,7 @@ ConflictScan CheckFutureConflicts(Ui& ui, const EventTable& table, const DateRec
 }
 
 bool AskAboutConflicts(Ui& ui, const EventTable& table, const ConflictList& conflicts, bool future,
-                       EndOfInputAnswer end_of_input) {
+                       UnansweredClash end_of_input) {
   platform::Console& con = ui.con();
   const int total = conflicts.Count;
   int first = 1;
@@ -113,7 +115,10 @@ bool AskAboutConflicts(Ui& ui, const EventTable& table, const ConflictList& conf
   con.Write(Question(future, total > 1));
   YesNoHint(ui, ui.KeyColour(), kWhite);
   if (con.PlainOutput()) AnnounceConflicts(ui, table, conflicts, future);
-  const int end_keys_before = ui.pc.keyboard().EndOfInputKeysGiven();
+  // A script that stopped short of the answer gives Y when it meant the event to be added;
+  // otherwise its Esc and Enter decline.
+  std::optional<platform::EndOfInputAnswer> unanswered;
+  if (end_of_input == UnansweredClash::kAdds) unanswered.emplace(ui.pc.keyboard(), 'Y');
   con.TextColor(kWhite);
   // The answer is read with the whole screen as text window, one column right of the hint.
   const int column = con.CursorCol() + 1;
@@ -134,16 +139,12 @@ bool AskAboutConflicts(Ui& ui, const EventTable& table, const ConflictList& conf
     break;
   }
   CloseWindow(ui, true);
-  // The input ended before it gave an answer.
-  if (ui.pc.keyboard().EndOfInputKeysGiven() > end_keys_before) {
-    return end_of_input == EndOfInputAnswer::kYes;
-  }
   return answer == "Y" || answer == "y";
 }
 
 bool CheckConflicts(Ui& ui, const EventTable& table, const DateRec& reference,
                     const YearTypeTable& year_types, bool same_day_check, int slot,
-                    EndOfInputAnswer end_of_input) {
+                    UnansweredClash end_of_input) {
   const StopRequest esc = [&ui] { return EscWaiting(ui); };
   bool add = true;
   ConflictScan same_day;

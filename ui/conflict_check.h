@@ -12,7 +12,7 @@ namespace vrn {
 
 // What the question about clashing events answers when a script's input ends before the script
 // answers it: No, as Esc does, or Yes.
-enum class EndOfInputAnswer { kNo, kYes };
+enum class UnansweredClash { kDeclines, kAdds };
 
 // An annual event on 29 February of a leap year loses its repetition (a blank), with the message
 // window "February 29 cannot be an annual event, repetition is removed.".
@@ -27,7 +27,7 @@ void NoAnnualFeb29(Ui& ui, EventRecord& record);
 // end_of_input: what a question means that a script's input ended before answering.
 bool CheckConflicts(Ui& ui, const EventTable& table, const DateRec& reference,
                     const YearTypeTable& year_types, bool same_day_check, int slot,
-                    EndOfInputAnswer end_of_input = EndOfInputAnswer::kNo);
+                    UnansweredClash end_of_input = UnansweredClash::kDeclines);
 
 // The future stage: its pop-up, and the scan unless an Esc already ended the check (scan false).
 ConflictScan CheckFutureConflicts(Ui& ui, const EventTable& table, const DateRec& reference,
@@ -37,7 +37,7 @@ ConflictScan CheckFutureConflicts(Ui& ui, const EventTable& table, const DateRec
 // question about the new event's repetitions). True for Y; N and Esc decline. Where output is
 // plain lines the entries and the question come as lines of their own.
 bool AskAboutConflicts(Ui& ui, const EventTable& table, const ConflictList& conflicts, bool future,
-                       EndOfInputAnswer end_of_input = EndOfInputAnswer::kNo);
+                       UnansweredClash end_of_input = UnansweredClash::kDeclines);
 
 // The key poll of the scans: true when a key is waiting and it is Esc. Every other key typed
 // during a scan is read and dropped. Keys from a script are left for the questions they answer.

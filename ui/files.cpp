@@ -2,8 +2,12 @@
 
 #include <string>
 
+#include "platform/keyboard.h"
+#include "platform/keys.h"
 #include "platform/runtime.h"
+#include "ui/input_field.h"
 #include "ui/primitives.h"
+#include "ui/windows.h"
 
 namespace vrn {
 
@@ -44,6 +48,27 @@ bool ReportStoreResult(Ui& ui, const StoreResult& result) {
 void HaltIncompatible(Ui& ui, std::string_view name) {
   ErrorWindow(ui, std::string(name) + " is incompatible.  Program halting!", false);
   platform::Halt(0);
+}
+
+bool CriticalErrorWindow(Ui& ui, std::string_view problem, std::string_view advice,
+                         std::string_view action) {
+  platform::Console& con = ui.con();
+  auto trimmed = [](std::string_view line) { return line.substr(line.find_first_not_of(' ')); };
+  ui.pc.backend().Announce(std::string(trimmed(problem)) + " " + std::string(trimmed(advice)),
+                           true);
+  OpenWindow(ui, 17, 7, 63, 12, ui.Colours.WindowBackground, true, true, " Critical Error ");
+  con.WriteLn(problem);
+  con.WriteLn(advice);
+  con.Write(" Press ");
+  WriteHint(ui, "any key to " + std::string(action) + ", or ", 7);
+  WriteHint(ui, "ESC to exit.", 3);
+  std::string answer;
+  {
+    const platform::EndOfInputAnswer give_up(ui.pc.keyboard(), platform::key::kEsc);
+    answer = InputField(ui, con.WhereX(), con.WhereY(), 1, 26, CharRange(0, 255));
+  }
+  CloseWindow(ui, true);
+  return answer != kEscAnswer;
 }
 
 bool ReadRecord(platform::DosFile& file, std::span<std::uint8_t> record) {

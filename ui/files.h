@@ -34,6 +34,14 @@ bool ReportStoreResult(Ui& ui, const StoreResult& result);
 // code 0).
 [[noreturn]] void HaltIncompatible(Ui& ui, std::string_view name);
 
+// The " Critical Error " window (a framed pop-up with shadow from column 17, row 7 to column 63,
+// row 12): the two lines as given (with their leading blanks), then " Press any key to <action>,
+// or ESC to exit.", and one key. True when the user wants another try, false for Esc (the caller
+// ends the program). Where output is not a terminal the two lines go out as one plain line, on
+// standard error too; the end of the input answers Esc, as a script cannot mend what failed.
+bool CriticalErrorWindow(Ui& ui, std::string_view problem, std::string_view advice,
+                         std::string_view action);
+
 // Whole-record reads and writes on an open file; a failure after the open ends the program with
 // the run-time error report (100 for a read, 101 for a write or the close, the seek's own error).
 // ReadRecord is false when the file ends first.

@@ -1,6 +1,7 @@
 // The programs as built, run the way scripts, cron and package tools run them: without a
 // terminal, with keys from a pipe or a file, output to a file, and the information options.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -158,6 +160,76 @@ TEST_F(ScriptsE2e, AKeyFileDrivesTheEventSectionToItsEnd) {
   after.DecodeFrom(std::span(reinterpret_cast<const std::uint8_t*>(saved.data()), saved.size()));
   ASSERT_EQ(after.Count, 3);
   EXPECT_EQ(after.Slot(3).Date, 19900108u);
+}
+
+// Keys that add "Scripted" today in category MSC, answering Yes to the question about the other
+// events of the day.
+constexpr char kAddScripted[] = "printf 'aScripted\\r\\rmsc\\ry' |";
+
+// The end of the keys ends the Event section at once, as Yes to its exit question does: what the
+// keys did is saved, and a line says why it ended.
+TEST_F(ScriptsE2e, TheEventSectionEndsWithItsKeysAndSavesWhatTheyDid) {
+  struct Case {
+    const char* name;
+    const char* feed;
+    std::vector<std::string> saved;
+  };
+  const std::vector<Case> cases = {
+      {"keys that add an event", kAddScripted, {"Dentist", "Scripted", "Staff meeting"}},
+      {"no keys at all", "", {"Dentist", "Staff meeting"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteData(false);
+    const auto started = std::chrono::steady_clock::now();
+    const Outcome run = Shell(Quote(VRN_PROGRAM) + " -e", c.feed);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(8));
+    EXPECT_EQ(run.code, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("End of input: Exit VRN answered Yes.\n"), std::string::npos) << run.out;
+    EXPECT_EQ(testkit::EventFileDescriptions(ReadHost(data_ / "VRN.DAT")), c.saved);
+  }
+}
+
+// A disk that fills (here a limit on the size of the files the program writes) refuses the new
+// VRN.DAT: the failure is on standard error and no line says the event was added; VRN.DAT stays
+// as it was.
+TEST_F(ScriptsE2e, ADiskThatFillsIsReportedAndNoSuccessIsClaimed) {
+  struct Case {
+    const char* name;
+    std::string command;
+    const char* feed;
+    int code;
+    const char* error;
+  };
+  const std::vector<Case> cases = {
+      {"Quick Add", Quote(VRN_PROGRAM) + " 1-9-1990 MSC 1 Party", "", 101,
+       "Runtime error 101: Disk write error.\n"},
+      {"the Event section", Quote(VRN_PROGRAM) + " -e", kAddScripted, 1,
+       "Can't save file VRN.DAT! Disk write error: is the disk full?\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteData(false);
+    const std::string before = ReadHost(data_ / "VRN.DAT");
+    // Writes beyond 20 KB fail as a full disk does (EFBIG, the signal for it ignored).
+    const Outcome run = Shell(c.command, c.feed, "", "ulimit -f 40; trap '' XFSZ;");
+    EXPECT_EQ(run.code, c.code) << run.out << run.err;
+    EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("Event added."), std::string::npos) << run.out;
+    EXPECT_EQ(ReadHost(data_ / "VRN.DAT"), before);
+  }
+}
+
+// A printer file that nobody reads (a FIFO without a reader) is not ready after a moment, and
+// the end of the keys answers its question.
+TEST_F(ScriptsE2e, APrinterThatNeverOpensIsNotReadyAfterAMoment) {
+  WriteData(false);
+  ASSERT_EQ(::mkfifo((root_ / "printer.txt").c_str(), 0600), 0);
+  const auto started = std::chrono::steady_clock::now();
+  const Outcome run = Shell(Quote(VRN_PROGRAM) + " -r", "printf 'y' |");
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(8));
+  EXPECT_EQ(run.code, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find(" Printer is not ready, Abort or Retry"), std::string::npos) << run.out;
 }
 
 TEST_F(ScriptsE2e, MessagesReachPlainOutputAndAFailedSaveIsNoSuccess) {

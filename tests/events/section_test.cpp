@@ -108,15 +108,7 @@ class ProgramTest : public ::testing::Test {
     pc.WriteFile("C:\\VRN\\VRN_OLD.DAT", EncodeRecordFile(archive));
   }
   std::vector<std::string> SavedDescriptions() const {
-    const std::string saved = pc.ReadFile("C:\\VRN\\VRN.DAT");
-    EventTable after;
-    after.DecodeFrom(std::span(reinterpret_cast<const std::uint8_t*>(saved.data()), saved.size()));
-    std::vector<std::string> out;
-    for (int i = 1; i <= after.Count; ++i) {
-      std::string d = after.Slot(i).Description.Text();
-      out.push_back(d.erase(d.find_last_not_of(' ') + 1));
-    }
-    return out;
+    return testkit::EventFileDescriptions(pc.ReadFile("C:\\VRN\\VRN.DAT"));
   }
 
   testkit::TestPc pc;

@@ -258,6 +258,44 @@ TEST(Keyboard, EndOfInputEndsEveryWaitAndFinallyTheRun) {
   EXPECT_EQ(kb.PendingHalt(), 255);
 }
 
+// Told to end while the program's work waits in memory: what was typed is dropped and nothing
+// more is taken, every wait gets the keys of the input's end (Esc first, or the answer a question
+// names), and a program that never stops asking ends with the termination's exit code.
+TEST(Keyboard, ATerminationWindsTheRunDownWhenAsked) {
+  platform::Keyboard kb;
+  kb.SetTermination(platform::Termination::kWindsDown);
+  kb.Push('x');
+  kb.PushTerminate(143);
+  EXPECT_EQ(kb.PendingHalt(), std::nullopt);
+  EXPECT_EQ(kb.WindingDown(), 143);
+  EXPECT_TRUE(kb.InputEnded());
+  kb.Push('y');
+  ASSERT_TRUE(kb.WaitForKey(std::nullopt));
+  EXPECT_EQ(kb.Pop(), platform::key::kEsc);
+  EXPECT_TRUE(kb.LastKeyEndedInput());
+  {
+    const platform::EndOfInputAnswer yes(kb, 'Y');
+    ASSERT_TRUE(kb.WaitForKey(std::nullopt));
+    EXPECT_EQ(kb.Pop(), 'Y');
+  }
+  kb.PushTerminate(129);  // a second signal changes nothing
+  for (int i = 2; i < platform::Keyboard::kEndOfInputKeys; ++i) {
+    ASSERT_TRUE(kb.WaitForKey(std::nullopt));
+    kb.Pop();
+  }
+  EXPECT_FALSE(kb.WaitForKey(std::nullopt));
+  EXPECT_EQ(kb.PendingHalt(), 143);
+
+  // Otherwise it halts at once, and a key typed is a key typed.
+  platform::Keyboard halts;
+  halts.Push('x');
+  EXPECT_EQ(halts.Pop(), 'x');
+  EXPECT_FALSE(halts.LastKeyEndedInput());
+  halts.PushTerminate(143);
+  EXPECT_EQ(halts.PendingHalt(), 143);
+  EXPECT_EQ(halts.WindingDown(), std::nullopt);
+}
+
 TEST(KeyScript, Notation) {
   using platform::KeyScriptItem;
   const auto items =

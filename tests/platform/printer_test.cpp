@@ -1,12 +1,15 @@
 #include "platform/printer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -59,6 +62,45 @@ TEST(HostPrinter, AppendsUtf8TextToThePrinterFile) {
   std::unique_ptr<PrinterDevice> off = MakeHostPrinter();
   EXPECT_EQ(off->Open(), doserr::kDriveNotReady);
   EXPECT_EQ(Print(*off, "x"), doserr::kDriveNotReady);
+}
+
+// A printer file that is a FIFO: one that nobody reads is not ready after a short wait (an
+// opening would block for as long as nobody reads it); a reader that goes away, or one that
+// stops reading, fails the write and leaves the program running.
+TEST(HostPrinter, AFifoNeverHoldsTheProgramUp) {
+  TempDir tmp;
+  ScopedEnv env;
+  const fs::path fifo = tmp.path() / "printer";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  env.Set("VRN_PRINTER", fifo.c_str());
+
+  std::unique_ptr<PrinterDevice> nobody = MakeHostPrinter();
+  const auto started = std::chrono::steady_clock::now();
+  std::future<int> opened = std::async(std::launch::async, [&] { return nobody->Open(); });
+  if (opened.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    ADD_FAILURE() << "the opening still waits for a reader";
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // lets it end
+    opened.wait();
+    ::close(reader);
+  }
+  EXPECT_EQ(opened.get(), doserr::kDriveNotReady);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+
+  const std::string page(256 * 1024, 'x');
+  for (const bool reader_goes : {true, false}) {
+    SCOPED_TRACE(reader_goes ? "the reader goes away" : "the reader stops reading");
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    std::unique_ptr<PrinterDevice> p = MakeHostPrinter();
+    ASSERT_EQ(p->Open(), doserr::kOk);
+    EXPECT_EQ(Print(*p, "\r\n"), doserr::kOk);
+    char got[2] = {};
+    EXPECT_EQ(::read(reader, got, sizeof got), 2);
+    if (reader_goes) ::close(reader);
+    EXPECT_EQ(Print(*p, page), doserr::kWriteFault);
+    EXPECT_EQ(p->Close(), doserr::kOk);
+    if (!reader_goes) ::close(reader);
+  }
 }
 
 // The spooler's tools, faked on a PATH of their own: lp keeps each job in a numbered file and

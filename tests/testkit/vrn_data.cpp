@@ -1,6 +1,7 @@
 #include "testkit/vrn_data.h"
 
 #include <cstdint>
+#include <span>
 
 #include "core/calendar.h"
 #include "core/side_records.h"
@@ -35,6 +36,17 @@ std::string RecordFileWithCount(std::string_view count_text,
                                 const std::vector<EventRecord>& events) {
   std::string out = CountRecord(count_text);
   for (const EventRecord& e : events) out += Str(e.Encode());
+  return out;
+}
+
+std::vector<std::string> EventFileDescriptions(std::string_view image) {
+  EventTable table;
+  table.DecodeFrom(std::span(reinterpret_cast<const std::uint8_t*>(image.data()), image.size()));
+  std::vector<std::string> out;
+  for (int i = 1; i <= table.Count; ++i) {
+    std::string d = table.Slot(i).Description.Text();
+    out.push_back(d.erase(d.find_last_not_of(' ') + 1));
+  }
   return out;
 }
 

@@ -20,6 +20,9 @@ void SetToday(ProgramState& state);
 // flag.
 std::string EventFile(const std::vector<EventRecord>& events, bool repeat_display = false);
 
+// The descriptions of the events in a VRN.DAT image, in slot order, without trailing blanks.
+std::vector<std::string> EventFileDescriptions(std::string_view image);
+
 // A 63-byte count record: the length byte, the text, zeros.
 std::string CountRecord(std::string_view text);
 
