@@ -69,7 +69,9 @@ bool DateNeedsSetting(const DateRec& date) {
 int RunVrn(platform::Machine& pc, std::vector<std::string> args) {
   auto state = std::make_unique<ProgramState>(pc, std::move(args));
   const int code = pc.runtime().Run(pc.con(), [&state] { Main(*state); });
-  return code == 0 && state->SaveFailed ? kExitNotSaved : code;
+  if (code != 0) return code;
+  if (state->SaveFailed) return kExitNotSaved;
+  return state->EventNotAdded ? kExitNotAdded : 0;
 }
 
 Section SectionOfArguments(const std::vector<std::string>& args) {
@@ -116,7 +118,9 @@ void StartUp(ProgramState& state, std::string_view first_argument) {
   con.SetTextAttr(0x1F);
   con.TextColor(15);
 
-  DataFileImages files = CheckDataFiles(state);
+  // A Quick Add from a script may start while another program of the system is about to end.
+  DataFileImages files = CheckDataFiles(
+      state, SectionOfArguments(state.Args) == Section::kQuickAdd ? kQuickAddLockWaitMs : 0);
   if (state.Continue) {
     LoadColours(state, files.Colours);
     state.Colours.IsColour = pc.IsMonochrome() ? 0 : 1;

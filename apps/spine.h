@@ -15,7 +15,9 @@ struct ProgramState;
 // The whole program: builds the program state for the arguments (without the program name, in
 // code page 437), runs Main under the run time and gives the exit code (0 after a normal end or
 // an orderly halt, kExitNotSaved after Esc at " Critical Error " or when a data file could not
-// be written, 255 after Ctrl-Break, the error code after a run-time error).
+// be written, kExitNotAdded after a Quick Add that did not add its event, kExitInUse when another
+// program holds the data directory, 255 after Ctrl-Break, the error code after a run-time
+// error).
 int RunVrn(platform::Machine& pc, std::vector<std::string> args);
 
 enum class Section { kEvents, kReminder, kQuickAdd, kCommandMenu };

@@ -11,7 +11,7 @@
 namespace {
 
 constexpr char kUsage[] =
-    "Usage: vrn [-e | -r | MM-DD-CCYY CATEGORY DAYS DESCRIPTION...]\n"
+    "Usage: vrn [-e | -r | DATE CATEGORY DAYS DESCRIPTION...]\n"
     "Varnel, a personal reminder and calendar.\n"
     "\n"
     "  vrn             the command menu: the Event section, the Reminder section or Quick Add\n"
@@ -19,15 +19,20 @@ constexpr char kUsage[] =
     "  vrn -r          the Reminder section: today's and the coming events, TODAY.PRT\n"
     "  vrn DATE CAT DAYS DESCRIPTION\n"
     "                  Quick Add: adds one event (a date, a category code, the days of\n"
-    "                  notice, the description)\n"
+    "                  notice, the description). DATE: MM-DD-CCYY, YYYY-MM-DD or a day\n"
+    "                  name (friday: the next Friday), from today up to 2050\n"
     "  -h, --help      this text\n"
     "  --version       the version\n"
     "\n"
     "Exit codes:\n"
     "  0    a normal end, or a refusal that changed nothing (a missing file not created,\n"
-    "       an incompatible file, the data directory in use by another program)\n"
+    "       an incompatible file)\n"
     "  1    the run could not save what it changed (the message says why), or it ended\n"
     "       with Esc at \" Critical Error \"\n"
+    "  65   Quick Add did not add the event (\"Event not added\": a field refused, a clash\n"
+    "       answered N, Esc in the Quick Add menu, or the calendar full)\n"
+    "  75   the data directory is in use by another program: nothing was done, try again\n"
+    "       later (Quick Add waits up to 3 seconds first)\n"
     "  255  Ctrl-C (Ctrl-Break)\n"
     "  128+N  ended by signal N (SIGTERM, SIGHUP)\n"
     "  other  a run-time error of that number (\"Runtime error N: ...\" is written)\n";

@@ -2,8 +2,9 @@
 # `vrn -e` in a terminal: the time from the start to the complete first screen (clock included)
 # and the bytes of the first screen and of a month change (PgDn), on a pseudo-terminal of 80 x 25
 # read directly, for TERM=xterm-256color (which has the repeat capability) and TERM=screen
-# (which has not). calcurse's first screen is measured beside it when installed, and the median
-# start of a trivial C program that writes one screenful gives the reference for the times.
+# (which has not). calcurse (on the curses library) is measured beside it on each type when
+# installed, its first screen and its month change (m), and the median start of a trivial C
+# program that writes one screenful gives the reference for the times.
 # Not a test; run by hand:
 #
 #   bench/calendar_screen.sh [build directory] [runs]     (default: build, 15)
@@ -62,15 +63,22 @@ def stop(pid, fd):
         pass
     os.close(fd)
 
-def run_vrn(term):
+def run_screen(argv, term, cwd, month_key):
+    """The time to the first screen, its bytes, the bytes of a month change, and the first screen."""
     t0 = time.monotonic()
-    pid, fd = start([vrn, "-e"], term, data)
+    pid, fd = start(argv, term, cwd)
     first, last = read_until_quiet(fd, 0.3)
     first_ms = (last - t0) * 1000
-    os.write(fd, b"\x1b[6~")
+    os.write(fd, month_key)
     month, _ = read_until_quiet(fd, 0.3)
     stop(pid, fd)
-    return first_ms, len(first), len(month), bool(clock.search(first))
+    return first_ms, len(first), len(month), first
+
+def report(name, term, results, note=""):
+    times = statistics.median(r[0] for r in results)
+    print("  %-9s TERM=%-15s %6.1f ms (%4.1fx)   bytes: first screen %5d, month change %5d%s"
+          % (name, term, times, times / ref, statistics.median(r[1] for r in results),
+             statistics.median(r[2] for r in results), note))
 
 def run_plain(argv, cwd):
     t0 = time.monotonic()
@@ -83,15 +91,11 @@ ref = statistics.median(run_plain([work + "/screen"], work)[0] for _ in range(ru
 print("start to the last byte of the first screen, median of %d runs (a trivial C program's"
       " screenful: %.1f ms):" % (runs, ref))
 for term in ("xterm-256color", "screen"):
-    results = [run_vrn(term) for _ in range(runs)]
-    times = statistics.median(r[0] for r in results)
-    print("  vrn -e, TERM=%-15s %6.1f ms (%.1fx)   bytes: first screen %5d, month change %5d%s"
-          % (term, times, times / ref, statistics.median(r[1] for r in results),
-             statistics.median(r[2] for r in results),
-             "" if all(r[3] for r in results) else "   (the clock was missing in a first screen)"))
-if calcurse:
-    results = [run_plain([calcurse, "-D", work + "/calcurse"], work) for _ in range(runs)]
-    times = statistics.median(r[0] for r in results)
-    print("  calcurse, TERM=xterm-256color   %6.1f ms (%.1fx)   bytes: first screen %5d"
-          % (times, times / ref, statistics.median(r[1] for r in results)))
+    results = [run_screen([vrn, "-e"], term, data, b"\x1b[6~") for _ in range(runs)]
+    report("vrn -e,", term, results,
+           "" if all(clock.search(r[3]) for r in results)
+           else "   (the clock was missing in a first screen)")
+    if calcurse:
+        report("calcurse,", term, [run_screen([calcurse, "-D", work + "/calcurse"], term, work, b"m")
+                                   for _ in range(runs)])
 PY

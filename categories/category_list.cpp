@@ -34,8 +34,8 @@ void ShowCategoryList(Ui& ui, const CategoryTable& categories) {
   for (int i = 1; i <= count; ++i) {
     const CategoryRecord& category = categories.Slot(i);
     con.Write("   \xB3 ");
-    con.Write(category.CategoryCode.View());
-    con.Write(category.CategoryText.View());
+    con.WriteGlyphs(category.CategoryCode.View());
+    con.WriteGlyphs(category.CategoryText.View());
     con.GotoXY(kRightSideColumn, con.WhereY());
     con.WriteLn("\xB3");
   }

@@ -407,8 +407,8 @@ bool ShowAndConfirm(ProgramState& state, std::string_view verb, std::string_view
   con.Write(' ');
   con.TextBackground(state.Colours.Background);
   con.Write(' ');
-  con.Write(category.CategoryCode.View());
-  con.Write(category.CategoryText.View());
+  con.WriteGlyphs(category.CategoryCode.View());
+  con.WriteGlyphs(category.CategoryText.View());
   con.Write(' ');
   con.TextBackground(state.Colours.WindowBackground);
   con.Write(' ');

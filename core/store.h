@@ -36,6 +36,12 @@ inline constexpr std::array<std::string_view, 6> kDataFileNames = {
 // The data directory when the current directory does not hold the data files.
 inline constexpr std::string_view kDefaultDataDirectory = "C:\\VRN";
 
+// Another program of the system holds the data directory: what each program says then, and the
+// exit code it ends with (the other program will be done some time: a script may try again).
+inline constexpr std::string_view kInUseMessage =
+    "VRN.DAT is in use by another program.  Program halting!";
+inline constexpr int kExitInUse = 75;
+
 // The archive keeps the newest this many events, so that the past-events view can always show it.
 inline constexpr int kMaxArchivedEvents = EventTable::kMaxEvents;
 

@@ -190,7 +190,7 @@ bool ShowEventAndConfirm(ProgramState& state, int slot, std::string_view operati
   con.Write(std::to_string(ShownNotifyDays(event.NotifyDays)));
   con.WriteLn(" day notification period");
   con.Write(" and it is in category...  ");
-  con.Write(event.CategoryCode.View());
+  con.WriteGlyphs(event.CategoryCode.View());
   con.WriteLn();
   std::string name(operation);
   if (!name.empty()) name[0] = UpperChar(name[0]);

@@ -13,7 +13,6 @@ namespace vrn {
 
 namespace {
 
-constexpr std::string_view kInUse = "VRN.DAT is in use by another program.  Program halting!";
 constexpr std::string_view kMissing = "Cannot find file VRN.DAT to add the events to.";
 constexpr std::string_view kIncompatible = "Vrn.Dat is incompatible!  Program halting.";
 constexpr std::string_view kDuplicate = "Duplicate, not adding ";
@@ -24,11 +23,23 @@ constexpr std::string_view kTooEarly = "Date before 1989, not adding ";
 constexpr std::string_view kUnconfirmed = "VRN.DAT was saved, but the disk did not confirm it.";
 constexpr std::string_view kLinksSplit =
     "VRN.DAT was saved, but its other hard links keep the old contents.";
+constexpr std::string_view kAllPast = "The holidays of 1990 are past: none added.";
 
+// A row's line, and the pause to read it on a screen (a pipe or a file takes the lines at once).
 void PrintRowLine(platform::Console& con, std::string_view text, std::string_view description) {
   con.Write(text);
   con.WriteLn(description);
-  con.Delay(kHolidayLinePauseMs);
+  if (!con.PlainOutput()) con.Delay(kHolidayLinePauseMs);
+}
+
+// A line that says why nothing was done: on the screen, or as a message line, on standard error
+// too, where output is plain lines.
+void PrintRefusal(platform::Machine& pc, std::string_view text) {
+  if (pc.con().PlainOutput()) {
+    pc.backend().Announce(text, true);
+  } else {
+    pc.con().WriteLn(text);
+  }
 }
 
 bool AlreadyPresent(const EventTable& table, std::string_view description) {
@@ -66,8 +77,8 @@ int RunHolidayAdder(platform::Machine& pc, const HolidayTable& holidays) {
   platform::Dos::LockResult lock = dos.LockDirectory(dos.CurrentDir(), kDataFileNames);
   if (!lock.lock) {
     if (lock.error == platform::doserr::kAccessDenied) {
-      con.WriteLn(kInUse);
-      return 0;
+      PrintRefusal(pc, kInUseMessage);
+      return kExitInUse;
     }
     platform::RunError(lock.error != 0 ? lock.error : platform::doserr::kGeneralFailure);
   }
@@ -78,15 +89,16 @@ int RunHolidayAdder(platform::Machine& pc, const HolidayTable& holidays) {
   FileImage file = ReadFileImage(dos, kEventFileName, EventTable::kSize);
   const StoreResult read = EventTableFromImage(file, *table);
   if (read.Status == StoreStatus::kMissing || read.Status == StoreStatus::kOpenFailed) {
-    con.WriteLn(kMissing);
+    PrintRefusal(pc, kMissing);
     return 0;
   }
   if (!read.Ok()) {
-    con.WriteLn(kIncompatible);
+    PrintRefusal(pc, kIncompatible);
     return 0;
   }
 
   const platform::DosDate today = dos.GetDate();
+  int added = 0, past = 0;
   for (const HolidayRow& row : holidays.Rows) {
     const std::string description = HolidayDescription(row);
     if (AlreadyPresent(*table, description)) {
@@ -96,7 +108,10 @@ int RunHolidayAdder(platform::Machine& pc, const HolidayTable& holidays) {
     int year = 1990;
     if (holidays.Year == HolidayYear::k1990) {
       const bool ahead = today.year < 1990 || (today.year == 1990 && StillAhead(today, row));
-      if (!ahead) continue;
+      if (!ahead) {
+        ++past;
+        continue;
+      }
     } else {
       year = StillAhead(today, row) ? today.year : today.year + 1;
     }
@@ -123,7 +138,11 @@ int RunHolidayAdder(platform::Machine& pc, const HolidayTable& holidays) {
     ++table->Count;
     table->Slot(table->Count) = record;
     PrintRowLine(con, kAdding, description);
+    ++added;
   }
+  // Rows are passed over without a word once their day is gone: when that left nothing to add,
+  // one line says so.
+  if (past > 0 && added == 0) con.WriteLn(kAllPast);
 
   // The new file only takes the old one's place once it is completely on disk.
   std::vector<std::uint8_t> on_disk = KnownOnDisk(file);
@@ -143,8 +162,10 @@ int HolidayAdderMain(int argc, char** argv, const char* program, const char* ver
       "  --version       the version\n"
       "\n"
       "Exit codes:\n"
-      "  0    the holidays were added, or nothing changed (VRN.DAT missing or incompatible,\n"
-      "       the data directory in use by another program: the line says which)\n"
+      "  0    the holidays were added, or nothing changed (VRN.DAT missing or incompatible:\n"
+      "       the line says which, on standard error too)\n"
+      "  75   the data directory is in use by another program: nothing changed, try again\n"
+      "       later\n"
       "  255  Ctrl-C (Ctrl-Break)\n"
       "  other  VRN.DAT could not be written: a run-time error of that number\n";
   if (const auto answered = platform::AnswerInfoOption(argc, argv, program, version, usage)) {

@@ -30,7 +30,7 @@ enum class HolidayYear {
   // holiday that falls today is added for next year).
   kComingTwelveMonths,
   // Always 1990; a row on or before today, or any row once the year is past 1990, is skipped
-  // without a word.
+  // without a word of its own (when that leaves nothing to add, one line says so).
   k1990,
 };
 
@@ -47,12 +47,15 @@ const HolidayTable& Holidays1990();
 
 inline constexpr std::string_view kHolidayCategory = "HOL";
 inline constexpr std::uint8_t kHolidayNotifyDays = 10;
-// Every line the adders print is followed by this pause, so that the lines can be read.
+// On a screen every line of a row is followed by this pause, so that the lines can be read
+// (into a pipe or a file they go at once).
 inline constexpr int kHolidayLinePauseMs = 400;
 
-// Runs one adder on the event file "Vrn.Dat" of the data directory and gives the exit code
-// (0, also after its refusals). The file is rewritten through a safe replace; a failure to open
-// or write it ends the program with the run-time error report and leaves the old file as it was.
+// Runs one adder on the event file "Vrn.Dat" of the data directory and gives the exit code: 0,
+// also when VRN.DAT is missing or incompatible; kExitInUse when another program holds the data
+// directory. A line says why nothing was done (on standard error too, where output is plain
+// lines). The file is rewritten through a safe replace; a failure to open or write it ends the
+// program with the run-time error report and leaves the old file as it was.
 int RunHolidayAdder(platform::Machine& pc, const HolidayTable& table);
 
 // The whole program of an adder: --help (the usage: its name, what it adds, the options and the

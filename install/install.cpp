@@ -104,6 +104,17 @@ int WriteTest(platform::Dos& dos, const std::string& dir) {
   return 0;
 }
 
+// The check of the source directory (the path ends in "\"): the write test, as a diskette gets
+// it, except on the distribution installed with the programs, which belongs to the system and is
+// only read: there the directory need only be there. 0 or the DOS error.
+int SourceTest(platform::Dos& dos, const std::string& source) {
+  if (!dos.OnInstalledDistribution(source)) return WriteTest(dos, source);
+  std::uint8_t attributes = 0;
+  const int err = dos.GetAttr(source, &attributes);
+  if (err != platform::doserr::kOk) return err;
+  return (attributes & platform::attr::kDirectory) != 0 ? 0 : platform::doserr::kPathNotFound;
+}
+
 // Copies one file in pieces of 20000 bytes. The copy replaces the destination file only once it
 // is complete: a failed write keeps the file that was there before (or leaves none).
 void CopyFile(Ui& ui, const std::string& source, const std::string& dest, std::string_view name) {
@@ -204,7 +215,7 @@ std::string SetUp(Ui& ui, const std::string& source, const std::string& dest, bo
 
   dos.MkDir(dest_dir);  // it may exist already
   if (WriteTest(dos, dest) != 0) return std::string(kProblemWriting) + dest_dir + ".";
-  const int source_error = WriteTest(dos, source);
+  const int source_error = SourceTest(dos, source);
   if (source_error == platform::doserr::kWriteProtected) {
     return "Drive " + source_dir + " is write protected.";
   }

@@ -33,10 +33,14 @@ class Backend {
   // The host's local date and time.
   virtual LocalDateTime Now() = 0;
 
+  // Whether the output is plain lines (a pipe, a file, cron) rather than a screen someone
+  // watches: nobody hears a tone there or reads a line during a pause.
+  virtual bool PlainOutput() const { return false; }
+
   // The speaker: a tone starts and stops. A bell character written to the console is Bell().
   virtual void ToneOn(int hz) = 0;
   // Whether a tone or a bell can be heard at all (not when the output is a file or a pipe).
-  virtual bool CanSound() const { return true; }
+  virtual bool CanSound() const { return !PlainOutput(); }
   virtual void ToneOff() = 0;
   virtual void Bell() = 0;
 

@@ -97,6 +97,10 @@ void Console::PutGlyph(std::uint8_t ch) {
     default:
       break;
   }
+  PutChar(ch);
+}
+
+void Console::PutChar(std::uint8_t ch) {
   machine_.video().PutCell(cursor_col_, cursor_row_, ch, attr_);
   if (++cursor_col_ > window_.x2) {
     cursor_col_ = window_.x1;
@@ -108,6 +112,13 @@ void Console::Write(std::string_view text) {
   CheckBreak();
   NotPolling();
   for (char c : text) PutGlyph(static_cast<std::uint8_t>(c));
+  SyncCursor();
+}
+
+void Console::WriteGlyphs(std::string_view text) {
+  CheckBreak();
+  NotPolling();
+  for (char c : text) PutChar(static_cast<std::uint8_t>(c));
   SyncCursor();
 }
 
@@ -196,6 +207,9 @@ void Console::NoSound() {
 }
 bool Console::CanSound() const {
   return machine_.backend().CanSound();
+}
+bool Console::PlainOutput() const {
+  return machine_.backend().PlainOutput();
 }
 
 void Console::TextMode(int mode) {

@@ -50,6 +50,9 @@ class Console {
   void Write(std::string_view text);
   void Write(char c);
   void WriteLn(std::string_view text = {});  // text, then CR LF
+  // The same, but every byte is a character, the control bytes too (text from the data files,
+  // which must neither move the cursor nor ring the bell: CR shows as its glyph, as in a list).
+  void WriteGlyphs(std::string_view text);
 
   void ClrScr();  // the window with blanks in the current attribute; cursor to (1, 1)
   void ClrEol();  // from the cursor to the window's right edge
@@ -68,6 +71,8 @@ class Console {
   void NoSound();
   // Whether a tone can be heard: a program need not wait for one that cannot.
   bool CanSound() const;
+  // Whether the output is plain lines that nobody watches as they come (see Backend).
+  bool PlainOutput() const;
 
   // Text modes 3 (80 x 25 colour) and 7 (80 x 25 monochrome): sets the BIOS video mode, the
   // whole screen as window, attribute 07h, and clears the screen.
@@ -75,7 +80,9 @@ class Console {
   int LastMode() const;
 
  private:
+  // A byte of Write: CR, LF, BS and BEL act, every other byte is a character (PutChar).
   void PutGlyph(std::uint8_t ch);
+  void PutChar(std::uint8_t ch);
   void LineFeed();
   void ScrollUp();
   void CheckBreak();

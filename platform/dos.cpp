@@ -658,12 +658,13 @@ std::string UserHome() {
 
 }  // namespace
 
+// Where the build installs them beside bin/ (share/varnel and lib/varnel/dist).
 std::string ProgramDataDirectory(const std::string& exe_dir) {
-  return NormalPath(JoinPath(exe_dir, "../share/vrn"));
+  return NormalPath(JoinPath(exe_dir, "../" VRN_INSTALL_DATA_DIR));
 }
 
 std::string DistributionDirectory(const std::string& exe_dir) {
-  return JoinPath(ProgramDataDirectory(exe_dir), "dist");
+  return NormalPath(JoinPath(exe_dir, "../" VRN_INSTALL_DIST_DIR));
 }
 
 DosConfig HostDosConfig(const std::string& exe_dir) {
@@ -676,7 +677,8 @@ DosConfig HostDosConfig(const std::string& exe_dir) {
     data_home = JoinPath(home, ".local/share");
   }
   if (!data_home.empty()) config.drives[kDriveC] = JoinPath(data_home, "vrn/C");
-  config.drives[0] = DistributionDirectory(exe_dir);
+  const std::string distribution = DistributionDirectory(exe_dir);
+  config.drives[0] = distribution;
   config.program_data = ProgramDataDirectory(exe_dir);
   config.drives['Z' - 'A'] = "/";
   // VRN_DRIVE_A .. VRN_DRIVE_Z, in one look through the environment (the first of a name
@@ -696,6 +698,8 @@ DosConfig HostDosConfig(const std::string& exe_dir) {
     const std::string_view value = var.substr(kDriveVariable.size() + 2);
     if (!value.empty()) config.drives[letter - 'A'] = AbsolutePath(value);
   }
+  // A: is the installed distribution unless VRN_DRIVE_A named another directory.
+  if (config.drives[0] == distribution) config.installed_distribution_drive = 0;
   config.start_directory = WorkingDirectory();
   if (config.start_directory.empty()) config.start_directory = "/";
   // The kernel gives the working directory without links, . or ..; "/" has none either.
@@ -1233,6 +1237,11 @@ std::optional<std::string> Dos::HostPath(std::string_view path) const {
   const Resolved r = impl_->Resolve(path);
   if (r.error != doserr::kOk || r.host.empty()) return std::nullopt;
   return r.host;
+}
+
+bool Dos::OnInstalledDistribution(std::string_view path) const {
+  const Resolved r = impl_->Resolve(path);
+  return r.error == doserr::kOk && r.drive == impl_->config.installed_distribution_drive;
 }
 
 Dos::OpenResult Dos::OpenProgramFile(std::string_view name) {

@@ -17,7 +17,8 @@
 //
 // Drives. Drive X: is a host directory: the one named by the environment variable VRN_DRIVE_X
 // when set, otherwise C: is $XDG_DATA_HOME/vrn/C (~/.local/share/vrn/C when XDG_DATA_HOME is
-// unset), A: the distribution directory of the running program, and Z: the host's root "/"
+// unset), A: the distribution directory installed with the running program, and Z: the host's
+// root "/"
 // (where the working directory lies when no other drive holds it). Other letters are not ready.
 // The current directory at start is the host's working directory, on the drive whose directory
 // holds it (the deepest one). A C: whose host directory does not exist is made by the first
@@ -122,9 +123,13 @@ struct DosConfig {
   // start_directory is already free of symbolic links, . and .. (as the host gives its working
   // directory), so it need not be looked up again.
   bool start_directory_canonical = false;
-  // The program data directory (the installed share/vrn, or the build tree's), where the
+  // The program data directory (the installed share/varnel, or the build tree's), where the
   // programs find the data files they ship with, such as the help file. Empty: none.
   std::string program_data;
+  // The drive whose directory is the distribution installed with the programs (A: unless
+  // VRN_DRIVE_A names another directory), or -1. Its files belong to the system, not to the
+  // user: the set-up reads them without the write test it gives a diskette.
+  int installed_distribution_drive = -1;
   // DOS version reported to the programs.
   int version_major = 5, version_minor = 0;
 };
@@ -133,7 +138,7 @@ struct DosConfig {
 // executable lies in exe_dir, and the host working directory.
 DosConfig HostDosConfig(const std::string& exe_dir);
 // The distribution directory (drive A:) and the program data directory of a program whose
-// executable lies in exe_dir: exe_dir/../share/vrn/dist and exe_dir/../share/vrn.
+// executable lies in exe_dir: exe_dir/../lib/varnel/dist and exe_dir/../share/varnel.
 std::string DistributionDirectory(const std::string& exe_dir);
 std::string ProgramDataDirectory(const std::string& exe_dir);
 
@@ -198,6 +203,8 @@ class Dos {
   // The host path a DOS path names (existing names resolved case-insensitively, missing ones in
   // upper case), or nothing when its drive is not ready.
   std::optional<std::string> HostPath(std::string_view path) const;
+  // Whether a DOS path lies on the drive of the installed distribution (see DosConfig).
+  bool OnInstalledDistribution(std::string_view path) const;
   // Opens a file the programs ship with, by its plain name (no drive or directory), for
   // reading, from the program data directory. kFileNotFound when it is not there.
   OpenResult OpenProgramFile(std::string_view name);

@@ -7,6 +7,7 @@
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
+#include "platform/render.h"
 
 namespace vrn::platform {
 
@@ -176,6 +177,10 @@ void HeadlessBackend::WaitForInput(std::optional<int> timeout_ms) {
   if (keyboard.HasKey() || keyboard.PendingHalt()) return;
   std::int64_t budget = timeout_ms ? *timeout_ms : -1;
   for (;;) {
+    if (script_.empty() && keyboard.InputEnded()) {
+      keyboard.WaitForKey(0);
+      return;
+    }
     if (script_.empty()) {
       std::string screen;
       for (int r = 1; r <= kRows; ++r) {
@@ -185,8 +190,10 @@ void HeadlessBackend::WaitForInput(std::optional<int> timeout_ms) {
         while (!row.empty() && (row.back() == ' ' || row.back() == '\0')) row.pop_back();
         screen += Cp437ToUtf8(row) + "\n";
       }
-      throw ScriptExhausted("the key script ran out while the program waited for a key; screen:\n" +
-                            screen);
+      throw ScriptExhausted(
+          "the key script ran out while the program waited for a key; screen:\n" + screen,
+          machine_->video().Snapshot(),
+          {machine_->CursorCol(), machine_->CursorRow(), machine_->CursorVisible()});
     }
     KeyScriptItem& item = script_.front();
     switch (item.kind) {
@@ -244,8 +251,27 @@ void HeadlessBackend::Bell() {
   ++bells_;
 }
 
+void HeadlessBackend::Announce(std::string_view text, bool error) {
+  if (!plain_) return;
+  const std::string line = Cp437ToUtf8(text) + "\n";
+  stdout_ += line;
+  if (error) stderr_ += line;
+}
+
 void HeadlessBackend::OnRowScrolledOff(std::span<const std::uint8_t> row_bytes) {
   scrolled_rows_.emplace_back(row_bytes.begin(), row_bytes.end());
+  if (plain_) {
+    stdout_ += RowsAsPlainLines(row_bytes,
+                                machine_->IsMonochrome() ? Adapter::kMonochrome : Adapter::kColour);
+  }
+}
+
+std::string HeadlessBackend::PlainStdout() const {
+  const VideoImage image = machine_->video().Snapshot();
+  const std::span<const std::uint8_t> cells(image.data(), kVideoBytes);
+  const Adapter adapter = machine_->IsMonochrome() ? Adapter::kMonochrome : Adapter::kColour;
+  const auto rows = static_cast<std::size_t>(LastNonBlankRow(cells, adapter));
+  return stdout_ + RowsAsPlainLines(cells.first(rows * 2 * kColumns), adapter);
 }
 
 void HeadlessBackend::OnScreenCleared() {

@@ -11,7 +11,12 @@
 // Keys reach the keyboard one at a time, each when the program waits for a key (as a user types
 // an answer after the question appears), so KeyPressed sees no key until the program has waited.
 // <Ahead> makes the key after it arrive together with the one before it (typed ahead).
-// When the script has run out and the program waits for a key, ScriptExhausted is thrown.
+// When the script has run out and the program waits for a key, ScriptExhausted is thrown, unless
+// the keyboard was told that the input has ended: then the wait gets the keys of the end of input.
+//
+// With plain output set the backend stands for a run without a terminal: no tone is heard, and
+// what a script would read on standard output (the rows scrolled off the top, the message lines,
+// the rows of the last screen) and on standard error (the messages of failures) is kept.
 #pragma once
 
 #include <cstdint>
@@ -24,15 +29,21 @@
 
 #include "platform/backend.h"
 #include "platform/clock.h"
+#include "platform/render.h"
+#include "platform/video.h"
 
 namespace vrn::platform {
 
 class Machine;
 
-// Thrown when the program waits for a key that the script does not have.
+// Thrown when the program waits for a key that the script does not have. It carries the screen
+// and the cursor as the program left them for that wait.
 class ScriptExhausted : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  ScriptExhausted(const std::string& what, const VideoImage& screen, const CursorState& cursor)
+      : std::runtime_error(what), screen(screen), cursor(cursor) {}
+  VideoImage screen;
+  CursorState cursor;
 };
 
 struct KeyScriptItem {
@@ -57,6 +68,7 @@ class HeadlessBackend : public Backend {
   // Appends keys to the script.
   void Type(std::string_view script);
   bool ScriptEmpty() const { return script_.empty(); }
+  void SetPlainOutput(bool plain) { plain_ = plain; }
   // Lets virtual time pass, running the tick as it goes.
   void Advance(std::int64_t ms);
   void StepTicks(int ticks);
@@ -76,11 +88,17 @@ class HeadlessBackend : public Backend {
   void ToneOff() override;
   void Bell() override;
   void Present() override {}
+  bool PlainOutput() const override { return plain_; }
+  void Announce(std::string_view text, bool error) override;
   void OnRowScrolledOff(std::span<const std::uint8_t> row_bytes) override;
   void OnScreenCleared() override;
 
   // Rows scrolled off the top of the screen since the last full clear (160 bytes each).
   const std::vector<std::string>& scrolled_rows() const { return scrolled_rows_; }
+  // With plain output: the UTF-8 lines of standard output so far, the rows of the screen as it
+  // is now last (down to the last one in use), and those of standard error.
+  std::string PlainStdout() const;
+  const std::string& PlainStderr() const { return stderr_; }
 
  private:
   void DeliverNextKey();
@@ -95,6 +113,8 @@ class HeadlessBackend : public Backend {
   std::vector<ToneRecord> tones_;
   int bells_ = 0;
   std::vector<std::string> scrolled_rows_;
+  bool plain_ = false;
+  std::string stdout_, stderr_;  // with plain output
 };
 
 }  // namespace vrn::platform

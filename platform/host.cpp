@@ -61,8 +61,10 @@ std::unique_ptr<Machine> MakeHostMachine(const char* argv0) {
   if (::isatty(STDOUT_FILENO) && !scripted) {
     int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (tty < 0) tty = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
-    if (tty >= 0)
-      backend = MakeTerminalBackend(tty, true, colour, TerminalCanRepeat(std::getenv("TERM")));
+    if (tty >= 0) {
+      backend = MakeTerminalBackend(
+          tty, true, colour, TerminalFeaturesOf(std::getenv("TERM"), std::getenv("VRN_NO_REPEAT")));
+    }
   }
   if (!backend) backend = MakeLineBackend(STDIN_FILENO, STDOUT_FILENO, colour);
   auto machine =
@@ -96,10 +98,12 @@ std::string HostEnvironmentUsage() {
          "Drives and environment:\n"
          "  C:  $VRN_DRIVE_C, else $XDG_DATA_HOME/vrn/C, else ~/.local/share/vrn/C\n"
          "  A:  $VRN_DRIVE_A, else the distribution directory installed with the programs\n"
-         "      (share/vrn/dist)\n"
+         "      (lib/varnel/dist)\n"
          "  Z:  the host's root /; other letters X: are $VRN_DRIVE_X when set\n"
          "  VRN_PRINTER  a file the printer output is appended to (else the lp spooler)\n"
          "  NO_COLOR     draw the screen as a monochrome adapter does\n"
+         "  VRN_NO_REPEAT  never use the terminal's repeat sequence (CSI n b): for a\n"
+         "               terminal whose TERM offers it but that repeats wrongly\n"
          "\n"
          "Without a terminal (cron, a pipe, a file) the screen is written as plain lines and\n"
          "messages as lines of their own (errors on standard error too); keys are read from\n"

@@ -28,6 +28,12 @@ class Keyboard {
   // finds the buffer empty is given one key (see kEndOfInputKeys).
   void SetInputEnded();
   bool InputEnded() const;
+  // How many keys the end of input has supplied so far: a wait that made it grow got no key
+  // from the input.
+  int EndOfInputKeysGiven() const {
+    std::lock_guard lock(mu_);
+    return end_keys_given_;
+  }
 
   // Keys that come from a script (a pipe or a file) are its answers, in order: a program that
   // would throw typed-ahead keys away before a question keeps them.

@@ -50,6 +50,11 @@ void Machine::RunTick() {
   if (tick_handler_) tick_handler_();
 }
 
+void Machine::BetweenTicks(const std::function<void()>& body) const {
+  std::lock_guard lock(tick_mu_);
+  body();
+}
+
 void Machine::Shutdown() {
   if (shut_down_) return;
   shut_down_ = true;

@@ -65,6 +65,8 @@ class Machine {
   void SetTickHandler(TickHandler handler, TickHorizon horizon = nullptr);
   // Called by the backend at every tick.
   void RunTick();
+  // Runs body while no tick runs (what the handler keeps may be read then).
+  void BetweenTicks(const std::function<void()>& body) const;
   // The ticks from now on that the backend may run late: the handler's horizon, 0 for a handler
   // without one, kIdleHorizon when no handler is set.
   static constexpr std::int64_t kIdleHorizon = std::int64_t{1} << 24;

@@ -41,6 +41,10 @@ void AppendStyleParams(std::string& out, const CellStyle& s) {
   }
 }
 
+bool IsPrintableAscii(std::string_view glyph) {
+  return glyph.size() == 1 && glyph[0] >= 0x20 && glyph[0] <= 0x7E;
+}
+
 // A character shows nothing: a blank, NUL, or the no-break space FFh.
 bool IsBlankChar(std::uint8_t ch) {
   return ch == 0x20 || ch == 0x00 || ch == 0xFF;
@@ -84,6 +88,15 @@ CellStyle DrawStyle(std::uint8_t attr, Adapter adapter) {
   CellStyle s = StyleOf(attr, adapter);
   if (s.invisible) return CellStyle{};
   return s;
+}
+
+// A blank drawn in style `drawn` looks as one in style `wanted`: it shows only its background,
+// unless it is underlined or in reverse video (then its foreground shows, and may blink).
+bool BlankLooksAlike(const CellStyle& drawn, const CellStyle& wanted) {
+  if (drawn.reverse || wanted.reverse || drawn.underline || wanted.underline) {
+    return drawn == wanted;
+  }
+  return drawn.bg == wanted.bg;
 }
 
 // A cell as the renderer keeps it (character | attribute << 8). Cells that look alike are kept
@@ -177,7 +190,7 @@ std::string SmallTerminalNotice(int cols, int rows) {
          std::to_string(rows) + ".";
 }
 
-Renderer::Renderer(bool repeat) : repeat_(repeat) {}
+Renderer::Renderer(TerminalFeatures features) : features_(features) {}
 
 void Renderer::Invalidate() {
   shown_valid_ = false;
@@ -238,8 +251,9 @@ std::string Renderer::MoveSequence(int col, int row) const {
     vertical = Csi(cur_row_ - row, 'A');
   }
   if (vertical.size() >= best.size()) return best;
-  std::string along = Csi(col, 'G');
-  KeepShorter(along, "\r" + Along(1, col, row));
+  // From column 1, or to the column by its number where the terminal has that move.
+  std::string along = "\r" + Along(1, col, row);
+  if (features_.move_to_column && Csi(col, 'G').size() <= along.size()) along = Csi(col, 'G');
   if (cur_col_ > 0) KeepShorter(along, Along(cur_col_, col, row));
   // A carriage return goes first, as in CR LF.
   if (!along.empty() && along[0] == '\r') {
@@ -283,7 +297,10 @@ std::optional<std::string> Renderer::Rewrite(int row, int from, int to, std::siz
   const int screen_row = row + first_row_ - 1;
   for (int c = from; c < to; ++c) {
     const std::uint16_t value = CellValue(frame_cells_, screen_row, c, frame_adapter_);
-    if (!(DrawStyle(value >> 8, frame_adapter_) == style_)) return std::nullopt;
+    const CellStyle style = DrawStyle(value >> 8, frame_adapter_);
+    if (!(style == style_ || ((value & 0xFF) == 0x20 && BlankLooksAlike(style_, style)))) {
+      return std::nullopt;
+    }
     text += GlyphOf(value & 0xFF);
     if (text.size() >= limit) return std::nullopt;
   }
@@ -443,18 +460,19 @@ std::string Renderer::Frame(std::span<const std::uint8_t> cells, const CursorSta
       const CellStyle style = DrawStyle(value >> 8, adapter);
       const int index = (row - 1) * kCols + (col - 1);
       if (!full && shown_[index] == value) continue;
-      if (full && ch == 0x20 && style == CellStyle{}) {
-        // The clear left a default blank here already.
+      if (full && ch == 0x20 && BlankLooksAlike(CellStyle{}, style)) {
+        // The clear left a blank that looks so here already.
         shown_[index] = value;
         continue;
       }
       MoveTo(out, col, trow);
       if (wanted[static_cast<std::size_t>(col)] && !HasTabStop(col)) SetTabStop(out);
-      SetStyle(out, style);
+      // A blank goes in the style set when it looks the same there.
+      if (!(ch == 0x20 && style_known_ && BlankLooksAlike(style_, style))) SetStyle(out, style);
       const std::string_view glyph = GlyphOf(ch);
       out += glyph;
       shown_[index] = value;
-      if (repeat_) {
+      if (features_.repeat && IsPrintableAscii(glyph)) {
         // The same cell further on, up to the last one of the run that needs drawing (those
         // between that already show it are drawn again, at no cost).
         int last = col;

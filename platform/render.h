@@ -4,9 +4,11 @@
 // SGR state) and, given the video image, the cursor and the terminal's size, returns the bytes
 // that bring the terminal up to date, to be written in one go. Only changed cells are sent; the
 // cursor is moved only when it does not already stand where the next cell goes, by the shortest
-// of the moves that xterm, tmux, screen and the Linux console take alike (absolute and relative
-// moves, carriage return, line feed, backspace, tabs to stops the renderer set itself, or the
-// unchanged cells on the way written again), and SGR parameters are sent only for what changes.
+// of the moves that xterm, tmux, screen, the Linux console and a VT100 take alike (absolute and
+// relative moves, carriage return, line feed, backspace, tabs to stops the renderer set itself, or
+// the unchanged cells on the way written again) and those the terminal type offers besides
+// (TerminalFeatures), and SGR parameters are sent only for what changes; a blank, which shows no
+// foreground, takes the one set.
 //
 // Tab stops: where text starts in one column on several rows (the columns of a table, of a form),
 // the renderer sets a stop as the cursor passes, after it cleared the terminal's own stops, which
@@ -81,11 +83,21 @@ std::string SmallTerminalNotice(int cols, int rows);
 // more than blanks and lines (such as the bottom edge of a box).
 int FirstShownRow(std::span<const std::uint8_t> cells, const CursorState& cursor, int term_rows);
 
+// What a terminal type offers beyond what the renderer sends to every terminal (absolute and
+// relative moves by a count, carriage return, line feed, backspace, tabs and tab stops, SGR).
+struct TerminalFeatures {
+  // CSI n b repeats the character before it n times, so that a run of one character may be sent
+  // as the character and a count. Only a printable ASCII character is repeated so: tmux and many
+  // emulators repeat nothing else (a box-drawing line or a shade would stand once).
+  bool repeat = false;
+  // CSI n G moves to column n of the row (a VT100 has no such move).
+  bool move_to_column = true;
+  bool operator==(const TerminalFeatures&) const = default;
+};
+
 class Renderer {
  public:
-  // repeat: the terminal has the repeat capability (CSI n b repeats the character before it
-  // n times), so a run of one character may be sent as the character and a count.
-  explicit Renderer(bool repeat = false);
+  explicit Renderer(TerminalFeatures features = {});
 
   // Forgets what the terminal shows: the next frame clears it and draws everything.
   void Invalidate();
@@ -121,7 +133,7 @@ class Renderer {
   std::string Notice(int cols, int rows);
 
   static constexpr int kCells = kColumns * kRows;
-  bool repeat_ = false;
+  TerminalFeatures features_;
   // What the terminal shows: character and attribute of each cell.
   std::array<std::uint16_t, kCells> shown_{};
   bool shown_valid_ = false;

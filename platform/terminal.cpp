@@ -199,13 +199,14 @@ class HostBackend : public Backend {
  public:
   enum class Kind { kScreen, kLines };
 
-  HostBackend(Kind kind, int in_fd, int out_fd, bool own_fd, bool colour, bool repeat = false)
+  HostBackend(Kind kind, int in_fd, int out_fd, bool own_fd, bool colour,
+              TerminalFeatures features = {})
       : kind_(kind),
         in_fd_(in_fd),
         out_fd_(out_fd),
         own_fd_(own_fd),
         colour_(colour),
-        renderer_(repeat) {}
+        renderer_(features) {}
   ~HostBackend() override { Detach(); }
 
   void Attach(Machine& machine) override;
@@ -216,7 +217,7 @@ class HostBackend : public Backend {
   LocalDateTime Now() override;
   void ToneOn(int hz) override;
   void ToneOff() override {}
-  bool CanSound() const override { return kind_ == Kind::kScreen; }
+  bool PlainOutput() const override { return kind_ == Kind::kLines; }
   void Bell() override;
   void Present() override;
   void OnRowScrolledOff(std::span<const std::uint8_t> row_bytes) override;
@@ -867,22 +868,27 @@ bool TerminalShowsColour(const char* term, const char* no_color) {
   return true;
 }
 
-std::unique_ptr<Backend> MakeTerminalBackend(int tty_fd, bool own_fd, bool colour, bool repeat) {
+std::unique_ptr<Backend> MakeTerminalBackend(int tty_fd, bool own_fd, bool colour,
+                                             TerminalFeatures features) {
   return std::make_unique<HostBackend>(HostBackend::Kind::kScreen, tty_fd, tty_fd, own_fd, colour,
-                                       repeat);
+                                       features);
 }
 
-bool TerminalCanRepeat(const char* term) {
-  if (term == nullptr || *term == '\0') return false;
+TerminalFeatures TerminalFeaturesOf(const char* term, const char* no_repeat) {
+  TerminalFeatures features{.repeat = false, .move_to_column = false};
   int error = 0;
   // The entry is read into the library's own current terminal, which is dropped again at once.
-  if (::setupterm(term, -1, &error) != OK) return false;
-  char name[] = "rep";
-  const char* rep = ::tigetstr(name);
-  const bool has = rep != nullptr && rep != reinterpret_cast<const char*>(-1) && *rep != '\0';
+  if (term == nullptr || *term == '\0' || ::setupterm(term, -1, &error) != OK) return features;
+  auto has = [](const char* capability) {
+    std::string name = capability;
+    const char* value = ::tigetstr(name.data());
+    return value != nullptr && value != reinterpret_cast<const char*>(-1) && *value != '\0';
+  };
+  features.repeat = has("rep") && !(no_repeat && *no_repeat);
+  features.move_to_column = has("hpa");
   ::del_curterm(cur_term);
   cur_term = nullptr;
-  return has;
+  return features;
 }
 
 std::unique_ptr<Backend> MakeLineBackend(int in_fd, int out_fd, bool colour) {

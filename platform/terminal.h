@@ -27,6 +27,7 @@
 #include <memory>
 
 #include "platform/backend.h"
+#include "platform/render.h"
 
 namespace vrn::platform {
 
@@ -35,14 +36,15 @@ namespace vrn::platform {
 bool TerminalShowsColour(const char* term, const char* no_color);
 
 // tty_fd is a terminal open for reading and writing; it is closed at the end when own_fd is set.
-// colour sets the BIOS video mode to 3 (colour) or 7 (monochrome) at the start. repeat: the
-// terminal has the repeat capability (see TerminalCanRepeat).
+// colour sets the BIOS video mode to 3 (colour) or 7 (monochrome) at the start. features: what
+// the renderer may use besides the moves every terminal has (see TerminalFeaturesOf).
 std::unique_ptr<Backend> MakeTerminalBackend(int tty_fd, bool own_fd, bool colour,
-                                             bool repeat = false);
+                                             TerminalFeatures features = {});
 
-// Whether the terminal type's terminfo entry has the repeat capability (rep), as the system's
-// terminfo library reads it; false for an unknown type.
-bool TerminalCanRepeat(const char* term);
+// What the terminal type's terminfo entry offers, as the system's terminfo library reads it: the
+// repeat sequence (rep) and the move to a column (hpa); neither for an unknown type. No repeat
+// sequence either when no_repeat (VRN_NO_REPEAT) is set and not empty.
+TerminalFeatures TerminalFeaturesOf(const char* term, const char* no_repeat);
 // Keys from in_fd, lines to out_fd (neither is closed).
 std::unique_ptr<Backend> MakeLineBackend(int in_fd, int out_fd, bool colour);
 

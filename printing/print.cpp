@@ -11,7 +11,9 @@
 #include "core/side_records.h"
 #include "core/text.h"
 #include "platform/dos.h"
+#include "program/clock_switch.h"
 #include "program/program_state.h"
+#include "ui/clock.h"
 #include "ui/colour_names.h"
 #include "ui/files.h"
 #include "ui/input_field.h"
@@ -53,7 +55,7 @@ std::string EventLine(const YearTypeTable& year_types, PackedDate date, const Ev
   line += kPrintedDayNames[static_cast<std::size_t>(weekday)];
   line += RepetitionLetter(event.Repetition);
   line += "  ";
-  line += event.Description.Text();
+  line += PrintableText(event.Description.View());
   line += kLineEnd;
   return line;
 }
@@ -196,6 +198,12 @@ void PrintCalendar(ProgramState& state, const ShownMonth& month) {
       text += static_cast<char>(video.Char(col, row));
     }
     text += kLineEnd;
+  }
+  // The clock's field in row 1 as the screen shows it: the clock writes its text there at every
+  // tick, also over what a closed pop-up has just put back.
+  if (std::optional<std::string> clock = ShownClockText(state)) {
+    clock->resize(kClockWidth, ' ');
+    text.replace(kClockColumn - kFirstPrintedColumn, kClockWidth, *clock);
   }
   text += kLineEnd;
   if (items.ItemCount > 0) {

@@ -23,14 +23,14 @@ namespace {
 constexpr std::string_view kShortDayNames[] = {" Sat. ", " Sun. ", " Mon. ", " Tue. ",
                                                " Wed. ", " Thu. ", " Fri. "};
 
-std::string MissedLineText(const YearTypeTable& year_types, const EventRecord& record) {
+// The missed line up to the description.
+std::string MissedLineLead(const YearTypeTable& year_types, const EventRecord& record) {
   const DateParts d = SplitDate(record.Date);
   const int weekday = Weekday(year_types, d.Month, d.Day, d.Year);
   std::string line = " You missed,";
   line += kShortDayNames[weekday];
   line += NumericDateText(record.Date);
   line += ' ';
-  line += record.Description.View();
   return line;
 }
 
@@ -43,7 +43,9 @@ void RollForward(ProgramState& state, ArchiveBuffer& buffer, int& slot) {
   if (record.NotifyDays <= 29) {
     platform::Console& con = state.ui.con();
     con.ClrEol();
-    con.WriteLn(MissedLineText(state.YearTypes, record));
+    con.Write(MissedLineLead(state.YearTypes, record));
+    con.WriteGlyphs(record.Description.View());
+    con.WriteLn();
     ArchiveAndAdvance(state, buffer, slot);
     state.Missed = true;
     PageLine(state.ui, buffer.MissedLines);

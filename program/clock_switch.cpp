@@ -27,6 +27,13 @@ void ClockSwitch(ProgramState& state, ClockCommand command) {
   state.ClockRunning = false;
 }
 
+std::optional<std::string> ShownClockText(const ProgramState& state) {
+  if (!state.ClockRunning) return std::nullopt;
+  std::string text;
+  state.pc.BetweenTicks([&] { text = state.Clock.ClockText; });
+  return text;
+}
+
 bool DosVersionOk(const platform::Dos& dos) {
   const int major = dos.VersionMajor();
   return major > 2 || (major == 2 && dos.VersionMinor() >= 11);

@@ -20,6 +20,9 @@ namespace vrn {
 // The exit code of a run that could not save what it changed (also that of Esc at
 // " Critical Error ", which ends without saving).
 inline constexpr int kExitNotSaved = 1;
+// The exit code of a Quick Add that did not add its event (refused, declined, given up, or the
+// table full).
+inline constexpr int kExitNotAdded = 65;
 
 enum class SectionView {
   kCalendar,  // the month calendar (also whenever no section shows anything)
@@ -64,6 +67,8 @@ struct ProgramState {
   bool EventTableLoaded = false;
   // A data file (or TODAY.PRT) could not be written: the run ends with kExitNotSaved.
   bool SaveFailed = false;
+  // Quick Add ended without its event: the run ends with kExitNotAdded (unless it failed worse).
+  bool EventNotAdded = false;
   ParkFileState ParkFile = ParkFileState::kNotOurs;
   std::uint8_t StartTextAttr = 0x07;  // the text attribute the program found at start
 

@@ -51,8 +51,12 @@ bool Present(ProgramState& state, std::string_view name) {
   return state.pc.dos().GetAttr(name, &attributes) == 0;
 }
 
-// The lock that keeps a second program of the system off the data directory for this run.
-void LockDataDirectory(ProgramState& state);
+// The lock that keeps a second program of the system off the data directory for this run; while
+// another program holds it, it is tried again for up to wait_ms.
+void LockDataDirectory(ProgramState& state, int wait_ms);
+
+// How often a lock held by another program is tried again.
+constexpr int kLockRetryMs = 100;
 
 // C:\VRN, made now that a file is to be created in it, becomes the data directory. Without a
 // drive C: at all (none configured, or its host directory cannot be made) the files are made in
@@ -69,7 +73,7 @@ bool MakeDefaultDataDirectory(ProgramState& state) {
     DosErrorMessage(state.ui, made != 0 ? made : platform::doserr::kPathNotFound);
     return false;
   }
-  LockDataDirectory(state);
+  LockDataDirectory(state, 0);
   return true;
 }
 
@@ -96,24 +100,29 @@ bool EnsureFile(ProgramState& state, std::string_view name, std::size_t size,
   return false;
 }
 
-void LockDataDirectory(ProgramState& state) {
-  platform::Dos::LockResult locked =
-      state.pc.dos().LockDirectory(state.pc.dos().CurrentDir(), kDataFileNames);
+void LockDataDirectory(ProgramState& state, int wait_ms) {
+  platform::Dos& dos = state.pc.dos();
+  platform::Dos::LockResult locked = dos.LockDirectory(dos.CurrentDir(), kDataFileNames);
+  for (int waited = 0; locked.error == platform::doserr::kAccessDenied && waited < wait_ms;
+       waited += kLockRetryMs) {
+    state.ui.con().Delay(kLockRetryMs);
+    locked = dos.LockDirectory(dos.CurrentDir(), kDataFileNames);
+  }
   if (locked.error == 0 && locked.lock) {
     state.DataLock = std::move(locked.lock);
     return;
   }
   if (locked.error == platform::doserr::kAccessDenied) {
-    ErrorWindow(state.ui, "VRN.DAT is in use by another program.  Program halting!", false);
-  } else {
-    DosErrorMessage(state.ui, locked.error != 0 ? locked.error : platform::doserr::kGeneralFailure);
+    ErrorWindow(state.ui, kInUseMessage, false);
+    platform::Halt(kExitInUse);
   }
+  DosErrorMessage(state.ui, locked.error != 0 ? locked.error : platform::doserr::kGeneralFailure);
   platform::Halt(0);
 }
 
 }  // namespace
 
-DataFileImages CheckDataFiles(ProgramState& state) {
+DataFileImages CheckDataFiles(ProgramState& state, int lock_wait_ms) {
   // Without a data file here the data directory is C:\VRN; when that does not exist yet it is
   // made with the first file the user agrees to create, so that a run from anywhere finds the
   // same files afterwards.
@@ -124,7 +133,7 @@ DataFileImages CheckDataFiles(ProgramState& state) {
     make_directory =
         moved == platform::doserr::kPathNotFound || moved == platform::doserr::kDriveNotReady;
   }
-  if (!make_directory) LockDataDirectory(state);
+  if (!make_directory) LockDataDirectory(state, lock_wait_ms);
   DataFileImages files;
   if (!EnsureFile(state, kEventFileName, EventTable::kSize, CreateEventFile, make_directory,
                   files.Events) ||

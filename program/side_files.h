@@ -15,10 +15,10 @@ struct ProgramState;
 // (and the program did not start in C:\VRN) it changes to C:\VRN; when C:\VRN does not exist it
 // is made (with C: itself) only once the user agrees to create the first file, and becomes the
 // data directory then (without a drive C: the current directory stays). Then it takes the lock of
-// the data directory for the rest of the run (another program holding it ends the run: "VRN.DAT is
-// in use by another program.  Program halting!"), and offers to create each missing data file, in
-// the order VRN.DAT, VRN_COL.DAT, VRN_CAT.DAT. A refusal, or a file that cannot be created ("Unable
-// to create file"), clears Continue and asks nothing more.
+// the data directory for the rest of the run: while another program holds it, it tries again for
+// up to lock_wait_ms, then ends the run with kInUseMessage and kExitInUse. It offers to create each
+// missing data file, in the order VRN.DAT, VRN_COL.DAT, VRN_CAT.DAT. A refusal, or a file that
+// cannot be created ("Unable to create file"), clears Continue and asks nothing more.
 //
 // Each data file is read once, here: whether it is missing is what its read says, and the
 // images read are given to the loads below. The data directory being held for the run, no other
@@ -26,7 +26,7 @@ struct ProgramState;
 struct DataFileImages {
   FileImage Events, Colours, Categories;
 };
-DataFileImages CheckDataFiles(ProgramState& state);
+DataFileImages CheckDataFiles(ProgramState& state, int lock_wait_ms = 0);
 
 // "<name> file is missing.  Do you want VRN to create it? " at the cursor; true for Y or y.
 bool AskCreateMissing(ProgramState& state, std::string_view name);

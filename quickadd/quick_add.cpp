@@ -25,11 +25,14 @@ namespace {
 constexpr std::array<std::string_view, 7> kDayNames = {"SUNDAY",   "MONDAY", "TUESDAY", "WEDNESDAY",
                                                        "THURSDAY", "FRIDAY", "SATURDAY"};
 
+constexpr std::string_view kNotAdded = "Event not added";
+constexpr std::string_view kDateForms = " (mm-dd-ccyy, ccyy-mm-dd or a day name, up to 2050).";
+
+// What a date text says (the reasons of a refusal follow it).
+enum class DateCheck { kValid, kMissing, kNoDate, kPast };
+
 bool HasControlCharacter(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte == 0x7F;
-  });
+  return std::any_of(text.begin(), text.end(), IsControlChar);
 }
 
 // Slots 1.. of the fields after the arguments joined with "*" and split again at the first two.
@@ -95,13 +98,95 @@ bool AddQuickEvent(ProgramState& state, QuickAddFields& fields) {
   event.Description.Assign(description);
   TimeFromDescription(event);
   NoAnnualFeb29(state.ui, event);
-  fields.Add = CheckConflicts(state.ui, table, state.Date, state.YearTypes, true, table.Count);
+  fields.Add = CheckConflicts(state.ui, table, state.Date, state.YearTypes, true, table.Count,
+                              EndOfInputAnswer::kYes);
   if (!fields.Add) --table.Count;
   return fields.Add;
 }
 
 bool TableFull(const ProgramState& state) {
   return state.Events->Count >= EventTable::kMaxEvents;
+}
+
+// The year-first form: exactly four digits, "-", two digits, "-", two digits.
+std::optional<ParsedDate> YearFirstDate(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+  for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+  }
+  auto number = [text](std::size_t at, std::size_t length) {
+    return static_cast<int>(*ReadInteger(text.substr(at, length)));
+  };
+  ParsedDate date;
+  date.Year = number(0, 4);
+  date.Month = number(5, 2);
+  date.Day = number(8, 2);
+  return date;
+}
+
+// The month, day and year of a date text, the year widened, when they make a date of the
+// calendar's years: month-day-year first, and only a text that reads as no such date is tried
+// year first.
+std::optional<ParsedDate> CalendarDate(std::string_view text) {
+  ParsedDate date;
+  std::int32_t year = 0;
+  if (ParseDate(text, date) && !date.Escaped) {
+    year = date.Year;
+    if (IsValidDate(date.Month, date.Day, year)) {
+      date.Year = year;
+      return date;
+    }
+  }
+  const std::optional<ParsedDate> iso = YearFirstDate(text);
+  if (!iso) return std::nullopt;
+  // The four digits are the year as it stands: "0090" is not widened to 1990.
+  year = iso->Year;
+  if (!IsValidDate(iso->Month, iso->Day, year) || year != iso->Year) return std::nullopt;
+  return iso;
+}
+
+// Checks the date text and, when it is valid, puts the date into the fields.
+DateCheck CheckDate(QuickAddFields& fields) {
+  if (fields.DateText.empty()) return DateCheck::kMissing;
+  if (HasControlCharacter(fields.DateText)) return DateCheck::kNoDate;
+  const std::optional<ParsedDate> date = CalendarDate(fields.DateText);
+  if (!date) return DateCheck::kNoDate;
+  // Before today: today is on or after the day after the date.
+  if (DateReached(fields.Today, static_cast<unsigned>(date->Year),
+                  static_cast<unsigned>(date->Month), static_cast<unsigned>(date->Day + 1))) {
+    return DateCheck::kPast;
+  }
+  fields.Month = static_cast<std::uint16_t>(date->Month);
+  fields.Day = static_cast<std::uint16_t>(date->Day);
+  fields.Year = static_cast<std::uint16_t>(date->Year);
+  fields.DateText = NumericDateText(date->Year, date->Month, date->Day);
+  return DateCheck::kValid;
+}
+
+// The codes of the category list, as a line shows them: "MSC, HOL".
+std::string CategoryCodes(const CategoryTable& categories) {
+  std::string codes;
+  const int count = std::clamp<int>(categories.Count, 0, CategoryTable::kMaxCategories);
+  for (int i = 1; i <= count; ++i) {
+    std::string code = categories.Slot(i).CategoryCode.Text();
+    code.erase(0, code.find_first_not_of(' '));
+    if (!codes.empty()) codes += ", ";
+    codes += PrintableText(code);
+  }
+  return codes;
+}
+
+// A Quick Add declined at a clash shows nothing on the screen; a script is told.
+void AnnounceNotAdded(ProgramState& state) {
+  state.pc.backend().Announce(kNotAdded, true);
+}
+
+// What a field refused in the menu says to a script, before the menu asks for it.
+void AnnounceRefusals(ProgramState& state, const QuickAddFields& fields) {
+  if (!state.ui.con().PlainOutput()) return;
+  for (const std::string& line : RefusalLines(fields, state.Categories)) {
+    state.pc.backend().Announce(line, true);
+  }
 }
 
 }  // namespace
@@ -174,27 +259,53 @@ bool ValidNotification(std::string& text) {
 }
 
 bool ValidDate(QuickAddFields& fields) {
-  if (fields.DateText.empty() || HasControlCharacter(fields.DateText)) return false;
-  ParsedDate date;
-  if (!ParseDate(fields.DateText, date) || date.Escaped) return false;
-  std::int32_t year = date.Year;
-  if (!IsValidDate(date.Month, date.Day, year)) return false;
-  // Before today: today is on or after the day after the date.
-  if (DateReached(fields.Today, static_cast<unsigned>(year), static_cast<unsigned>(date.Month),
-                  static_cast<unsigned>(date.Day + 1))) {
-    return false;
-  }
-  fields.Month = static_cast<std::uint16_t>(date.Month);
-  fields.Day = static_cast<std::uint16_t>(date.Day);
-  fields.Year = static_cast<std::uint16_t>(year);
-  fields.DateText = NumericDateText(year, date.Month, date.Day);
-  return true;
+  return CheckDate(fields) == DateCheck::kValid;
 }
 
 bool ValidDescription(std::string& text) {
   BlankTextToEmpty(text);
   MoveLeadingBlanksToEnd(text);
   return !text.empty();
+}
+
+std::vector<std::string> RefusalLines(const QuickAddFields& read, const CategoryTable& categories) {
+  QuickAddFields fields = read;
+  std::vector<std::string> lines;
+  const std::string date = PrintableText(read.DateText);
+  switch (CheckDate(fields)) {
+    case DateCheck::kMissing:
+      lines.push_back("No date was found" + std::string(kDateForms));
+      break;
+    case DateCheck::kNoDate:
+      lines.push_back("The date " + date + " is not a date" + std::string(kDateForms));
+      break;
+    case DateCheck::kPast:
+      lines.push_back("The date " + date + " lies before today, " +
+                      NumericDateText(read.Today.Year, read.Today.Month, read.Today.Day) + ".");
+      break;
+    case DateCheck::kValid:
+      break;
+  }
+  if (!ValidCategory(fields.CategoryText, categories)) {
+    const std::string codes = CategoryCodes(categories);
+    if (read.CategoryText.empty()) {
+      lines.push_back("No category was found" +
+                      (codes.empty() ? std::string(", and the category list is empty.")
+                                     : " (one of " + codes + ")."));
+    } else {
+      lines.push_back("The category " + PrintableText(read.CategoryText) +
+                      " is not in the category list" +
+                      (codes.empty() ? std::string(", which is empty.") : " (" + codes + ")."));
+    }
+  }
+  if (!ValidNotification(fields.NotifyText)) {
+    lines.push_back(fields.NotifyText.empty()
+                        ? std::string("No notification period was found (0 to 28 days).")
+                        : "The notification period " + fields.NotifyText +
+                              " is not from 0 to 28 days.");
+  }
+  if (!ValidDescription(fields.Description)) lines.push_back("No description was found.");
+  return lines;
 }
 
 void QuickAdd(ProgramState& state) {
@@ -204,10 +315,13 @@ void QuickAdd(ProgramState& state) {
   state.EventSectionRequested = false;
   ScreenBuffer saved{};
   SaveWholeScreen(ui, saved);
-  QuickAddFields fields = ReadQuickAddArguments(state.Args, state.Date);
+  const QuickAddFields read = ReadQuickAddArguments(state.Args, state.Date);
+  QuickAddFields fields = read;
   const bool all_valid = ValidCategory(fields.CategoryText, state.Categories) &&
                          ValidNotification(fields.NotifyText) && ValidDate(fields) &&
                          ValidDescription(fields.Description);
+  // Cleared once the event is in the table, or when a section is chosen instead.
+  state.EventNotAdded = true;
 
   if (all_valid) {
     if (TableFull(state)) {
@@ -217,10 +331,16 @@ void QuickAdd(ProgramState& state) {
       con.WriteLn(kTableFullMessage);
       return;
     }
-    if (AddQuickEvent(state, fields))
+    if (AddQuickEvent(state, fields)) {
+      state.EventNotAdded = false;
       ShowConfirmation(state, state.Events->Slot(state.Events->Count));
+    } else {
+      // The question the script saw was declined; on a screen the answer was seen.
+      AnnounceNotAdded(state);
+    }
     return;
   }
+  AnnounceRefusals(state, read);
 
   // The menu and its pop-ups work on the whole screen; the program's own text window, cursor and
   // colours come back with the screen afterwards.
@@ -233,9 +353,16 @@ void QuickAdd(ProgramState& state) {
   } else {
     QuickAddMenu(state, fields);
     if (!fields.Abort) {
-      if (AddQuickEvent(state, fields)) MessageWindow(ui, "Event added.", false);
-    } else if (!state.ReminderRequested && !state.EventSectionRequested) {
-      MessageWindow(ui, "Event not added", false);
+      if (AddQuickEvent(state, fields)) {
+        state.EventNotAdded = false;
+        MessageWindow(ui, "Event added.", false);
+      } else {
+        AnnounceNotAdded(state);
+      }
+    } else if (state.ReminderRequested || state.EventSectionRequested) {
+      state.EventNotAdded = false;
+    } else {
+      ErrorWindow(ui, kNotAdded, false);
     }
   }
   RestoreWholeScreen(ui, saved);

@@ -51,11 +51,27 @@ bool ReadsAsInteger(std::string_view text);
 // 437 character arrives as one) is never valid.
 bool ValidCategory(std::string& text, const CategoryTable& categories);
 bool ValidNotification(std::string& text);  // a text that is no number is emptied
-bool ValidDate(QuickAddFields& fields);     // today is allowed, no earlier day
+// month-day-year (the year in two or four digits), or a text that reads as no such date in the
+// year-first form 2027-01-15; today is allowed, no earlier day.
+bool ValidDate(QuickAddFields& fields);
 bool ValidDescription(std::string& text);
 
+// Why the fields are refused: a line for each invalid one (in the order date, category,
+// notification, description), for a run whose screen nobody sees. The fields are as read.
+std::vector<std::string> RefusalLines(const QuickAddFields& read, const CategoryTable& categories);
+
+// How long Quick Add waits for the data directory while another program of the system holds it
+// (a script may start it just as another run ends) before it gives up.
+inline constexpr int kQuickAddLockWaitMs = 3000;
+
 // The whole Quick Add on the program's arguments. Clears ReminderRequested and
-// EventSectionRequested; the correction menu sets one of them for F7 or F8.
+// EventSectionRequested; the correction menu sets one of them for F7 or F8. Sets EventNotAdded
+// when it ends without the event and without a section chosen.
+//
+// Where output is plain lines nobody sees the pop-ups: the reasons for the menu (RefusalLines),
+// the events that clash and their question, and the outcome come as lines of their own. A script
+// whose input ends before it answers the question about clashing events adds the event, as Quick
+// Add does when nothing clashes.
 void QuickAdd(ProgramState& state);
 
 }  // namespace vrn

@@ -69,17 +69,6 @@ CharSet AllowedCharacters(Field field) {
   }
 }
 
-// What an old value shows: a control character (from a command-line character that code page 437
-// lacks) as "?", so that nothing is sent to the console as a control.
-std::string Shown(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) c = '?';
-  }
-  return out;
-}
-
 class Menu {
  public:
   Menu(ProgramState& state, QuickAddFields& fields)
@@ -261,7 +250,8 @@ class Menu {
     const std::string& text = Text(field);
     if (field != kDescription) {
       GotoAbsolute(layout.OldColumn, layout.Row);
-      const std::string shown = text.empty() ? "Not found" : Shown(text);
+      // A control character (from a command-line character that code page 437 lacks) shows as "?".
+      const std::string shown = text.empty() ? "Not found" : PrintableText(text);
       WriteValue(shown, valid);
       con_.Write(std::string(kOldValueWidth - std::min<int>(kOldValueWidth, shown.size()), ' '));
       return valid;
@@ -277,7 +267,7 @@ class Menu {
     if (code != ' ') shown += "Rep=";
     shown += code;
     if (code != ' ') shown += ", Desc=";
-    WriteValue(shown + Shown(text), valid);
+    WriteValue(shown + PrintableText(text), valid);
     return valid;
   }
 

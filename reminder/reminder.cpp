@@ -6,6 +6,7 @@
 #include "core/calendar.h"
 #include "core/event_table.h"
 #include "core/numbers.h"
+#include "core/text.h"
 #include "platform/keys.h"
 #include "program/program_state.h"
 #include "ui/colour_names.h"
@@ -32,7 +33,7 @@ std::string DateText(const DateRec& today) {
 // Today's agenda as TODAY.PRT holds it and the printer gets it.
 std::string AgendaText(const DateRec& today, const std::vector<std::string>& agenda) {
   std::string text = "Today's agenda for " + DateText(today) + " is:\r\n\r\n";
-  for (const std::string& description : agenda) text += " " + description + "\r\n";
+  for (const std::string& description : agenda) text += " " + PrintableText(description) + "\r\n";
   text += "\f\r\n";
   return text;
 }
@@ -42,14 +43,16 @@ void WriteText(platform::DosFile& file, const std::string& text) {
   CloseFile(file);
 }
 
-// One line of the report in its colour, then its tone (where one can be heard: into a file the
-// report goes at once); the colour stays set.
-void WriteReportLine(Ui& ui, int colour, const std::string& text, int hz) {
+// One line of the report in its colour, the lead and then the event's description, then its tone
+// (where one can be heard: into a file the report goes at once); the colour stays set.
+void WriteReportLine(Ui& ui, int colour, const std::string& lead, std::string_view description,
+                     int hz) {
   platform::Console& con = ui.con();
   FlushKeyboard(ui);
   con.ClrEol();
   con.TextColor(colour);
-  con.Write(text);
+  con.Write(lead);
+  con.WriteGlyphs(description);
   con.WriteLn(" ");
   if (!con.CanSound()) return;
   con.Sound(hz);
@@ -79,7 +82,7 @@ void RunReminderSection(ProgramState& state) {
     if (event.Date == today.Packed) {
       const std::string description = event.Description.Text();
       agenda.push_back(description);
-      WriteReportLine(ui, kTodayColour, (timed ? " Today at " : " Today is ") + description,
+      WriteReportLine(ui, kTodayColour, timed ? " Today at " : " Today is ", description,
                       kTodayTone);
       if (event.NotifyDays < 29) {
         event.NotifyDays = static_cast<std::uint8_t>(event.NotifyDays + kNoticeGivenMark);
@@ -93,9 +96,8 @@ void RunReminderSection(ProgramState& state) {
       const std::string weekday(DayName((today.DayOfWeek + *days) % 7));
       const std::string count = DecimalText(*days);
       if (*days == 1) {
-        WriteReportLine(ui, kUpcomingColour,
-                        " Tomorrow, " + weekday + (timed ? ", at " : ", is ") + description,
-                        kUpcomingTone);
+        WriteReportLine(ui, kUpcomingColour, " Tomorrow, " + weekday + (timed ? ", at " : ", is "),
+                        description, kUpcomingTone);
         PageLine(ui, lines);  // still in yellow
       } else {
         std::string text;
@@ -104,7 +106,7 @@ void RunReminderSection(ProgramState& state) {
         } else {
           text = " " + count + " days before ";
         }
-        WriteReportLine(ui, kUpcomingColour, text + description, kUpcomingTone);
+        WriteReportLine(ui, kUpcomingColour, text, description, kUpcomingTone);
         con.TextColor(kWhite);
         PageLine(ui, lines);
       }

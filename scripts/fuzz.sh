@@ -15,13 +15,13 @@ if ! command -v clang++ >/dev/null; then
 fi
 
 CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVRN_FUZZ=ON \
-  -DVRN_TESTS=OFF -DVRN_BENCH=OFF >/dev/null
+  -DVRN_TESTS=OFF -DVRN_BENCH=OFF -DVRN_WERROR=ON >/dev/null
 cmake --build build-fuzz -j "$jobs" >/dev/null
 
 corpus=build-fuzz/corpus
 crashes=build-fuzz/crashes
 mkdir -p "$corpus" "$crashes"
-build-fuzz/fuzz/fuzz_seeds "$corpus" build-fuzz/share/vrn/VRN_HLP.MSG
+build-fuzz/fuzz/fuzz_seeds "$corpus" build-fuzz/share/varnel/VRN_HLP.MSG
 
 status=0
 total=0

@@ -47,6 +47,21 @@ void OpenScanWindow(Ui& ui, int x1, int x2, std::string_view title_line, std::st
   WriteHint(ui, esc_hint, 3);
 }
 
+// The pop-up of the clashing events as lines, for a run whose screen nobody sees: every entry
+// (there is no scrolling), then the question.
+void AnnounceConflicts(Ui& ui, const EventTable& table, const ConflictList& conflicts,
+                       bool future) {
+  platform::Backend& backend = ui.pc.backend();
+  for (const std::int16_t slot : conflicts.View()) {
+    if (slot < 1 || slot > EventTable::kMaxEvents) continue;
+    std::string line = PickLineText(slot, table.Slot(slot));
+    line.erase(line.find_last_not_of(' ') + 1);
+    backend.Announce(line, false);
+  }
+  const std::string question(Question(future, conflicts.Count > 1));
+  backend.Announce(question + "(Y/N)", false);
+}
+
 }  // namespace
 
 bool EscWaiting(Ui& ui) {
@@ -86,8 +101,8 @@ ConflictScan CheckFutureConflicts(Ui& ui, const EventTable& table, const DateRec
   return found;
 }
 
-bool AskAboutConflicts(Ui& ui, const EventTable& table, const ConflictList& conflicts,
-                       bool future) {
+bool AskAboutConflicts(Ui& ui, const EventTable& table, const ConflictList& conflicts, bool future,
+                       EndOfInputAnswer end_of_input) {
   platform::Console& con = ui.con();
   const int total = conflicts.Count;
   int first = 1;
@@ -97,6 +112,8 @@ bool AskAboutConflicts(Ui& ui, const EventTable& table, const ConflictList& conf
   DrawPickLines(ui, first, last, table, conflicts.View());
   con.Write(Question(future, total > 1));
   YesNoHint(ui, ui.KeyColour(), kWhite);
+  if (con.PlainOutput()) AnnounceConflicts(ui, table, conflicts, future);
+  const int end_keys_before = ui.pc.keyboard().EndOfInputKeysGiven();
   con.TextColor(kWhite);
   // The answer is read with the whole screen as text window, one column right of the hint.
   const int column = con.CursorCol() + 1;
@@ -117,11 +134,16 @@ bool AskAboutConflicts(Ui& ui, const EventTable& table, const ConflictList& conf
     break;
   }
   CloseWindow(ui, true);
+  // The input ended before it gave an answer.
+  if (ui.pc.keyboard().EndOfInputKeysGiven() > end_keys_before) {
+    return end_of_input == EndOfInputAnswer::kYes;
+  }
   return answer == "Y" || answer == "y";
 }
 
 bool CheckConflicts(Ui& ui, const EventTable& table, const DateRec& reference,
-                    const YearTypeTable& year_types, bool same_day_check, int slot) {
+                    const YearTypeTable& year_types, bool same_day_check, int slot,
+                    EndOfInputAnswer end_of_input) {
   const StopRequest esc = [&ui] { return EscWaiting(ui); };
   bool add = true;
   ConflictScan same_day;
@@ -134,7 +156,7 @@ bool CheckConflicts(Ui& ui, const EventTable& table, const DateRec& reference,
   CloseWindow(ui, true);
   bool interrupted = same_day.Interrupted;
   if (!same_day.Conflicts.Empty() && !interrupted) {
-    add = AskAboutConflicts(ui, table, same_day.Conflicts, false);
+    add = AskAboutConflicts(ui, table, same_day.Conflicts, false, end_of_input);
   }
   const bool repeats = slot >= 1 && slot <= table.UsedSlots() &&
                        table.Slot(slot).Repetition != RepetitionCode::kNone;
@@ -143,7 +165,7 @@ bool CheckConflicts(Ui& ui, const EventTable& table, const DateRec& reference,
         CheckFutureConflicts(ui, table, reference, year_types, slot, !interrupted);
     interrupted = interrupted || future.Interrupted;
     if (!future.Conflicts.Empty() && !interrupted) {
-      add = AskAboutConflicts(ui, table, future.Conflicts, true);
+      add = AskAboutConflicts(ui, table, future.Conflicts, true, end_of_input);
     }
   }
   // Esc in a scan keeps the event without asking.

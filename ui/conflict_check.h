@@ -10,6 +10,10 @@
 
 namespace vrn {
 
+// What the question about clashing events answers when a script's input ends before the script
+// answers it: No, as Esc does, or Yes.
+enum class EndOfInputAnswer { kNo, kYes };
+
 // An annual event on 29 February of a leap year loses its repetition (a blank), with the message
 // window "February 29 cannot be an annual event, repetition is removed.".
 void NoAnnualFeb29(Ui& ui, EventRecord& record);
@@ -20,16 +24,20 @@ void NoAnnualFeb29(Ui& ui, EventRecord& record);
 // and closes its own " Checking for scheduling conflicts" window); false for edit (then it closes
 // the caller's top pop-up instead, and only the future scan runs, for a repeating event).
 // Returns the add answer: false when the user declined; true otherwise (also after Esc in a scan).
+// end_of_input: what a question means that a script's input ended before answering.
 bool CheckConflicts(Ui& ui, const EventTable& table, const DateRec& reference,
-                    const YearTypeTable& year_types, bool same_day_check, int slot);
+                    const YearTypeTable& year_types, bool same_day_check, int slot,
+                    EndOfInputAnswer end_of_input = EndOfInputAnswer::kNo);
 
 // The future stage: its pop-up, and the scan unless an Esc already ended the check (scan false).
 ConflictScan CheckFutureConflicts(Ui& ui, const EventTable& table, const DateRec& reference,
                                   const YearTypeTable& year_types, int slot, bool scan);
 
 // The pick list of the conflicts and the question whether to add the event anyway (future: the
-// question about the new event's repetitions). True for Y; N and Esc decline.
-bool AskAboutConflicts(Ui& ui, const EventTable& table, const ConflictList& conflicts, bool future);
+// question about the new event's repetitions). True for Y; N and Esc decline. Where output is
+// plain lines the entries and the question come as lines of their own.
+bool AskAboutConflicts(Ui& ui, const EventTable& table, const ConflictList& conflicts, bool future,
+                       EndOfInputAnswer end_of_input = EndOfInputAnswer::kNo);
 
 // The key poll of the scans: true when a key is waiting and it is Esc. Every other key typed
 // during a scan is read and dropped. Keys from a script are left for the questions they answer.

@@ -48,7 +48,9 @@ char RepetitionMark(RepetitionCode code) {
   }
 }
 
-std::string PickLine(int slot, const EventRecord& event) {
+}  // namespace
+
+std::string PickLineText(int slot, const EventRecord& event) {
   int notify = event.NotifyDays;
   if (notify >= kNoticeGivenMark) notify -= kNoticeGivenMark;
   std::string line = RightAligned(std::to_string(slot), 5);
@@ -63,6 +65,8 @@ std::string PickLine(int slot, const EventRecord& event) {
   line += event.Description.View();
   return line;
 }
+
+namespace {
 
 std::uint8_t FrameAttr(int background) {
   return static_cast<std::uint8_t>(background * 16 + 15);
@@ -97,7 +101,7 @@ void DrawPickLines(Ui& ui, int first, int last, const EventTable& table,
       con.WriteLn();
       continue;
     }
-    con.Write(PickLine(slot, table.Slot(slot)));
+    con.WriteGlyphs(PickLineText(slot, table.Slot(slot)));
     con.WriteLn();
   }
 }

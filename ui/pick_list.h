@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "core/event_table.h"
 #include "ui/ui.h"
@@ -15,6 +16,10 @@ namespace vrn {
 // The pick list: at most 16 lines shown, room for 64 entries.
 inline constexpr int kPickListCapacity = 64;
 inline constexpr int kPickLinesShown = 16;
+
+// The line of an entry: the slot, the category, the days of notice, the repetition and the
+// description, between the list's column separators.
+std::string PickLineText(int slot, const EventRecord& event);
 
 // Opens the pop-up for total entries (columns 4..76 from row 3; 16 or more entries reach row
 // 21) and makes its top border line 1 of the text window, so that the list starts on line 2.

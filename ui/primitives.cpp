@@ -116,7 +116,7 @@ std::string RepAndDescriptionText(char code, std::string_view text) {
 
 void ShowRepAndDescription(Ui& ui, char code, std::string_view text) {
   platform::Console& con = ui.con();
-  con.Write(RepAndDescriptionText(code, text));
+  con.WriteGlyphs(RepAndDescriptionText(code, text));
   con.WriteLn(" ");
 }
 
@@ -343,7 +343,7 @@ void ListHeader(Ui& ui, int category_index, const CategoryTable& categories) {
     con.SetTextAttr(static_cast<std::uint8_t>(ui.Colours.WindowBackground * 16 + kWhite));
     con.GotoXY(27, 1);
     con.Write(" Category");
-    con.Write(text);
+    con.WriteGlyphs(text);
     if (text.size() == 27) con.Write(' ');
     con.WriteLn();
     con.SetTextAttr(main_attr);

@@ -163,7 +163,7 @@ TEST(DataFiles, AnotherProgramHoldingTheDirectoryEndsTheRunWritingNothing) {
     platform::Dos::LockResult held = other.LockDirectory("C:\\VRN");
     ASSERT_EQ(held.error, 0);
 
-    EXPECT_EQ(p.Vrn({"-r"}, "<Wait:100><Enter>"), 0);
+    EXPECT_EQ(p.Vrn({"-r"}, "<Wait:100><Enter>"), kExitInUse);
     EXPECT_TRUE(p.Seen("VRN.DAT is in use by another program.  Program halting!"));
     EXPECT_FALSE(p.Seen("file is missing"));
     EXPECT_EQ(p.pc.Exists("VRN.DAT"), files);

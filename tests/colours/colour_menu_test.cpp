@@ -25,8 +25,6 @@ using liststest::ListsTest;
 using liststest::Shot;
 using Bytes8 = std::array<std::uint8_t, 8>;
 
-// The key script item that takes a copy of the screen while the program waits for a key.
-constexpr const char* Look = "<Tick:1>";
 constexpr std::string_view kRefusal = "You cannot set any of the colors the same!";
 
 std::string FileOf(const Bytes8& bytes) {

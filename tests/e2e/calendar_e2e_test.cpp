@@ -59,9 +59,8 @@ TEST_F(CalendarE2e, CalendarMenuTextDisplayClockAndExit) {
   WriteHost(data_ / "VRN_COL.DAT", testkit::DefaultColourFile());
 
   // After the program: its exit code and the terminal's line discipline, which must be back.
-  // TERM names the terminal the program really runs in, tmux, whose capabilities it goes by.
   const std::string command =
-      "env -u NO_COLOR TERM=tmux-256color VRN_DRIVE_C=" + Quote((root_ / "C").string()) + " " +
+      "env -u NO_COLOR VRN_DRIVE_C=" + Quote((root_ / "C").string()) + " " +
       AtFixedTime("1990-01-08 09:30:50") + Quote(VRN_PROGRAM) +
       " -e; echo \"EXIT=$?\"; stty -a | tr ' ;' '\\n\\n' | grep -E '^-?(icanon|echo|isig)$' |"
       " tr '\\n' ' '; echo; exec sleep 60";

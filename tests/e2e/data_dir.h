@@ -32,12 +32,12 @@ class DataDirE2e : public ::testing::Test {
     testkit::WriteHost(data_ / "VRN_COL.DAT", testkit::DefaultColourFile());
   }
 
-  // VRN with the arguments at the given time, in colour on tmux's own terminal type, with this
+  // VRN with the arguments at the given time, in colour on the pane's terminal type, with this
   // drive C: and the extra environment ("NAME=value ..."); the pane shows the exit code after
   // the run and stays.
   std::string VrnCommand(const std::string& arguments, const std::string& at,
                          const std::string& environment = "") const {
-    return "env -u NO_COLOR TERM=tmux-256color VRN_DRIVE_C=" + Quote((root_ / "C").string()) + " " +
+    return "env -u NO_COLOR VRN_DRIVE_C=" + Quote((root_ / "C").string()) + " " +
            (environment.empty() ? "" : environment + " ") + AtFixedTime(at) + Quote(VRN_PROGRAM) +
            " " + arguments + "; echo \"EXIT=$?\"; exec sleep 60";
   }

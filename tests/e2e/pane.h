@@ -1,5 +1,5 @@
 // A pane captured with the escape sequences of its colours, read back as cells: the glyph, the
-// foreground and background colours and the blinking of each.
+// foreground and background colours and the attributes of each.
 #pragma once
 
 #include <sstream>
@@ -14,6 +14,15 @@ struct Cell {
   int fg = 39;        // SGR 30..37, 90..97, 39 the default
   int bg = 49;        // SGR 40..47, 49 the default
   bool blink = false;
+  bool bold = false;
+  bool underline = false;
+  bool reverse = false;
+};
+
+// Where a text stands in a pane (col 0: nowhere).
+struct PanePosition {
+  int col = 0;
+  int row = 0;
 };
 
 // The pane as rows of cells (from 1), following the SGR sequences of the capture.
@@ -44,6 +53,26 @@ class Pane {
     if (!row.empty()) rows_.push_back(row);
   }
 
+  int Rows() const { return static_cast<int>(rows_.size()); }
+
+  // The first place where the glyphs of a row spell the text.
+  PanePosition Find(const std::string& text) const {
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
+      std::string line;
+      std::vector<std::size_t> starts;  // the byte of line where each cell starts
+      for (const Cell& cell : rows_[r]) {
+        starts.push_back(line.size());
+        line += cell.glyph;
+      }
+      const std::size_t at = line.find(text);
+      if (at == std::string::npos) continue;
+      for (std::size_t c = 0; c < starts.size(); ++c) {
+        if (starts[c] == at) return {static_cast<int>(c) + 1, static_cast<int>(r) + 1};
+      }
+    }
+    return {};
+  }
+
   Cell At(int col, int row) const {
     if (row < 1 || row > static_cast<int>(rows_.size())) return Cell{};
     const std::vector<Cell>& r = rows_[static_cast<std::size_t>(row - 1)];
@@ -60,8 +89,14 @@ class Pane {
     for (std::size_t k = 0; k < numbers.size(); ++k) {
       const int n = numbers[k];
       if (n == 0) style = Cell{};
+      if (n == 1) style.bold = true;
+      if (n == 22) style.bold = false;
+      if (n == 4) style.underline = true;
+      if (n == 24) style.underline = false;
       if (n == 5) style.blink = true;
       if (n == 25) style.blink = false;
+      if (n == 7) style.reverse = true;
+      if (n == 27) style.reverse = false;
       if ((n >= 30 && n <= 37) || (n >= 90 && n <= 97) || n == 39) style.fg = n;
       if ((n >= 40 && n <= 47) || n == 49) style.bg = n;
       if (n == 38 || n == 48) k += 2;  // 256-colour forms: skip their arguments

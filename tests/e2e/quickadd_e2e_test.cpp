@@ -2,6 +2,7 @@
 // added and the confirmation printed as plain lines, and in a real terminal (tmux), where the
 // correction menu and the command menu are used.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <ctime>
 #include <filesystem>
@@ -89,29 +90,82 @@ TEST_F(QuickAddE2e, FromAShellScriptTheEventIsAddedAndConfirmed) {
   EXPECT_EQ(table.Slot(1).Description.Text().substr(0, 21), "Christmas party Caf\x82 ");
 }
 
-// Keys typed while the conflicts are searched for are dropped (and an Esc among them keeps the
-// event without a question), so the script answers once the question is there.
-TEST_F(QuickAddE2e, FromAShellScriptAConflictIsAnsweredOnTheInput) {
+// The script sees the clashing event and the question as lines, answers it on its input once the
+// question is there (or gives no answer: its input ends, which adds), and learns the outcome from
+// the last line and the exit status.
+TEST_F(QuickAddE2e, FromAShellScriptAConflictIsAskedAndAnsweredOnTheInput) {
   struct Case {
-    const char* answer;
+    const char* name;
+    std::string feed;  // what the script pipes in, after a second
+    int status;
     int count;
-    bool confirmed;
   };
-  for (const Case& c : {Case{"n", 1, false}, Case{"y", 2, true}}) {
-    SCOPED_TRACE(c.answer);
+  const std::vector<Case> cases = {
+      {"no", "printf n", 65, 1},
+      {"yes", "printf y", 0, 2},
+      {"no answer", "true", 0, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     const SoonDate soon = InSomeWeeks();
     WriteData({testkit::EventOn(soon.packed, "Dinner").Unpadded()});
     int status = -1;
-    const std::string out = Shell("(sleep 1; printf " + std::string(c.answer) + ") | (" + InData() +
-                                      Vrn() + " " + soon.text + " HOL 7 Party) 2>&1",
-                                  &status);
-    EXPECT_EQ(status, 0) << out;
+    const std::string out = Shell(
+        "(sleep 1; " + c.feed + ") | (" + InData() + Vrn() + " " + soon.text + " HOL 7 Party) 2>&1",
+        &status);
+    EXPECT_EQ(WEXITSTATUS(status), c.status) << out;
     EXPECT_EQ(Saved().Count, c.count);
-    EXPECT_EQ(out.find("The category is HOL") != std::string::npos, c.confirmed) << out;
-    EXPECT_EQ(out.find("Event added.") != std::string::npos, c.confirmed) << out;
-    if (!c.confirmed) {
-      EXPECT_EQ(out.find_first_not_of(" \n"), std::string::npos) << out;
+    const std::string asked =
+        "    1 = MSC│ 0│ │ Dinner\n"
+        " This event is scheduled for this day too.  Add event (Y/N)\n";
+    if (c.status == 0) {
+      EXPECT_TRUE(out.starts_with(asked)) << out;
+      EXPECT_TRUE(out.ends_with("\nParty\nEvent added.\n")) << out;
+    } else {
+      EXPECT_EQ(out, asked + "Event not added\n");
     }
+  }
+}
+
+// A script adds two events to one day without input: the second, on a day that is busy by then,
+// is added too (its question has no answer), and says so.
+TEST_F(QuickAddE2e, FromAShellScriptWithoutInputTheSecondEventOfADayIsAdded) {
+  WriteData({});
+  for (const char* args : {"12-25-2049 MSC 1 dentist", "12-25-2049 HOL 2 'pay rent'"}) {
+    SCOPED_TRACE(args);
+    int status = -1;
+    const std::string out = Shell(InData() + Vrn() + " " + args + " </dev/null 2>&1", &status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_TRUE(out.ends_with("Event added.\n")) << out;
+  }
+  EXPECT_EQ(Saved().Count, 2);
+}
+
+// A date written year first is taken; a field that is refused is explained on standard error,
+// and the script ends without the event and with the status that says so.
+TEST_F(QuickAddE2e, FromAShellScriptADateYearFirstIsTakenAndARefusalExplained) {
+  struct Case {
+    const char* args;
+    int status;
+    std::string out, err;
+  };
+  const std::vector<Case> cases = {
+      {"2049-12-25 hol 7 Party", 0, "The date is Saturday, 12/25/2049\n", ""},
+      {"12-25-2049 XYZ 7 Party", 65,
+       "The category XYZ is not in the category list (MSC, HOL).\nEvent not added\n",
+       "The category XYZ is not in the category list (MSC, HOL).\nEvent not added\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    WriteData({});
+    const fs::path err = root_ / "err.txt";
+    int status = -1;
+    const std::string out =
+        Shell(InData() + Vrn() + " " + c.args + " </dev/null 2>" + Quote(err.string()), &status);
+    EXPECT_EQ(WEXITSTATUS(status), c.status) << out;
+    EXPECT_TRUE(out.starts_with(c.out)) << out;
+    EXPECT_EQ(ReadHost(err), c.err);
+    EXPECT_EQ(Saved().Count, c.status == 0 ? 1 : 0);
   }
 }
 
@@ -134,8 +188,7 @@ class QuickAddTerminalE2e : public QuickAddE2e {
   }
 
   std::string Command(const std::string& args) const {
-    return "env -u NO_COLOR TERM=tmux-256color " + Vrn() + " " + args +
-           "; echo \"EXIT=$?\"; exec sleep 60";
+    return "env -u NO_COLOR " + Vrn() + " " + args + "; echo \"EXIT=$?\"; exec sleep 60";
   }
   PaneOptions InDataDirectory() const {
     PaneOptions options;

@@ -4,12 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/event_table.h"
+#include "pane.h"
 #include "testkit/event_builder.h"
 #include "testkit/host.h"
 #include "testkit/vrn_data.h"
@@ -22,23 +21,14 @@ namespace fs = std::filesystem;
 using testkit::ReadHost;
 using testkit::WriteHost;
 
-// The foreground colour (SGR 30..37, 90..97, or 39 for the default) in which a text starts in
-// a pane captured with its escape sequences: the last one set before it.
+// The foreground colour (SGR 30..37, 90..97, or 39 for the default) in which a text starts (its
+// first character that is not a blank) in a pane captured with its escape sequences; -1 when the
+// pane does not show the text.
 int ForegroundOf(const std::string& coloured, const std::string& text) {
-  const std::size_t at = coloured.find(text);
-  if (at == std::string::npos) return -1;
-  int foreground = 39;
-  const std::regex sgr("\x1b\\[([0-9;]*)m");
-  const std::string before = coloured.substr(0, at);
-  for (std::sregex_iterator it(before.begin(), before.end(), sgr), end; it != end; ++it) {
-    std::stringstream params((*it)[1].str());
-    for (std::string p; std::getline(params, p, ';');) {
-      const int n = p.empty() ? 0 : std::stoi(p);
-      if (n == 0 || n == 39) foreground = 39;
-      if ((n >= 30 && n <= 37) || (n >= 90 && n <= 97)) foreground = n;
-    }
-  }
-  return foreground;
+  const Pane pane(coloured);
+  const PanePosition at = pane.Find(text);
+  if (at.col == 0) return -1;
+  return pane.At(at.col + static_cast<int>(text.find_first_not_of(' ')), at.row).fg;
 }
 
 class ReminderE2e : public ::testing::Test {
@@ -65,11 +55,10 @@ TEST_F(ReminderE2e, ReportInColourStaysOnTheTerminal) {
   WriteHost(data_ / "VRN_CAT.DAT", testkit::DefaultCategoryFile());
   WriteHost(data_ / "VRN_COL.DAT", testkit::DefaultColourFile());
 
-  const std::string command =
-      "env -u NO_COLOR TERM=tmux-256color VRN_DRIVE_C=" + Quote((root_ / "C").string()) +
-      " VRN_PRINTER=" + Quote((root_ / "printer.txt").string()) + " " +
-      AtFixedTime("1990-01-08 08:00:00") + Quote(VRN_PROGRAM) +
-      " -r; echo \"EXIT=$?\"; exec sleep 60";
+  const std::string command = "env -u NO_COLOR VRN_DRIVE_C=" + Quote((root_ / "C").string()) +
+                              " VRN_PRINTER=" + Quote((root_ / "printer.txt").string()) + " " +
+                              AtFixedTime("1990-01-08 08:00:00") + Quote(VRN_PROGRAM) +
+                              " -r; echo \"EXIT=$?\"; exec sleep 60";
   PaneOptions options;
   options.directory = data_.string();
   TmuxSession tmux("vrn-e2e-reminder", command, options);

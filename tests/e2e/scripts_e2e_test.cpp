@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -246,6 +247,91 @@ TEST_F(ScriptsE2e, WithoutADriveCTheRunSaysWhereTheFilesGo) {
   for (const char* name : {"VRN.DAT", "VRN_COL.DAT", "VRN_CAT.DAT"}) {
     EXPECT_TRUE(fs::exists(start_ / name)) << name;
   }
+}
+
+// Another program holds the data directory (a Reminder section waiting for its answers): every
+// program that would write the event file refuses with a line on standard output and standard
+// error, and with the exit status that a script can tell from success. Quick Add waits a little
+// first.
+TEST_F(ScriptsE2e, ADataDirectoryInUseIsARefusalAScriptCanTell) {
+  WriteData(false);
+  const fs::path holder_ended = root_ / "holder.end";
+  const std::string holder = "cd " + Quote(start_.string()) +
+                             " && { sleep 6 | env VRN_DRIVE_C=" + Quote((root_ / "C").string()) +
+                             " " + AtFixedTime("1990-01-08 08:00:00") + Quote(VRN_PROGRAM) +
+                             " -r >" + Quote((root_ / "holder.txt").string()) + " 2>&1; touch " +
+                             Quote(holder_ended.string()) + "; } >/dev/null 2>&1 &";
+  ASSERT_EQ(std::system(holder.c_str()), 0);
+  // It has written today's agenda and waits for the answer to the print question.
+  const auto waiting = [&] { return fs::exists(data_ / "TODAY.PRT"); };
+  for (int i = 0; i < 250 && !waiting(); ++i) ::usleep(20000);
+  ASSERT_TRUE(waiting()) << ReadHost(root_ / "holder.txt");
+  const std::string before = ReadHost(data_ / "VRN.DAT");
+
+  const std::string in_use = "VRN.DAT is in use by another program.  Program halting!\n";
+  for (const std::string& command :
+       {Quote(VRN_PROGRAM) + " -r", Quote(VRN_PROGRAM) + " 1-9-1990 HOL 7 Party",
+        Quote(VRNDAT_PROGRAM), Quote(VRNDAT90_PROGRAM)}) {
+    SCOPED_TRACE(command);
+    const Outcome run = Shell(command, "");
+    EXPECT_EQ(run.code, 75) << run.out << run.err;
+    EXPECT_NE(run.out.find(in_use), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, in_use);
+  }
+  EXPECT_EQ(ReadHost(data_ / "VRN.DAT"), before);
+  // The holder ends at the end of its input.
+  for (int i = 0; i < 750 && !fs::exists(holder_ended); ++i) ::usleep(20000);
+  EXPECT_TRUE(fs::exists(holder_ended));
+}
+
+// Into a file the holiday adders write their lines at once: nobody reads them as they come.
+TEST_F(ScriptsE2e, TheHolidayAddersDoNotPauseWithoutATerminal) {
+  struct Case {
+    const char* program;
+    const char* first_line;
+    std::size_t lines;
+  };
+  const std::vector<Case> cases = {
+      {VRNDAT_PROGRAM, "Adding ... New Year's Day\n", 24},
+      {VRNDAT90_PROGRAM, "Adding ... Washington's birthday (observed)\n", 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    WriteData(false);
+    const auto started = std::chrono::steady_clock::now();
+    const Outcome run = Shell(Quote(c.program), "");
+    // On a screen the lines take 400 ms each.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+    EXPECT_EQ(run.code, 0) << run.out << run.err;
+    EXPECT_TRUE(run.out.starts_with(c.first_line)) << run.out;
+    EXPECT_EQ(static_cast<std::size_t>(std::count(run.out.begin(), run.out.end(), '\n')), c.lines)
+        << run.out;
+  }
+}
+
+// A description with an escape sequence, a bell and a line break, planted in the event file: the
+// report shows their glyphs on one line each, and TODAY.PRT and the printer get "?" for them.
+TEST_F(ScriptsE2e, TextFromTheDataFilesSteersNothing) {
+  WriteHost(
+      data_ / "VRN.DAT",
+      testkit::EventFile({testkit::EventOn(19900108, "\x1B]0;pwned\x07\x1B[2J evil").Unpadded(),
+                          testkit::EventOn(19900108, "line one\r\nforged line").Unpadded()}));
+  WriteHost(data_ / "VRN_CAT.DAT", testkit::DefaultCategoryFile());
+  WriteHost(data_ / "VRN_COL.DAT", testkit::DefaultColourFile());
+  const Outcome run = Shell(Quote(VRN_PROGRAM) + " -r", "printf y |");
+  EXPECT_EQ(run.code, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("\n Today is ←]0;pwned•←[2J evil\n Today is line one♪◙forged line\n"),
+            std::string::npos)
+      << run.out;
+  const std::string agenda = " ?]0;pwned??[2J evil\r\n line one??forged line\r\n";
+  EXPECT_NE(ReadHost(data_ / "TODAY.PRT").find(agenda), std::string::npos);
+  EXPECT_NE(ReadHost(root_ / "printer.txt").find(agenda), std::string::npos);
+  for (const std::string& text :
+       {run.out, ReadHost(data_ / "TODAY.PRT"), ReadHost(root_ / "printer.txt")}) {
+    EXPECT_EQ(text.find('\x1B'), std::string::npos) << text;
+    EXPECT_EQ(text.find('\a'), std::string::npos) << text;
+  }
+  EXPECT_EQ(run.out.find('\r'), std::string::npos) << run.out;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <regex>
 #include <string>
 
+#include "pane.h"
 #include "tmux_session.h"
 
 namespace vrn::e2e {
@@ -137,8 +138,13 @@ TEST_F(TerminalE2e, MonochromeWithNoColor) {
   const std::string coloured = tmux.ScreenWithColours();
   // No colours at all: the bright box is bold, the blinking text blinks.
   EXPECT_FALSE(std::regex_search(coloured, std::regex("\x1b\\[([349][0-7])m"))) << coloured;
-  EXPECT_NE(coloured.find("\x1b[1m╔"), std::string::npos) << coloured;
-  EXPECT_NE(coloured.find("\x1b[1;5mBLINK"), std::string::npos) << coloured;
+  const Pane pane(coloured);
+  EXPECT_EQ(pane.At(3, 3).glyph, "╔") << coloured;
+  EXPECT_TRUE(pane.At(3, 3).bold) << coloured;
+  ASSERT_EQ(pane.Find("BLINK").col, 3) << coloured;
+  for (int col = 3; col <= 7; ++col) {
+    EXPECT_TRUE(pane.At(col, 8).bold && pane.At(col, 8).blink) << col << "\n" << coloured;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 namespace vrn::e2e {
@@ -35,10 +36,17 @@ bool Have(const std::string& program) {
 }
 
 std::string AtFixedTime(const std::string& when) {
-  return "FAKETIME_DONT_FAKE_MONOTONIC=1"
-         " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\""
-         " faketime -f " +
-         Quote("@" + when) + " ";
+  const std::string common =
+      "FAKETIME_DONT_FAKE_MONOTONIC=1"
+      " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" ";
+#ifdef VRN_LIBFAKETIME
+  // The library preloaded by itself: the faketime wrapper keeps a semaphore and a shared memory
+  // segment named after its process id in /dev/shm, which a wrapper that is killed (as the tests
+  // kill programs) leaves behind, and a later wrapper that gets the same process id then fails.
+  return common + "LD_PRELOAD=" + Quote(VRN_LIBFAKETIME) + " FAKETIME=" + Quote("@" + when) + " ";
+#else
+  return common + "faketime -f " + Quote("@" + when) + " ";
+#endif
 }
 
 PaneOptions PaneOfSize(int columns, int rows, std::chrono::milliseconds wait) {
@@ -51,14 +59,16 @@ PaneOptions PaneOfSize(int columns, int rows, std::chrono::milliseconds wait) {
 
 TmuxSession::TmuxSession(std::string_view name, const std::string& command, PaneOptions options)
     : options_(std::move(options)) {
-  socket_ = std::string(name) + "-" + std::to_string(::getpid());
+  socket_ =
+      std::string(VRN_E2E_SOCKET_PREFIX) + std::string(name) + "-" + std::to_string(::getpid());
   if (const auto* info = ::testing::UnitTest::GetInstance()->current_test_info()) {
     socket_ += "-";
     for (char c : std::string(info->name())) {
       socket_ += std::isalnum(static_cast<unsigned char>(c)) ? c : '-';
     }
   }
-  std::string args = "new-session -d -x " + std::to_string(options_.columns) + " -y " +
+  std::string args = "start-server \\; set-option -g default-terminal " + Quote(options_.term) +
+                     " \\; new-session -d -x " + std::to_string(options_.columns) + " -y " +
                      std::to_string(options_.rows);
   if (!options_.directory.empty()) args += " -c " + Quote(options_.directory);
   Run(args + " " + Quote(command));
@@ -66,6 +76,12 @@ TmuxSession::TmuxSession(std::string_view name, const std::string& command, Pane
 
 TmuxSession::~TmuxSession() {
   Run("kill-server");
+  // Where tmux puts a socket named with -L.
+  const char* tmp = std::getenv("TMUX_TMPDIR");
+  const std::filesystem::path socket = std::filesystem::path(tmp && *tmp ? tmp : "/tmp") /
+                                       ("tmux-" + std::to_string(::getuid())) / socket_;
+  std::error_code error;
+  if (std::filesystem::is_socket(socket, error)) std::filesystem::remove(socket, error);
 }
 
 std::string TmuxSession::Run(const std::string& args) {

@@ -27,6 +27,9 @@ struct PaneOptions {
   int columns = 80;
   int rows = 25;
   std::string directory;  // where the command starts; the test's own when empty
+  // The terminal type the pane claims (TERM, tmux's default-terminal): the one most users of tmux
+  // have.
+  std::string term = "xterm-256color";
   // How long WaitFor and WaitUntil poll when not told otherwise.
   std::chrono::milliseconds wait = std::chrono::seconds(10);
 };
@@ -36,8 +39,9 @@ PaneOptions PaneOfSize(int columns, int rows, std::chrono::milliseconds wait);
 
 class TmuxSession {
  public:
-  // Starts the server on a socket of its own (named after name, the process and the running
-  // test) with one pane running command. The server ends with the object.
+  // Starts the server on a socket of its own (named after this build's tests, name, the process
+  // and the running test) with one pane running command. The server ends with the object, also
+  // when the test fails, and its socket goes with it (tmux leaves it behind).
   TmuxSession(std::string_view name, const std::string& command, PaneOptions options = {});
   ~TmuxSession();
   TmuxSession(const TmuxSession&) = delete;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/event_table.h"
+#include "core/store.h"
 #include "platform/cp437.h"
 #include "testkit/case_names.h"
 #include "testkit/event_builder.h"
@@ -137,15 +138,21 @@ TEST(HolidayAdder, FixedDateRecordsAreWrittenByteExact) {
   }
 }
 
-TEST(HolidayAdder, PrintsOneLinePerRowWithItsPause) {
-  TestPc pc(On(1990, 1, 8));
-  WriteTable(pc, EventTable{});
-  EXPECT_EQ(RunAdder(pc, FixedDateHolidays()), 0);
-  const std::vector<std::string> lines = Lines(pc);
-  ASSERT_EQ(lines.size(), 24u);
-  EXPECT_EQ(lines[0], "Adding ... New Year's Day");
-  EXPECT_EQ(lines[21], "Adding ... Winter Solstice, shortest day of the year");
-  EXPECT_EQ(pc.io().Millis(), 24 * 400);
+TEST(HolidayAdder, PrintsOneLinePerRowWithItsPauseOnAScreen) {
+  // Into a pipe or a file nobody reads the lines as they come: they go without the pause.
+  for (const bool plain : {false, true}) {
+    SCOPED_TRACE(plain);
+    PcOptions options = On(1990, 1, 8);
+    options.plain = plain;
+    TestPc pc(options);
+    WriteTable(pc, EventTable{});
+    EXPECT_EQ(RunAdder(pc, FixedDateHolidays()), 0);
+    const std::vector<std::string> lines = Lines(pc);
+    ASSERT_EQ(lines.size(), 24u);
+    EXPECT_EQ(lines[0], "Adding ... New Year's Day");
+    EXPECT_EQ(lines[21], "Adding ... Winter Solstice, shortest day of the year");
+    EXPECT_EQ(pc.io().Millis(), plain ? 0 : 24 * 400);
+  }
 }
 
 TEST(HolidayAdder, SecondRunFindsEveryRowAndChangesNothing) {
@@ -286,7 +293,7 @@ TEST(Holidays1990, BeforeTheYearAddsEveryRow) {
   EXPECT_EQ(table.Slot(20).Date, 19901221);
 }
 
-TEST(Holidays1990, LaterYearsOnlyReportDuplicates) {
+TEST(Holidays1990, LaterYearsReportTheDuplicatesAndThatNothingIsLeft) {
   // February 18 lies before the first row's month and day: in 1991 it is still past.
   for (const PcOptions& when : {On(1991, 2, 18), On(1991, 12, 10), On(2024, 1, 1)}) {
     TestPc pc(when);
@@ -296,7 +303,40 @@ TEST(Holidays1990, LaterYearsOnlyReportDuplicates) {
     WriteTable(pc, fixture);
     ASSERT_EQ(RunAdder(pc, Holidays1990()), 0);
     EXPECT_EQ(ReadTable(pc).Count, 1);
-    EXPECT_EQ(Lines(pc), std::vector<std::string>{"Duplicate, not adding Good Friday"});
+    EXPECT_EQ(Lines(pc), (std::vector<std::string>{"Duplicate, not adding Good Friday",
+                                                   "The holidays of 1990 are past: none added."}));
+  }
+}
+
+TEST(Holidays1990, OneLineSaysSoWhenEveryRowStillMissingIsPast) {
+  struct Case {
+    const char* name;
+    PcOptions when;
+    int present;  // the first rows of the table already in the file
+    bool said;
+  };
+  const std::vector<Case> cases = {
+      {"a later year, nothing there", On(2027, 1, 1), 0, true},
+      {"the last day of 1990", On(1990, 12, 31), 0, true},
+      {"one row still ahead", On(1990, 12, 15), 0, false},
+      {"every row there already", On(2027, 1, 1), 20, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestPc pc(c.when);
+    EventTable fixture;
+    for (const HolidayRow& row : Holidays1990().Rows.first(static_cast<std::size_t>(c.present))) {
+      fixture.Slot(++fixture.Count) = EventOn(19900101, HolidayDescription(row)).Notice(5);
+    }
+    WriteTable(pc, fixture);
+    ASSERT_EQ(RunAdder(pc, Holidays1990()), 0);
+    const std::vector<std::string> lines = Lines(pc);
+    const bool said =
+        !lines.empty() && lines.back() == "The holidays of 1990 are past: none added.";
+    EXPECT_EQ(said, c.said);
+    if (c.said) {
+      EXPECT_EQ(lines.size(), static_cast<std::size_t>(c.present) + 1);
+    }
   }
 }
 
@@ -401,7 +441,7 @@ TEST(HolidayAdder, DirectoryInUseWritesNothing) {
   const std::string before = pc.ReadFile(kDat);
   platform::Dos::LockResult other = pc.dos().LockDirectory("C:\\VRN");
   ASSERT_TRUE(other.lock);
-  EXPECT_EQ(RunAdder(pc, FixedDateHolidays()), 0);
+  EXPECT_EQ(RunAdder(pc, FixedDateHolidays()), kExitInUse);
   EXPECT_EQ(Lines(pc),
             std::vector<std::string>{"VRN.DAT is in use by another program.  Program halting!"});
   EXPECT_EQ(pc.ReadFile(kDat), before);
@@ -409,6 +449,35 @@ TEST(HolidayAdder, DirectoryInUseWritesNothing) {
   // Once the other program is done the adder runs.
   EXPECT_EQ(RunAdder(pc, FixedDateHolidays()), 0);
   EXPECT_EQ(ReadTable(pc).Count, 24);
+}
+
+// Without a terminal the line that says why nothing was done goes to standard error too, and a
+// script can tell a directory in use from its exit code.
+TEST(HolidayAdder, RefusalsReachStandardErrorWithoutATerminal) {
+  struct Case {
+    const char* name;
+    bool file;
+    bool locked;
+    std::string line;
+    int code;
+  };
+  const std::vector<Case> cases = {
+      {"in use", true, true, "VRN.DAT is in use by another program.  Program halting!", 75},
+      {"missing", false, false, "Cannot find file VRN.DAT to add the events to.", 0},
+      {"damaged", true, false, "Vrn.Dat is incompatible!  Program halting.", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PcOptions options = On(1990, 1, 8);
+    options.plain = true;
+    TestPc pc(options);
+    if (c.file) pc.WriteFile(kDat, c.locked ? Bytes(EventTable{}.Encode()) : "short");
+    platform::Dos::LockResult other;
+    if (c.locked) other = pc.dos().LockDirectory("C:\\VRN");
+    EXPECT_EQ(RunAdder(pc, FixedDateHolidays()), c.code);
+    EXPECT_EQ(pc.io().PlainStdout(), c.line + "\n");
+    EXPECT_EQ(pc.io().PlainStderr(), c.line + "\n");
+  }
 }
 
 TEST(HolidayAdder, AddsToTheEventFileOfTheDataDirectory) {

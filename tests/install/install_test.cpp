@@ -38,7 +38,7 @@ const std::vector<std::pair<std::string, std::string>> kDistribution = {
 
 class Install : public testing::Test {
  protected:
-  Install() : pc_(AtTheRootOfC()) {
+  explicit Install(PcOptions options = AtTheRootOfC()) : pc_(options) {
     for (const auto& [name, bytes] : kDistribution) pc_.WriteFile("A:\\" + name, bytes);
   }
 
@@ -104,7 +104,11 @@ TEST_F(Install, EnterAtBothPromptsInstallsIntoCVrn) {
 // does not call itself completed.
 struct UnreadableCase {
   const char* name;
-  testkit::FaultRule fault;
+  // The call that fails: the n-th open of a file. (Kept as plain fields: GCC 12 at -O3 takes a
+  // FaultRule, with its string, nested in a table of cases for uninitialised, a false
+  // -Wmaybe-uninitialized.)
+  const char* file;
+  int nth;
   bool user_events;  // C:\\VRN\\VRN.DAT is there before the set-up
   int status;
   std::string message;  // empty: the run-time error report ends the set-up
@@ -120,7 +124,7 @@ TEST_P(UnreadableFile, IsNeverReplacedAndIsReported) {
   pc_.WriteFile("A:\\VRN.DAT", "fresh events");
   if (c.user_events) pc_.WriteFile("C:\\VRN\\VRN.DAT", "the user's events");
   {
-    testkit::Faults faults(pc_.dos(), {c.fault});
+    testkit::Faults faults(pc_.dos(), {{platform::DosCall::kOpen, c.file, c.nth}});
     EXPECT_EQ(RunSetUp("<Enter><Enter>Y<Enter>"), c.status);
     EXPECT_EQ(faults.Injected(), 1);
   }
@@ -141,22 +145,16 @@ TEST_P(UnreadableFile, IsNeverReplacedAndIsReported) {
 
 INSTANTIATE_TEST_SUITE_P(
     Install, UnreadableFile,
-    testing::Values(
-        UnreadableCase{
-            "Autoexec", {platform::DosCall::kOpen, "AUTOEXEC.BAT", 1}, false, 162, "", {}},
-        UnreadableCase{"ProgramFile",
-                       {platform::DosCall::kOpen, "VRN.EXE", 1},
-                       false,
-                       1,
-                       "Set up incomplete: VRN.EXE was not copied.",
-                       {"VRN.EXE"}},
-        // The source's VRN.DAT is opened first, then the one at the destination.
-        UnreadableCase{"UsersEvents",
-                       {platform::DosCall::kOpen, "VRN.DAT", 2},
-                       true,
-                       0,
-                       "Set up completed.",
-                       {}}),
+    testing::Values(UnreadableCase{"Autoexec", "AUTOEXEC.BAT", 1, false, 162, "", {}},
+                    UnreadableCase{"ProgramFile",
+                                   "VRN.EXE",
+                                   1,
+                                   false,
+                                   1,
+                                   "Set up incomplete: VRN.EXE was not copied.",
+                                   {"VRN.EXE"}},
+                    // The source's VRN.DAT is opened first, then the one at the destination.
+                    UnreadableCase{"UsersEvents", "VRN.DAT", 2, true, 0, "Set up completed.", {}}),
     [](const testing::TestParamInfo<UnreadableCase>& info) {
       return std::string(info.param.name);
     });
@@ -283,6 +281,55 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(SourceCase{"WriteProtected", "/sys", "Drive A:\\RO is write protected."},
                     SourceCase{"OtherError", "/proc", "There is a problem writing drive A:\\RO."}),
     [](const testing::TestParamInfo<SourceCase>& info) { return std::string(info.param.what); });
+
+// The distribution installed with the programs belongs to the system: the set-up only reads it
+// (a normal user cannot write it, and root's set-up leaves it as it is), so it gets no write
+// test, only the check that the directory is there. Any other source keeps the write test. A
+// failure of the source's write test (the second test file opened) stands for a write-protected
+// diskette.
+struct InstalledCase {
+  std::string_view what;
+  int installed_distribution_drive;
+  std::string_view source_keys;
+  std::string_view message;
+  std::vector<std::string> copied;
+};
+
+PcOptions WithInstalledDistribution(int drive) {
+  PcOptions options = AtTheRootOfC();
+  options.installed_distribution_drive = drive;
+  return options;
+}
+
+class InstalledDistribution : public Install, public testing::WithParamInterface<InstalledCase> {
+ protected:
+  InstalledDistribution()
+      : Install(WithInstalledDistribution(GetParam().installed_distribution_drive)) {}
+};
+
+TEST_P(InstalledDistribution, IsReadWithoutTheWriteTest) {
+  const InstalledCase& c = GetParam();
+  testkit::Faults faults(pc_.dos(), {{platform::DosCall::kOpen, "KO.TST", 2, 150}});
+  EXPECT_EQ(RunSetUp(std::string(c.source_keys) + "<Enter><Enter>Y<Enter>"), 0);
+  EXPECT_EQ(Message(), c.message);
+  EXPECT_EQ(FilesIn("C:\\VRN"), c.copied);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, InstalledDistribution,
+    testing::Values(InstalledCase{"Diskette", -1, "", "Drive A: is write protected.", {}},
+                    InstalledCase{"Installed",
+                                  0,
+                                  "",
+                                  "Set up completed.",
+                                  {"README.TXT", "VRN.DOC", "VRN.EXE", "VRNDAT--.EXE",
+                                   "VRNDAT90.EXE", "VRN_HLP.MSG"}},
+                    InstalledCase{"InstalledMissingDirectory",
+                                  0,
+                                  "A:\\NONE",
+                                  "There is a problem writing drive A:\\NONE.",
+                                  {}}),
+    [](const testing::TestParamInfo<InstalledCase>& info) { return std::string(info.param.what); });
 
 TEST_F(Install, PathLineKeepsAtMost25Characters) {
   // Backspace takes back a character, other keys beep, the 26th character is not taken.

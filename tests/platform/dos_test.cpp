@@ -269,12 +269,18 @@ TEST(HostDosConfig, MapsDrivesFromTheEnvironment) {
     const char* home;
     const char* drive_c;
     fs::path expected_c;
+    const char* drive_a = nullptr;
+    fs::path expected_a = "/opt/vrn/lib/varnel/dist";
+    int installed_distribution = 0;  // the drive of the installed distribution
   };
   const std::vector<Case> cases = {
       {"/xdg", "/home/ann", nullptr, "/xdg/vrn/C"},
       {nullptr, "/home/ann", nullptr, "/home/ann/.local/share/vrn/C"},
       {"relative/xdg", "/home/ann", nullptr, "/home/ann/.local/share/vrn/C"},  // ignored
       {"/xdg", "/home/ann", "/home/ann/dos", "/home/ann/dos"},
+      // A diskette of the user's own is no installed distribution.
+      {"/xdg", "/home/ann", nullptr, "/xdg/vrn/C", "/home/ann/floppy", "/home/ann/floppy", -1},
+      {"/xdg", "/home/ann", nullptr, "/xdg/vrn/C", "", "/opt/vrn/lib/varnel/dist", 0},  // unset
   };
   for (const Case& k : cases) {
     ScopedEnv env;
@@ -282,18 +288,41 @@ TEST(HostDosConfig, MapsDrivesFromTheEnvironment) {
     env.Set("HOME", k.home);
     for (char d = 'A'; d <= 'Z'; ++d) env.Set(std::string("VRN_DRIVE_") + d, nullptr);
     env.Set("VRN_DRIVE_C", k.drive_c);
+    env.Set("VRN_DRIVE_A", k.drive_a);
     env.Set("VRN_DRIVE_E", "/mnt/floppy");
     const DosConfig config = HostDosConfig("/opt/vrn/bin");
     EXPECT_EQ(config.drives[2], k.expected_c);
-    EXPECT_EQ(config.drives[0], fs::path("/opt/vrn/share/vrn/dist"));
+    EXPECT_EQ(config.drives[0], k.expected_a);
+    EXPECT_EQ(config.installed_distribution_drive, k.installed_distribution);
     EXPECT_EQ(config.drives[4], fs::path("/mnt/floppy"));
     EXPECT_EQ(config.drives[25], fs::path("/"));
     EXPECT_TRUE(config.drives[1].empty());
     EXPECT_TRUE(config.drives[3].empty());
     EXPECT_EQ(config.start_directory, fs::current_path());
   }
-  EXPECT_EQ(ProgramDataDirectory("/opt/vrn/bin"), fs::path("/opt/vrn/share/vrn"));
-  EXPECT_EQ(DistributionDirectory("/opt/vrn/bin/"), fs::path("/opt/vrn/share/vrn/dist"));
+  EXPECT_EQ(ProgramDataDirectory("/opt/vrn/bin"), fs::path("/opt/vrn/share/varnel"));
+  EXPECT_EQ(DistributionDirectory("/opt/vrn/bin/"), fs::path("/opt/vrn/lib/varnel/dist"));
+}
+
+// Installed with the prefix ~/.local, where the user's data home ~/.local/share also is, the
+// installed files keep apart from the calendar: no directory of them holds drive C or lies in
+// its directory (share/vrn), so removing them leaves the calendar as it is.
+TEST(HostDosConfig, TheCalendarLiesApartFromTheInstalledFiles) {
+  ScopedEnv env;
+  env.Set("XDG_DATA_HOME", nullptr);
+  env.Set("HOME", "/home/ann");
+  for (char d = 'A'; d <= 'Z'; ++d) env.Set(std::string("VRN_DRIVE_") + d, nullptr);
+  const DosConfig config = HostDosConfig("/home/ann/.local/bin");
+  const fs::path calendar = fs::path(config.drives[2]).parent_path();
+  ASSERT_EQ(calendar, "/home/ann/.local/share/vrn");
+  auto within = [](const fs::path& inner, const fs::path& outer) {
+    const fs::path rest = inner.lexically_relative(outer);
+    return !rest.empty() && *rest.begin() != "..";
+  };
+  for (const fs::path installed : {config.program_data, config.drives[0]}) {
+    EXPECT_FALSE(within(calendar, installed)) << installed;
+    EXPECT_FALSE(within(installed, calendar)) << installed;
+  }
 }
 
 TEST(HostDosConfig, TheHardDiskIsMadeWithItsFirstDirectoryNotWhenTheDosStarts) {

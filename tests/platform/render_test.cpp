@@ -30,10 +30,12 @@ struct Screen {
 
 const CursorState kHidden{1, 1, false};
 
+using testkit::LooksAlike;
 using testkit::WithoutEscapes;
 
 // What the terminal shows, cell by cell, against the screen the renderer was given: each cell's
-// glyph in the style it is drawn with, the cursor where it is, no sequence out of place.
+// glyph in the style it is drawn with (a blank as it looks), the cursor where it is, no sequence
+// out of place.
 void ExpectShows(const testkit::TerminalScreen& term, const Screen& screen, Adapter adapter,
                  const CursorState& cursor, int term_rows) {
   ASSERT_TRUE(term.Errors().empty()) << term.Errors().front();
@@ -47,7 +49,7 @@ void ExpectShows(const testkit::TerminalScreen& term, const Screen& screen, Adap
       const std::string glyph(GlyphOf(style.invisible ? ' ' : screen.bytes[at]));
       const testkit::TerminalScreen::Cell& shown = term.At(col, row - first + 1);
       const CellStyle want = style.invisible ? CellStyle{} : style;
-      if ((shown.glyph != glyph || !(shown.style == want)) && ++wrong <= 3) {
+      if ((shown.glyph != glyph || !LooksAlike(shown.style, want, glyph == " ")) && ++wrong <= 3) {
         ADD_FAILURE() << "column " << col << ", row " << row << ": shows '" << shown.glyph
                       << "' for '" << glyph << "'"
                       << (shown.glyph == glyph ? ", in another style" : "");
@@ -64,9 +66,16 @@ void ExpectShows(const testkit::TerminalScreen& term, const Screen& screen, Adap
   }
 }
 
+// Terminals with the repeat sequence (xterm), without it (tmux, screen), and without the move to
+// a column by its number either (a VT100).
+constexpr TerminalFeatures kRepeats{.repeat = true, .move_to_column = true};
+constexpr TerminalFeatures kNoRepeats{.repeat = false, .move_to_column = true};
+constexpr TerminalFeatures kVt100{.repeat = false, .move_to_column = false};
+
 // A renderer and the terminal it draws on.
 struct Drawn {
-  explicit Drawn(bool repeat, int rows = 25) : renderer(repeat), term(80, rows), rows(rows) {}
+  explicit Drawn(TerminalFeatures features, int rows = 25)
+      : renderer(features), term(80, rows, features), rows(rows) {}
   std::string Frame(const Screen& screen, const CursorState& cursor = kHidden,
                     Adapter adapter = Adapter::kColour) {
     std::string out = renderer.Frame(screen.cells(), cursor, adapter, 80, rows);
@@ -89,7 +98,7 @@ class RendererTest : public ::testing::Test {
     return drawn.renderer.Frame(screen.cells(), cursor, Adapter::kColour, cols, rows);
   }
   Screen screen;
-  Drawn drawn{false};
+  Drawn drawn{kNoRepeats};
 };
 
 TEST_F(RendererTest, OneChangedCellSendsOnlyThatCell) {
@@ -228,7 +237,7 @@ TEST(Renderer, TwentyFourRowsShowTheScreenFromItsFirstShownRow) {
   Screen screen;
   screen.Put(1, 1, 'T');
   screen.Put(1, 24, 'Y');
-  Drawn drawn(false, 24);
+  Drawn drawn(kNoRepeats, 24);
   // The last row blank: rows 1..24 on the terminal's rows 1..24.
   drawn.Frame(screen, CursorState{3, 24, true});
   EXPECT_EQ(drawn.term.At(1, 24).glyph, "Y");
@@ -326,7 +335,9 @@ std::string Times(const std::string& text, int n) {
 // The cursor goes by the shortest of the moves every terminal takes alike: the absolute ones,
 // carriage return, line feed and backspace, moves by a count, tabs to the stops the renderer set
 // itself; and unchanged cells between changed ones are written again where that is shorter.
-// On a terminal with the repeat capability a run of one character is sent once with its count.
+// On a terminal with the repeat capability a run of one printable ASCII character is sent once
+// with its count (a box-drawing line is not: tmux would show it once). A VT100 has no move to a
+// column by its number.
 // Each case draws `before` and then `change`; the bytes of the second frame are compared.
 TEST(RendererMoves, ShortestWayToEachChange) {
   struct Put {
@@ -342,18 +353,20 @@ TEST(RendererMoves, ShortestWayToEachChange) {
     std::string without = {};  // "": as with_repeat
     CursorState cursor = kHidden;
     int rows = 25;
+    std::string vt100 = {};  // "": as without
   };
   const std::string line20(20, '\xC4');
   // Text that starts in column 12 on three rows: a tab stop goes there.
   const std::vector<Put> x_column = {{12, 3, "x"}, {12, 4, "x"}, {12, 5, "x"}};
   const Case cases[] = {
-      {"a line of 20",
-       {{1, 4, "a"}},
-       {{10, 5, line20}},
-       "\n\x1b[8C─\x1b[19b",
-       "\n\x1b[8C" + Times("─", 20)},
+      {"a line of 20", {{1, 4, "a"}}, {{10, 5, line20}}, "\n\x1b[8C" + Times("─", 20)},
       {"three narrow", {{1, 4, "a"}}, {{10, 5, "xxx"}}, "\n\x1b[8Cxxx"},
-      {"three wide", {{1, 4, "a"}}, {{10, 5, "\xC4\xC4\xC4"}}, "\n\x1b[8C─\x1b[2b", "\n\x1b[8C───"},
+      {"three wide", {{1, 4, "a"}}, {{10, 5, "\xC4\xC4\xC4"}}, "\n\x1b[8C───"},
+      {"a blank line in colour",
+       {{1, 4, "a"}},
+       {{10, 5, std::string(20, ' '), 0x1F}},
+       "\n\x1b[8C\x1b[97;44m \x1b[19b",
+       "\n\x1b[8C\x1b[97;44m" + std::string(20, ' ')},
       {"one unchanged inside",
        {{5, 3, "#"}},
        {{1, 3, std::string(10, '#')}},
@@ -363,7 +376,11 @@ TEST(RendererMoves, ShortestWayToEachChange) {
       {"unchanged cells in another style are moved over",
        {{1, 4, "a"}, {2, 4, "bc", 0x1F}, {4, 4, "d"}},
        {{1, 4, "A"}, {4, 4, "D"}},
-       "\rA\x1b[4GD"},
+       "\rA\x1b[4GD",
+       "",
+       kHidden,
+       25,
+       "\rA\x1b[2CD"},
       {"column 1 by carriage return", {{10, 5, "a"}}, {{1, 5, "b"}}, "\rb"},
       {"column 1 of the next row", {{10, 5, "a"}}, {{1, 6, "b"}}, "\r\nb"},
       {"line feeds keep the column", {{10, 5, "a"}}, {{11, 7, "b"}}, "\n\nb"},
@@ -372,9 +389,27 @@ TEST(RendererMoves, ShortestWayToEachChange) {
       {"column 80, then the next row",
        {{10, 5, "a"}},
        {{80, 5, "b"}, {1, 6, "c"}},
-       "\x1b[80Gb\r\nc"},
-      {"after column 80 the column is set again", {{80, 5, "a"}}, {{40, 6, "b"}}, "\n\x1b[40Gb"},
-      {"the last row", {{10, 24, "a"}}, {{5, 25, "b"}}, "\n\x1b[5Gb"},
+       "\x1b[80Gb\r\nc",
+       "",
+       kHidden,
+       25,
+       "\x1b[69Cb\r\nc"},
+      {"after column 80 the column is set again",
+       {{80, 5, "a"}},
+       {{40, 6, "b"}},
+       "\n\x1b[40Gb",
+       "",
+       kHidden,
+       25,
+       "\x1b[6;40Hb"},
+      {"the last row",
+       {{10, 24, "a"}},
+       {{5, 25, "b"}},
+       "\n\x1b[5Gb",
+       "",
+       kHidden,
+       25,
+       "\n\x1b[6Db"},
       {"back by backspaces",
        {{10, 5, "a"}},
        {{8, 5, ""}},
@@ -394,6 +429,10 @@ TEST(RendererMoves, ShortestWayToEachChange) {
        "",
        CursorState{10, 3, true}},
       {"a style change after a move", {{10, 5, "a"}}, {{20, 5, "b", 0x1F}}, "\x1b[9C\x1b[97;44mb"},
+      {"a blank in another foreground goes in the style set",
+       {{1, 4, "a"}},
+       {{10, 5, "a", 0x1F}, {11, 5, " ", 0x17}, {12, 5, "b", 0x1F}},
+       "\n\x1b[8C\x1b[97;44ma b"},
       {"a style change before a move",
        {{10, 5, "a"}},
        {{11, 5, "b", 0x1F}, {20, 5, "c"}},
@@ -440,7 +479,7 @@ TEST(RendererMoves, ShortestWayToEachChange) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Screen screen;
-    Drawn with(true, c.rows), without(false, c.rows);
+    Drawn with(kRepeats, c.rows), without(kNoRepeats, c.rows), vt100(kVt100, c.rows);
     auto apply = [&](const std::vector<Put>& puts) {
       for (const Put& p : puts) {
         for (std::size_t i = 0; i < p.text.size(); ++i) {
@@ -449,12 +488,14 @@ TEST(RendererMoves, ShortestWayToEachChange) {
         }
       }
     };
-    for (Drawn* d : {&with, &without}) d->Frame(screen);
+    for (Drawn* d : {&with, &without, &vt100}) d->Frame(screen);
     apply(c.before);
-    for (Drawn* d : {&with, &without}) d->Frame(screen);
+    for (Drawn* d : {&with, &without, &vt100}) d->Frame(screen);
     apply(c.change);
+    const std::string& without_repeat = c.without.empty() ? c.with_repeat : c.without;
     EXPECT_EQ(with.Frame(screen, c.cursor), c.with_repeat);
-    EXPECT_EQ(without.Frame(screen, c.cursor), c.without.empty() ? c.with_repeat : c.without);
+    EXPECT_EQ(without.Frame(screen, c.cursor), without_repeat);
+    EXPECT_EQ(vt100.Frame(screen, c.cursor), c.vt100.empty() ? without_repeat : c.vt100);
   }
 }
 
@@ -462,7 +503,7 @@ TEST(RendererMoves, ShortestWayToEachChange) {
 // once, and again after it forgot what the terminal shows or the terminal changed size.
 TEST(RendererMoves, TabStopsAreClearedBeforeTheFirstIsSet) {
   Screen screen;
-  Drawn drawn(true);
+  Drawn drawn(kRepeats);
   drawn.Frame(screen);
   EXPECT_FALSE(drawn.renderer.OwnsTabStops());
   for (int row = 3; row <= 5; ++row) screen.Put(12, row, 'x');
@@ -480,23 +521,26 @@ TEST(RendererMoves, TabStopsAreClearedBeforeTheFirstIsSet) {
   EXPECT_NE(wider.find("\x1b[3g\x1bHx"), std::string::npos);
 }
 
-// Many frames of random changes, on terminals with and without the repeat capability, of 25 and
-// of 24 rows, in colour and monochrome: after each, the terminal shows the screen.
+// Many frames of random changes, on terminals with and without the repeat capability and the
+// move to a column, of 25 and of 24 rows, in colour and monochrome: after each, the terminal
+// shows the screen.
 TEST(RendererMoves, RandomChangesAlwaysShowTheScreen) {
   const std::uint8_t chars[] = {'a', 'Z', '7', ' ', 0x00, 0xFF, 0xC4, 0xB3, 0xB0, 0xDB, 0x10};
-  const std::uint8_t attrs[] = {0x07, 0x1F, 0x1E, 0x70, 0x0F, 0x8F, 0x00, 0x08, 0x01, 0x78};
+  const std::uint8_t attrs[] = {0x07, 0x1F, 0x1E, 0x70, 0x0F, 0x8F,
+                                0x00, 0x08, 0x01, 0x78, 0xF0, 0x81};
   std::uint32_t seed = 12345;
   auto next = [&](int n) {
     seed = seed * 1103515245u + 12345u;
     return static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(n));
   };
-  for (bool repeat : {true, false}) {
+  for (const TerminalFeatures& features : {kRepeats, kNoRepeats, kVt100}) {
     for (int rows : {25, 24}) {
       for (Adapter adapter : {Adapter::kColour, Adapter::kMonochrome}) {
-        SCOPED_TRACE(std::string(repeat ? "repeat, " : "") + std::to_string(rows) + " rows" +
-                     (adapter == Adapter::kColour ? ", colour" : ", monochrome"));
+        SCOPED_TRACE(std::string(features.repeat ? "repeat, " : "") +
+                     (features.move_to_column ? "" : "no column address, ") + std::to_string(rows) +
+                     " rows" + (adapter == Adapter::kColour ? ", colour" : ", monochrome"));
         Screen screen;
-        Drawn drawn(repeat, rows);
+        Drawn drawn(features, rows);
         for (int frame = 0; frame < 150 && !testing::Test::HasFailure(); ++frame) {
           for (int k = next(4); k >= 0; --k) {
             const int row = 1 + next(25);

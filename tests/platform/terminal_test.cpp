@@ -186,6 +186,35 @@ TEST(TerminalBackend, TerminalShowsColour) {
   }
 }
 
+// What the renderer may send, from the system's terminfo entries: xterm's repeat sequence unless
+// VRN_NO_REPEAT is set, no move to a column on a VT100, nothing for a type terminfo does not know.
+TEST(TerminalBackend, TerminalFeaturesFromTerminfo) {
+  struct Case {
+    const char* term;
+    const char* no_repeat;
+    TerminalFeatures features;
+  };
+  const Case cases[] = {
+      {"xterm-256color", nullptr, {.repeat = true, .move_to_column = true}},
+      {"xterm-256color", "", {.repeat = true, .move_to_column = true}},
+      {"xterm-256color", "1", {.repeat = false, .move_to_column = true}},
+      {"tmux-256color", nullptr, {.repeat = false, .move_to_column = true}},
+      {"screen", nullptr, {.repeat = false, .move_to_column = true}},
+      {"linux", nullptr, {.repeat = false, .move_to_column = true}},
+      {"vt100", nullptr, {.repeat = false, .move_to_column = false}},
+      {"no-such-terminal", nullptr, {.repeat = false, .move_to_column = false}},
+      {"", nullptr, {.repeat = false, .move_to_column = false}},
+      {nullptr, nullptr, {.repeat = false, .move_to_column = false}},
+  };
+  for (const Case& c : cases) {
+    const TerminalFeatures got = TerminalFeaturesOf(c.term, c.no_repeat);
+    EXPECT_EQ(got, c.features) << (c.term ? c.term : "(unset)")
+                               << " VRN_NO_REPEAT=" << (c.no_repeat ? c.no_repeat : "(unset)")
+                               << ": repeat " << got.repeat << ", move to column "
+                               << got.move_to_column;
+  }
+}
+
 TEST(TerminalBackend, KeysFromTheTerminal) {
   Pty pty;
   auto machine = TerminalMachine(pty);

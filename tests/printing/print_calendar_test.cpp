@@ -219,5 +219,29 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.name);
     });
 
+// The clock in row 1 is printed as the screen shows it, at the first printout of a run and at
+// every one after it, in either character set (the redrawn calendar puts back part of the field
+// until the next tick).
+TEST_F(PrintTest, EveryPrintoutCopiesTheClock) {
+  SetEvents({EventOn(19900110, "Sooner")});
+  auto print = [](const char* answer) { return std::string("<F2>p") + Look + answer + Look; };
+  pc.Type(std::string(Look) + print("n") + print("y") + print("n") + "<Esc>y");
+  StartEventSection(state, section);
+  RunMonthLoop(state, section);
+  EXPECT_TRUE(pc.io().ScriptEmpty());
+  const std::string printed = Printed();
+  int printouts = 0;
+  for (std::size_t at = 0; at < printed.size(); ++printouts) {
+    // The empty line of the printer check, then row 1 from column 2: the clock at 66 to 73.
+    ASSERT_EQ(printed.compare(at, kCheckLine.size(), kCheckLine), 0) << printed.substr(at);
+    const std::string row1 = printed.substr(at + kCheckLine.size(), 79);
+    EXPECT_EQ(row1.substr(64, 8), " 9:30 am") << "printout " << printouts + 1 << ": " << row1;
+    const std::size_t end = printed.find("\f\r\n", at);
+    ASSERT_NE(end, std::string::npos);
+    at = end + 3;
+  }
+  EXPECT_EQ(printouts, 3);
+}
+
 }  // namespace
 }  // namespace vrn::printtest

@@ -106,6 +106,16 @@ INSTANTIATE_TEST_SUITE_P(
                   true}),
     [](const ::testing::TestParamInfo<RangeCase>& info) { return std::string(info.param.name); });
 
+// A description's control bytes would end a printed line or steer the printer: each prints as
+// "?" (the description keeps its 50 characters).
+TEST_F(PrintTest, ControlBytesOfADescriptionPrintAsQuestionMarks) {
+  SetEvents({EventOn(19900105, "line one\r\nforged\x1B[2J\f")});
+  ShowList(state, false);
+  pc.Type("all<Enter>");
+  PrintText(state, "HOL");
+  EXPECT_EQ(Printed(), Printout({Line(" 1- 5-1990 Friday       ", "line one??forged?[2J?")}));
+}
+
 // The prompts: "Esc" in the key colour, the beginning on the window's first line, the ending on
 // its second.
 TEST_F(PrintTest, RangePrompts) {

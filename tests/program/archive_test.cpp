@@ -49,6 +49,15 @@ void Load(Vrn& vrn, const std::vector<EventRecord>& events) {
   ASSERT_EQ(vrn.pc.Run([&] { ASSERT_TRUE(LoadEventTable(vrn.state)); }), 0);
 }
 
+// A line break in a description shows as its glyphs: the missed line stays one line.
+TEST(RollForward, TheMissedLineShowsControlBytesAsGlyphs) {
+  Vrn vrn;
+  Load(vrn, {EventOn(19900107, "Dentist\r\nforged\x07").Notice(3).Unpadded()});
+  EXPECT_EQ(Trimmed(vrn.pc.Row(1)), " You missed, Sun. 1-7-1990 Dentist♪◙forged•");
+  EXPECT_EQ(Trimmed(vrn.pc.Row(2)), "");
+  EXPECT_EQ(vrn.pc.io().bells(), 0);
+}
+
 // Today is Monday 8 January 1990.
 TEST(RollForward, PastEventIsArchivedWithAMissedLineUnlessItsNoticeWasGiven) {
   struct Case {

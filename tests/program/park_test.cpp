@@ -305,7 +305,7 @@ TEST(LeftOverParkedEvents, ARunKeptOutLeavesTheFileOfTheProgramThatHoldsTheDirec
       config, [] { return platform::LocalDateTime{}; }, nullptr);
   platform::Dos::LockResult held = other.LockDirectory("C:\\VRN", kDataFileNames);
   ASSERT_EQ(held.error, 0);
-  EXPECT_EQ(p.Vrn({"-r"}, "<Wait:100><Enter>"), 0);
+  EXPECT_EQ(p.Vrn({"-r"}, "<Wait:100><Enter>"), kExitInUse);
   EXPECT_TRUE(p.Seen("VRN.DAT is in use by another program."));
   EXPECT_EQ(p.pc.ReadFile("VRN_TMP.DAT"), parked);
 }

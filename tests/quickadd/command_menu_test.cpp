@@ -30,9 +30,10 @@ TEST(CommandMenu, EachChoiceRunsItsSection) {
     const char* name;
     std::string keys;
     const char* shown;  // nullptr: no section
+    int code = 0;
   };
   // The Event section is left with Esc and Y, the Reminder section with a key, Quick Add with Esc
-  // and a key for "Event not added".
+  // and a key for "Event not added" (a Quick Add that added nothing).
   const std::vector<Case> cases = {
       {"r at once, though the marker is on E", "r<Wait:100><Enter>", kReminderShown},
       {"R", "R<Wait:100><Enter>", kReminderShown},
@@ -41,15 +42,16 @@ TEST(CommandMenu, EachChoiceRunsItsSection) {
       {"Right three times is E again", "<Right><Right><Right><Enter><Wait:100><Esc><Wait:100>y",
        kEventSectionShown},
       {"Right once is R", "<Right><Enter><Wait:100><Enter>", kReminderShown},
-      {"Left from E is A", "<Left><Enter><Wait:100><Esc><Wait:100><Enter>", kQuickAddShown},
-      {"a", "a<Wait:100><Esc><Wait:100><Enter>", kQuickAddShown},
+      {"Left from E is A", "<Left><Enter><Wait:100><Esc><Wait:100><Enter>", kQuickAddShown,
+       kExitNotAdded},
+      {"a", "a<Wait:100><Esc><Wait:100><Enter>", kQuickAddShown, kExitNotAdded},
       {"Esc runs nothing", "<Esc>", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Pc p(WithoutClock());
     WriteDataFiles(p.pc, "C:\\VRN\\");
-    EXPECT_EQ(p.Vrn({}, c.keys), 0);
+    EXPECT_EQ(p.Vrn({}, c.keys), c.code);
     EXPECT_TRUE(p.pc.io().ScriptEmpty());
     for (const char* shown : {kReminderShown, kEventSectionShown, kQuickAddShown}) {
       EXPECT_EQ(p.Seen(shown), c.shown == shown) << shown;

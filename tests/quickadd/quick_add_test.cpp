@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/store.h"
 #include "tests/quickadd/quickadd_fixture.h"
 #include "ui/messages.h"
 
@@ -51,6 +52,7 @@ TEST(ReadArguments, FieldsGoToTheirSlotsByLength) {
       {"stars in the second argument", {"HOL", "7*12-25-1990", "x"}, "", "HOL", "7", ""},
       {"fewer than three", {"12-25-1990", "HOL"}, "12-25-1990", "HOL", "", ""},
       {"nothing", {}, "", "", "", ""},
+      {"a year-first date", {"HOL", "2027-01-15", "7"}, "2027-01-15", "HOL", "7", ""},
       {"a lower-case date text is upper-cased",
        {"12-25-90xy", "HOL", "7"},
        "12-25-90XY",
@@ -194,6 +196,18 @@ TEST(Validation, DateFromTodayToTheEndOf2050) {
       {"12-25", false, "12-25"},
       {"", false, ""},
       {"1-9-199\x1A", false, "1-9-199\x1A"},
+      // Year first, as a shell user writes a date; only in the form of ten characters.
+      {"1990-01-08", true, "1-8-1990"},
+      {"2050-12-31", true, "12-31-2050"},
+      {"1990-01-07", false, "1990-01-07"},  // yesterday
+      {"1990-02-29", false, "1990-02-29"},
+      {"2051-01-01", false, "2051-01-01"},
+      {"1990-1-8", false, "1990-1-8"},
+      {"1990/01/08", false, "1990/01/08"},
+      {"0090-01-08", false, "0090-01-08"},
+      {"1990-01-0\x1A", false, "1990-01-0\x1A"},
+      // What reads month first keeps its meaning.
+      {"0012-25-90", true, "12-25-1990"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -259,9 +273,10 @@ TEST(DirectPath, DeclinedConflictAddsNothingAndPrintsNothing) {
     SCOPED_TRACE(answer);
     Pc p;
     WriteDataFiles(p.pc, "C:\\VRN\\", {EventOn(19901225, "Dinner").Unpadded()});
-    EXPECT_EQ(p.Vrn({"12-25-1990", "HOL", "7", "Party"}, std::string("<Wait:100>") + answer), 0);
-    EXPECT_TRUE(p.Seen(" This event is scheduled for this day too."));
     const bool yes = std::string(answer) == "y";
+    EXPECT_EQ(p.Vrn({"12-25-1990", "HOL", "7", "Party"}, std::string("<Wait:100>") + answer),
+              yes ? 0 : kExitNotAdded);
+    EXPECT_TRUE(p.Seen(" This event is scheduled for this day too."));
     EXPECT_EQ(SavedTable(p.pc).Count, yes ? 2 : 1);
     EXPECT_EQ(p.pc.Screen().find("Event added.") != std::string::npos, yes);
     EXPECT_EQ(p.pc.Screen().find("The date is") != std::string::npos, yes);
@@ -297,7 +312,7 @@ TEST(DirectPath, AFullTableTakesNoMoreEvents) {
     SCOPED_TRACE(c.name);
     Pc p;
     WriteDataFiles(p.pc, "C:\\VRN\\", events);
-    EXPECT_EQ(p.Vrn(c.args, c.keys), 0);
+    EXPECT_EQ(p.Vrn(c.args, c.keys), kExitNotAdded);
     EXPECT_TRUE(p.pc.io().ScriptEmpty());
     EXPECT_EQ(SavedTable(p.pc).Count, EventTable::kMaxEvents);
     if (c.keys.empty()) {
@@ -340,10 +355,149 @@ TEST(DirectPath, AnyInvalidFieldOpensTheMenu) {
   // And a whole run of one of them ends with "Event not added" and the screen it found.
   Pc p;
   WriteDataFiles(p.pc, "C:\\VRN\\");
-  EXPECT_EQ(p.Vrn({"1-7-1990", "HOL", "7", "Party"}, "<Esc><Wait:100><Enter>"), 0);
+  EXPECT_EQ(p.Vrn({"1-7-1990", "HOL", "7", "Party"}, "<Esc><Wait:100><Enter>"), kExitNotAdded);
   EXPECT_TRUE(p.Seen("Event not added"));
   EXPECT_TRUE(Blank(p.pc.Screen()));
   EXPECT_EQ(SavedTable(p.pc).Count, 0);
+}
+
+// A run without a terminal: the test PC writes plain lines (and the script's input ends after its
+// keys: EndInput).
+testkit::PcOptions WithoutTerminal() {
+  testkit::PcOptions options = On(1990, 1, 8);
+  options.plain = true;
+  return options;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+// Nobody sees the correction menu: before it asks, a line says why each field was refused (on
+// standard error too), and a script that answers nothing ends without the event, and says so.
+TEST(WithoutATerminal, RefusedFieldsAreExplained) {
+  const std::string forms = " (mm-dd-ccyy, ccyy-mm-dd or a day name, up to 2050).";
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {"yesterday",
+       {"1-7-1990", "HOL", "7", "Party"},
+       {"The date 1-7-1990 lies before today, 1-8-1990."}},
+      {"no such day",
+       {"2-30-1990", "HOL", "7", "Party"},
+       {"The date 2-30-1990 is not a date" + forms}},
+      {"unknown category",
+       {"1-9-1990", "XYZ", "7", "Party"},
+       {"The category XYZ is not in the category list (MSC, HOL)."}},
+      {"a character the code page lacks",
+       {"1-9-1990", "H\x1AL", "7", "Party"},
+       {"The category H?L is not in the category list (MSC, HOL)."}},
+      {"29 days",
+       {"1-9-1990", "HOL", "29", "Party"},
+       {"The notification period 29 is not from 0 to 28 days."}},
+      {"nothing usable",
+       {"PARK", "1990", "123"},
+       {"No date was found" + forms, "No category was found (one of MSC, HOL).",
+        "No notification period was found (0 to 28 days).", "No description was found."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pc p(WithoutTerminal());
+    p.pc.EndInput();
+    WriteDataFiles(p.pc, "C:\\VRN\\");
+    EXPECT_EQ(p.Vrn(c.args), kExitNotAdded);
+    std::vector<std::string> said = c.lines;
+    said.push_back("Event not added");
+    EXPECT_EQ(p.pc.io().PlainStdout(), Joined(said));
+    EXPECT_EQ(p.pc.io().PlainStderr(), Joined(said));
+    EXPECT_EQ(SavedTable(p.pc).Count, 0);
+  }
+  // Without any category there is none to name.
+  for (const char* category : {"HOL", ""}) {
+    SCOPED_TRACE(category);
+    const QuickAddFields read =
+        ReadQuickAddArguments({"1-9-1990", category, "7", "Party"}, Today(1990, 1, 8));
+    EXPECT_EQ(
+        RefusalLines(read, CategoryTable{}),
+        std::vector<std::string>{*category ? "The category HOL is not in the category list, which "
+                                             "is empty."
+                                           : "No category was found, and the category list is "
+                                             "empty."});
+  }
+}
+
+// The clashing events and the question come as lines; the script's answer, or no answer (the
+// end of its input adds, as Quick Add adds when nothing clashes), and then the outcome.
+TEST(WithoutATerminal, AClashIsAskedAsLines) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    bool added;
+  };
+  const std::vector<Case> cases = {
+      {"no", "n", false},
+      {"yes", "y", true},
+      {"no answer", "", true},
+      {"an answer that is none", "x", true},
+  };
+  const std::string asked =
+      "    1 = HOL│ 3│W│ Choir\n"
+      "    2 = MSC│ 0│ │ Dinner\n"
+      " These events are scheduled for this day too.  Add event (Y/N)\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pc p(WithoutTerminal());
+    p.pc.EndInput();
+    WriteDataFiles(p.pc, "C:\\VRN\\",
+                   {EventOn(19901225, "Dinner"),
+                    EventOn(19901218, "Choir").Category("HOL").Repeats('W').Notice(3)});
+    EXPECT_EQ(p.Vrn({"12-25-1990", "HOL", "7", "Party"}, c.keys), c.added ? 0 : kExitNotAdded);
+    EXPECT_EQ(SavedTable(p.pc).Count, c.added ? 3 : 2);
+    const std::string out = p.pc.io().PlainStdout();
+    EXPECT_TRUE(out.starts_with(asked)) << out;
+    if (c.added) {
+      EXPECT_TRUE(out.ends_with("\nParty\nEvent added.\n")) << out;
+      EXPECT_EQ(p.pc.io().PlainStderr(), "");
+    } else {
+      EXPECT_EQ(out, asked + "Event not added\n");
+      EXPECT_EQ(p.pc.io().PlainStderr(), "Event not added\n");
+    }
+  }
+}
+
+// Quick Add, which a script may start just as another run ends, waits a little for the data
+// directory; the Reminder section, at a login while the Event section is open elsewhere, does not.
+TEST(DataDirectoryInUse, QuickAddWaitsALittleForIt) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::int64_t released_ms;  // when the other program lets go (-1: never)
+    int code;
+    std::int64_t max_ms;  // the run is over by then
+  };
+  const std::vector<Case> cases = {
+      {"let go within the wait", {"1-9-1990", "HOL", "7", "Party"}, 1000, 0, 1200},
+      {"held on", {"1-9-1990", "HOL", "7", "Party"}, -1, kExitInUse, 3200},
+      {"the Reminder section", {"-r"}, 1000, kExitInUse, 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pc p;
+    WriteDataFiles(p.pc, "C:\\VRN\\");
+    platform::Dos::LockResult other = p.pc.dos().LockDirectory("C:\\VRN");
+    ASSERT_TRUE(other.lock);
+    p.pc.machine().SetTickHandler([&] {
+      if (c.released_ms >= 0 && p.pc.io().Millis() >= c.released_ms) other.lock.reset();
+    });
+    EXPECT_EQ(p.Vrn(c.args, "<Wait:100><Enter>"), c.code);
+    EXPECT_LE(p.pc.io().Millis(), c.max_ms);
+    EXPECT_EQ(SavedTable(p.pc).Count, c.code == 0 ? 1 : 0);
+  }
 }
 
 }  // namespace

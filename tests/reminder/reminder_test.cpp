@@ -254,5 +254,36 @@ TEST(Reminder, PrintingTheAgenda) {
   }
 }
 
+// Text from the data files steers nothing that shows it. The control bytes of a description show
+// as their glyphs on the screen and so in the plain lines (no forged line, no escape sequence, no
+// bell), and as "?" in TODAY.PRT and on the printer; a healthy description stays byte for byte.
+TEST(Reminder, ControlBytesOfADescriptionSteerNothing) {
+  testkit::PcOptions options = On(1990, 1, 8);
+  options.plain = true;
+  Vrn vrn(options);
+  Put(vrn, {EventOn(19900108, "\x1B]0;pwned\x07\x1B[2J evil").Unpadded(),
+            EventOn(19900108, "line one\r\nforged line").Unpadded(),
+            EventOn(19900108, "Caf\x82 au lait").Unpadded()});
+  vrn.pc.Type("y<Enter>");
+  ASSERT_EQ(RunSection(vrn), 0);
+  const std::string out = vrn.pc.io().PlainStdout();
+  EXPECT_NE(out.find("\n Today is ←]0;pwned•←[2J evil\n Today is Café au lait\n"
+                     " Today is line one♪◙forged line\n"),
+            std::string::npos)
+      << out;
+  for (const char control : {'\x1B', '\r', '\a'}) {
+    EXPECT_EQ(out.find(control), std::string::npos) << static_cast<int>(control);
+  }
+  EXPECT_EQ(vrn.pc.io().bells(), 0);
+  const std::string agenda =
+      "Today's agenda for Monday 1-8-1990 is:\r\n\r\n"
+      " ?]0;pwned??[2J evil\r\n"
+      " Caf\x82 au lait\r\n"
+      " line one??forged line\r\n"
+      "\f\r\n";
+  EXPECT_EQ(vrn.pc.ReadFile("TODAY.PRT"), agenda);
+  EXPECT_TRUE(vrn.pc.printer().output.ends_with(agenda)) << vrn.pc.printer().output;
+}
+
 }  // namespace
 }  // namespace vrn::eventfile_test

@@ -22,9 +22,16 @@ std::string WithoutEscapes(const std::string& out) {
   return text;
 }
 
-TerminalScreen::TerminalScreen(int cols, int rows)
+bool LooksAlike(const platform::CellStyle& shown, const platform::CellStyle& want, bool blank) {
+  if (shown == want) return true;
+  if (!blank || shown.reverse || want.reverse || shown.underline || want.underline) return false;
+  return shown.bg == want.bg;
+}
+
+TerminalScreen::TerminalScreen(int cols, int rows, platform::TerminalFeatures features)
     : cols_(cols),
       rows_(rows),
+      features_(features),
       cells_(static_cast<std::size_t>(cols * rows)),
       tabs_(static_cast<std::size_t>(cols)) {
   // A terminal's usual stops: every eighth column from the first.
@@ -95,8 +102,12 @@ void TerminalScreen::Feed(const std::string& bytes) {
       const char final = bytes[end];
       i = end + 1;
       if (final == 'b') {
+        if (!features_.repeat) errors_.push_back("a repeat on a terminal without it");
         if (!after_graphic) errors_.push_back("a repeat after no character");
         const std::string glyph = last_graphic_;
+        if (glyph.size() != 1 || glyph[0] < 0x20 || glyph[0] > 0x7E) {
+          errors_.push_back("a repeat of '" + glyph + "', not printable ASCII");
+        }
         const int n = params.empty() ? 1 : std::stoi(params);
         for (int k = 0; k < n && !glyph.empty(); ++k) Graphic(glyph);
         continue;
@@ -181,6 +192,7 @@ void TerminalScreen::Csi(const std::string& params, char final) {
       x_ = std::max(0, x_ - n);
       break;
     case 'G':
+      if (!features_.move_to_column) errors_.push_back("CHA on a terminal without it");
       x_ = std::clamp(n, 1, cols_) - 1;
       ColumnKnown();
       break;

@@ -12,10 +12,17 @@ namespace vrn::testkit {
 // byte) and control characters.
 std::string WithoutEscapes(const std::string& out);
 
+// Whether a cell drawn in style `shown` looks as one in style `want`: the same style, or for a
+// blank that is neither underlined nor in reverse video (whose foreground shows, and may blink)
+// the same background.
+bool LooksAlike(const platform::CellStyle& shown, const platform::CellStyle& want, bool blank);
+
 // A terminal that takes output as xterm does and shows what it would show: the text and the
 // colours of each cell, the cursor, the tab stops. It knows the sequences the screen renderer
 // may send and counts anything else as an error, and so are moves that depend on where a
-// terminal puts the cursor after it wrote the last column (terminals differ there).
+// terminal puts the cursor after it wrote the last column (terminals differ there), sequences
+// its terminal type does not offer (features), and a repeat of a character that is not printable
+// ASCII (which tmux and many emulators do not repeat).
 class TerminalScreen {
  public:
   struct Cell {
@@ -23,7 +30,8 @@ class TerminalScreen {
     platform::CellStyle style;
   };
 
-  TerminalScreen(int cols, int rows);
+  TerminalScreen(int cols, int rows,
+                 platform::TerminalFeatures features = {.repeat = true, .move_to_column = true});
 
   void Feed(const std::string& bytes);
 
@@ -44,6 +52,7 @@ class TerminalScreen {
   void NeedsColumn(const char* what);
 
   int cols_, rows_;
+  platform::TerminalFeatures features_;
   std::vector<Cell> cells_;
   int x_ = 0, y_ = 0;
   bool column_unknown_ = false;  // the last column was written and nothing set the column since

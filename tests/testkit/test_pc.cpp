@@ -20,8 +20,10 @@ TestPc::TestPc(PcOptions options) {
   fs::create_directories(config.program_data);
   config.version_major = options.dos_major;
   config.version_minor = options.dos_minor;
+  config.installed_distribution_drive = options.installed_distribution_drive;
   auto backend = std::make_unique<platform::HeadlessBackend>(options.now);
   backend_ = backend.get();
+  backend_->SetPlainOutput(options.plain);
   auto printer = std::make_unique<platform::CapturePrinter>();
   printer_ = printer.get();
   machine_ = std::make_unique<platform::Machine>(std::move(backend), config, std::move(printer));

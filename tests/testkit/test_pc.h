@@ -26,6 +26,10 @@ struct PcOptions {
   // each a fresh temporary directory.
   std::string start_dir = "C:\\VRN";
   int dos_major = 5, dos_minor = 0;
+  // The drive that stands for the distribution installed with the programs (0 = A:), or -1.
+  int installed_distribution_drive = -1;
+  // Output as without a terminal: plain lines on standard output (see HeadlessBackend).
+  bool plain = false;
 };
 
 class TestPc {
@@ -41,6 +45,8 @@ class TestPc {
 
   // Appends keys to the script (notation in platform/headless.h).
   void Type(std::string_view script) { backend_->Type(script); }
+  // The input ends after the keys of the script: later waits get the keys of the end of input.
+  void EndInput() { machine_->keyboard().SetInputEnded(); }
 
   // Runs body as a program's main would: halts and run-time errors end it with their exit code
   // after the exit procedures have run.

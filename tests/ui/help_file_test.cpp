@@ -45,6 +45,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---------------------------------------------------------------------------------------------
 // Byte layout
+//
+// A HelpPages is default-initialised (every line an empty string): clang 14 crashes on the value
+// initialisation `HelpPages pages{};` of this nested array of strings.
 
 TEST(HelpFileLayout, LinesAndPagesSitAtTheirOffsets) {
   EXPECT_EQ(kHelpFileSize, 17640u);
@@ -59,7 +62,7 @@ TEST(HelpFileLayout, LinesAndPagesSitAtTheirOffsets) {
 }
 
 TEST(HelpFileLayout, EncodesLengthByteTextAndZeroes) {
-  HelpPages pages{};
+  HelpPages pages;
   pages[3][7] = "AB";                    // page 4, line 8
   pages[20][14] = std::string(55, 'x');  // page 21, line 15: a full line
   pages[0][0] = "Esc-Exits \x7E";        // page 1, line 1
@@ -82,7 +85,7 @@ TEST(HelpFileLayout, EncodesLengthByteTextAndZeroes) {
 }
 
 TEST(HelpFileLayout, EncodeRefusesALineTooLong) {
-  HelpPages pages{};
+  HelpPages pages;
   pages[5][2] = std::string(56, 'y');
   EXPECT_THROW(EncodeHelpFile(pages), std::invalid_argument);
 }
@@ -217,7 +220,7 @@ TEST(HelpSource, LinesOfARefusedPageAreNotReadIntoAnother) {
 }
 
 TEST(HelpSource, TopicsWithoutTextNamesEachEmptyPageOrHalf) {
-  HelpPages pages{};
+  HelpPages pages;
   for (auto& page : pages) page.fill("text");
   pages[3][7] = pages[3][8] = "";  // nothing in lines 8..15 of page 4 but blanks
   for (int i = 9; i < 15; ++i) pages[3][i] = "   ";
