@@ -208,7 +208,9 @@ void ShutDown(ProgramState& state) {
 void ExitProcedure(ProgramState& state) {
   platform::Machine& pc = state.pc;
   platform::Console& con = pc.con();
-  if (FileExists(state.ui, kParkFileName)) pc.dos().Delete(kParkFileName);
+  // The run's own VRN_TMP.DAT goes; one an earlier run left stays while VRN.DAT may lack its
+  // events, for the next start-up to bring back.
+  if (state.ParkFile == ParkFileState::kOwn) pc.dos().Delete(kParkFileName);
   if (state.ClockRunning) {
     ClockSwitch(state, ClockCommand::kEnd);
     con.Window(1, 1, platform::kColumns, platform::kRows);

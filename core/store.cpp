@@ -148,6 +148,7 @@ StoreResult CloseStoreFile(platform::DosFile& file) {
   if (file.Close() != 0) return IoError(platform::doserr::kDiskWriteError);
   StoreResult closed;
   closed.Unconfirmed = file.Unconfirmed();
+  closed.LinksSplit = file.LinksSplit();
   return closed;
 }
 
@@ -195,6 +196,8 @@ StoreResult ReadEventFile(platform::Dos& dos, EventTable& table) {
 
 StoreResult EventTableFromImage(const FileImage& file, EventTable& table) {
   if (!file.Read.Ok()) return file.Read;
+  // A longer file is no table either: a rewrite would cut off what lies behind the image.
+  if (!file.WholeFile) return Incompatible();
   const std::span<const std::uint8_t> image = file.Bytes;
   // Every record is checked on the image, so that a file refused leaves the table untouched.
   const std::int16_t count = GetLeInt16(image, 0);
@@ -209,6 +212,7 @@ StoreResult EventTableFromImage(const FileImage& file, EventTable& table) {
 
 StoreResult RestoreEventTableFromImage(const FileImage& file, EventTable& table) {
   if (!file.Read.Ok()) return file.Read;
+  if (!file.WholeFile) return Incompatible();
   // A Count outside 0..725 could only come from a file changed behind the program's back; the
   // table must never carry one.
   if (!CountInRange(GetLeInt16(file.Bytes, 0))) return Incompatible();

@@ -8,6 +8,7 @@
 // as decimal text (the rest zero in a new file), followed by that many 63-byte events.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -26,6 +27,12 @@ inline constexpr std::string_view kColourFileName = "VRN_COL.DAT";
 inline constexpr std::string_view kCategoryFileName = "VRN_CAT.DAT";
 inline constexpr std::string_view kArchiveFileName = "VRN_OLD.DAT";
 inline constexpr std::string_view kParkFileName = "VRN_TMP.DAT";
+// Today's agenda, written by the Reminder section.
+inline constexpr std::string_view kAgendaFileName = "TODAY.PRT";
+// Every file the programs write in the data directory.
+inline constexpr std::array<std::string_view, 6> kDataFileNames = {
+    kEventFileName,   kColourFileName, kCategoryFileName,
+    kArchiveFileName, kParkFileName,   kAgendaFileName};
 // The data directory when the current directory does not hold the data files.
 inline constexpr std::string_view kDefaultDataDirectory = "C:\\VRN";
 
@@ -52,6 +59,9 @@ struct StoreResult {
   // A rewrite that took effect, but the disk did not confirm that it is stored for good (see
   // DosFile::Unconfirmed). Status stays kOk: the new file is in place.
   bool Unconfirmed = false;
+  // A rewrite that took effect, of a file that had other names (hard links): those still name
+  // the old contents (see DosFile::LinksSplit). Status stays kOk.
+  bool LinksSplit = false;
 
   bool Ok() const { return Status == StoreStatus::kOk; }
   static StoreResult Failed(StoreStatus status, int dos_error = 0) { return {status, dos_error}; }
@@ -104,8 +114,9 @@ FileImage ReadFileImage(platform::Dos& dos, std::string_view name, std::size_t s
 // gave the whole file, else nothing (not known). Takes the bytes out of the image.
 std::vector<std::uint8_t> KnownOnDisk(FileImage& file);
 
-// VRN.DAT. The read checks the size, the Count (0..725) and every record in use; the table is
-// only changed when the file is compatible. The restore only checks the Count.
+// VRN.DAT. The read checks the size (exactly 45,691 bytes: a shorter or a longer file is
+// incompatible), the Count (0..725) and every record in use; the table is only changed when the
+// file is compatible. The restore only checks the size and the Count.
 StoreResult ReadEventFile(platform::Dos& dos, EventTable& table);
 StoreResult EventTableFromImage(const FileImage& file, EventTable& table);
 StoreResult RestoreEventTableFromImage(const FileImage& file, EventTable& table);

@@ -21,6 +21,8 @@ constexpr std::string_view kFull = "Calendar is full, not adding ";
 constexpr std::string_view kTooLate = "Date after 2050, not adding ";
 constexpr std::string_view kTooEarly = "Date before 1989, not adding ";
 constexpr std::string_view kUnconfirmed = "VRN.DAT was saved, but the disk did not confirm it.";
+constexpr std::string_view kLinksSplit =
+    "VRN.DAT was saved, but its other hard links keep the old contents.";
 constexpr std::string_view kAllPast = "The holidays of 1990 are past: none added.";
 
 // A row's line, and the pause to read it on a screen (a pipe or a file takes the lines at once).
@@ -72,7 +74,7 @@ int RunHolidayAdder(platform::Machine& pc, const HolidayTable& holidays) {
   // No other program of the system may change the event file while this one does. A lock that
   // cannot be taken for any other reason is no licence to go on unlocked: the run-time error
   // report says why, and nothing is written.
-  platform::Dos::LockResult lock = dos.LockDirectory(dos.CurrentDir());
+  platform::Dos::LockResult lock = dos.LockDirectory(dos.CurrentDir(), kDataFileNames);
   if (!lock.lock) {
     if (lock.error == platform::doserr::kAccessDenied) {
       PrintRefusal(pc, kInUseMessage);
@@ -147,6 +149,7 @@ int RunHolidayAdder(platform::Machine& pc, const HolidayTable& holidays) {
   const StoreResult written = WriteEventFile(dos, *table, on_disk);
   if (!written.Ok()) platform::RunError(written.DosError);
   if (written.Unconfirmed) con.WriteLn(kUnconfirmed);
+  if (written.LinksSplit) con.WriteLn(kLinksSplit);
   return 0;
 }
 

@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "platform/doserror.h"
+#include "platform/host_links.h"
 #include "platform/host_path.h"
 
 namespace vrn::platform {
@@ -79,6 +80,9 @@ mode_t NewFileMode(std::string_view p) {
   const std::string ext = Upper(Extension(p));
   return ext == ".EXE" || ext == ".COM" ? 0777 : 0666;
 }
+
+// The permissions of a directory the programs make: a calendar is personal data.
+constexpr mode_t kPrivateDirectoryMode = 0700;
 
 bool IsDirectory(const std::string& p) {
   struct stat st {};
@@ -184,6 +188,9 @@ struct Resolved {
   std::string host;
   bool dirs_exist = true;  // every directory on the way exists
   bool exists = false;     // the named entry itself exists (the root always does)
+  // An entry on the way below the drive's root is a symbolic link, or may be one (the look-up
+  // did not tell): the path is only used once FollowLinks has let its links be followed.
+  bool maybe_link = false;
   // What the named entry leads to, when the look-up found it out.
   struct stat st {};
   bool st_known = false;
@@ -235,11 +242,12 @@ class HostFile : public DosFile {
  public:
   HostFile(int fd, bool writable) : fd_(fd), writable_(writable) {}
   HostFile(int fd, std::string temp, std::string target, std::function<int()> dir_sync_fault,
-           std::shared_ptr<DeferredFlushes> deferred, bool flush_later)
+           std::shared_ptr<DeferredFlushes> deferred, bool flush_later, bool target_linked)
       : fd_(fd),
         writable_(true),
         replace_(true),
         flush_later_(flush_later),
+        target_linked_(target_linked),
         temp_(std::move(temp)),
         target_(std::move(target)),
         dir_sync_fault_(std::move(dir_sync_fault)),
@@ -335,6 +343,7 @@ class HostFile : public DosFile {
       ::unlink(temp_.c_str());
       return err;
     }
+    links_split_ = target_linked_;
     // The new name must reach the disk too, with those that earlier replaces left to this one.
     // Once the rename is done the new file is in place and the old one gone, so a failure here
     // can no longer undo the save: it is reported as a save the disk did not confirm, not as a
@@ -356,12 +365,15 @@ class HostFile : public DosFile {
   }
 
   bool Unconfirmed() const override { return unconfirmed_; }
+  bool LinksSplit() const override { return links_split_; }
 
  private:
   int fd_;
   bool writable_;
   bool replace_ = false;
   bool flush_later_ = false;
+  bool target_linked_ = false;  // the file replaced has other names (hard links)
+  bool links_split_ = false;
   std::string temp_, target_;
   std::function<int()> dir_sync_fault_;
   std::shared_ptr<DeferredFlushes> deferred_;
@@ -406,6 +418,7 @@ class FaultyFile : public DosFile {
     return inner_->Close();
   }
   bool Unconfirmed() const override { return inner_ && inner_->Unconfirmed(); }
+  bool LinksSplit() const override { return inner_ && inner_->LinksSplit(); }
 
  private:
   int Fault(DosCall call) const { return *hook_ ? (*hook_)(call, path_) : doserr::kOk; }
@@ -437,29 +450,40 @@ std::string RandomHex() {
   return out;
 }
 
-// True for a name the safe replace gives its new files.
-bool IsReplacementName(std::string_view name) {
-  if (name.size() < 2 || name[0] != '.') return false;
-  const std::size_t tag = name.rfind(kReplaceTag);
-  if (tag == std::string_view::npos || tag < 2) return false;
-  const std::string_view tail = name.substr(tag + kReplaceTag.size());
-  return !tail.empty() && tail.find_first_not_of("0123456789abcdef-") == std::string_view::npos;
+// True for the name the safe replace gives a new file beside the file named file (compared as
+// DOS names compare): "." + file + ".new-" + 16 random hex digits.
+bool IsReplacementOf(std::string_view name, std::string_view file) {
+  if (name.size() != 1 + file.size() + kReplaceTag.size() + kReplaceRandomDigits ||
+      name[0] != '.' || !SameName(name.substr(1, file.size()), file) ||
+      name.substr(1 + file.size(), kReplaceTag.size()) != kReplaceTag) {
+    return false;
+  }
+  return name.substr(name.size() - kReplaceRandomDigits).find_first_not_of("0123456789abcdef") ==
+         std::string_view::npos;
 }
 
-// True for an entry that is a regular file, from the directory's own record where it says.
-bool IsRegularEntry(const std::string& dir, const ListedEntry& e) {
-  if (e.type != DT_UNKNOWN) return e.type == DT_REG;
-  struct stat st {};
-  return ::lstat(JoinPath(dir, e.name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+bool IsReplacementOfAny(std::string_view name, const std::vector<std::string>& files) {
+  return std::any_of(files.begin(), files.end(),
+                     [name](const std::string& file) { return IsReplacementOf(name, file); });
 }
 
-// The replacements of ended programs in dir (regular files only).
-std::vector<std::string> StaleReplacements(const std::string& dir, Listings& listings) {
+// The replacements that ended programs left in dir beside the files, among the entries: regular
+// files of the user's or of the directory's owner (one that another user made is not the user's
+// to remove, whatever its name).
+std::vector<std::string> StaleReplacements(const std::string& dir,
+                                           const std::vector<ListedEntry>& entries,
+                                           const std::vector<std::string>& files) {
   std::vector<std::string> stale;
-  const std::vector<ListedEntry>* entries = ListDirectory(dir, listings);
-  if (entries == nullptr) return stale;
-  for (const ListedEntry& e : *entries) {
-    if (IsReplacementName(e.name) && IsRegularEntry(dir, e)) stale.push_back(e.name);
+  std::optional<uid_t> dir_owner;
+  for (const ListedEntry& e : entries) {
+    if ((e.type != DT_REG && e.type != DT_UNKNOWN) || !IsReplacementOfAny(e.name, files)) continue;
+    struct stat st {};
+    if (::lstat(JoinPath(dir, e.name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (!dir_owner) {
+      struct stat d {};
+      dir_owner = ::stat(dir.c_str(), &d) == 0 ? d.st_uid : ::geteuid();
+    }
+    if (st.st_uid == ::geteuid() || st.st_uid == *dir_owner) stale.push_back(e.name);
   }
   return stale;
 }
@@ -468,49 +492,89 @@ void RemoveAll(const std::string& dir, const std::vector<std::string>& names) {
   for (const std::string& name : names) ::unlink(JoinPath(dir, name).c_str());
 }
 
-// The directories a lock on dir has to cover: dir itself, and the directories that hold the real
-// files of its symbolic links, all as canonical paths. The same look at dir gives the
-// replacements in it (stale, once the lock is held: a program that held it before has committed
-// or abandoned every replacement it made).
+// The directories a lock on dir has to cover, as canonical paths when there are several: dir
+// itself, and the directories that hold the real files of those of its files that are symbolic
+// links (ones that may be followed), each with the names of the files written there. The same
+// look at dir gives the replacements in it (stale, once the lock is held: a program that held it
+// before has committed or abandoned every replacement it made).
 struct LockedDirectories {
-  std::set<std::string> dirs;
+  std::map<std::string, std::vector<std::string>> dirs;
   std::string self;                // dir's own entry in dirs
   std::vector<std::string> stale;  // the replacements in dir
 };
 
-LockedDirectories DirectoriesWritten(const std::string& dir, Listings& listings) {
+LockedDirectories DirectoriesWritten(const std::string& dir,
+                                     std::span<const std::string_view> files, Listings& listings) {
   LockedDirectories out;
+  const std::vector<std::string> own(files.begin(), files.end());
+  std::vector<std::pair<std::string, std::string>> linked;  // directory and name of a real file
+  const std::vector<ListedEntry>* entries = ListDirectory(dir, listings);
+  if (entries != nullptr) {
+    for (const ListedEntry& e : *entries) {
+      if ((e.type != DT_LNK && e.type != DT_UNKNOWN) ||
+          std::none_of(own.begin(), own.end(),
+                       [&e](const std::string& file) { return SameName(e.name, file); })) {
+        continue;
+      }
+      struct stat link {};
+      if (::lstat(JoinPath(dir, e.name).c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) continue;
+      // A link that may not be followed is never written through: nothing to lock for it.
+      const FollowedPath real = FollowLinks(dir, {e.name}, true);
+      struct stat st {};
+      if (real.error != doserr::kOk || ::stat(real.path.c_str(), &st) != 0 ||
+          !S_ISREG(st.st_mode)) {
+        continue;
+      }
+      linked.emplace_back(ParentPath(real.path), std::string(FileName(real.path)));
+    }
+  }
   // Alone, dir needs no canonical name: a lock holds the directory, whatever path opened it.
   // Beside the directories of linked files, it has to be told apart from them.
-  const auto settle_self = [&] {
-    out.self = CanonicalPath(dir).value_or(dir);
-    out.dirs.insert(out.self);
-  };
-  const std::vector<ListedEntry>* entries = ListDirectory(dir, listings);
-  if (entries == nullptr) {
-    settle_self();
-    return out;
-  }
-  for (const ListedEntry& e : *entries) {
-    if (IsReplacementName(e.name)) {
-      if (IsRegularEntry(dir, e)) out.stale.push_back(e.name);
-      continue;
-    }
-    if (e.type != DT_LNK && e.type != DT_UNKNOWN) continue;
-    const std::string entry = JoinPath(dir, e.name);
-    struct stat link {};
-    if (::lstat(entry.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) continue;
-    struct stat st {};
-    if (::stat(entry.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    if (const std::optional<std::string> real = RealPath(entry)) out.dirs.insert(ParentPath(*real));
-  }
-  if (out.dirs.empty()) {
-    out.self = dir;
-    out.dirs.insert(dir);
-  } else {
-    settle_self();
-  }
+  out.self = linked.empty() ? dir : CanonicalPath(dir).value_or(dir);
+  out.dirs[out.self] = own;
+  for (auto& [where, name] : linked) out.dirs[where].push_back(std::move(name));
+  if (entries != nullptr) out.stale = StaleReplacements(dir, *entries, out.dirs[out.self]);
   return out;
+}
+
+// The lock of a directory is a file in it that only the user can open (for a lock on the
+// directory itself, reading it would do, and anyone who may list it could keep the user out).
+constexpr std::string_view kLockFileName = ".vrn.lock";
+
+// Opens the lock file of dir, making it the first time; *fd is -1 when the user cannot change
+// anything in dir, where there is then nothing to keep other programs from.
+int OpenLockFile(const std::string& dir, int* fd) {
+  const std::string path = JoinPath(dir, kLockFileName);
+  constexpr int kFlags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    do {
+      *fd = ::open(path.c_str(), kFlags);
+    } while (*fd < 0 && errno == EINTR);
+    if (*fd >= 0) return doserr::kOk;
+    if (errno != ENOENT) break;
+    *fd = ::open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0600);
+    if (*fd >= 0) {
+      ::fchmod(*fd, 0600);  // whatever the umask
+      // Made by root in another user's directory, it is that user's, as the files beside it.
+      struct stat owner {};
+      if (::geteuid() == 0 && ::stat(dir.c_str(), &owner) == 0 && owner.st_uid != 0 &&
+          ::fchown(*fd, owner.st_uid, owner.st_gid) != 0) {
+        // Not fatal: root's lock file keeps the owner out only while root has not run again.
+      }
+      return doserr::kOk;
+    }
+    if (errno != EEXIST) break;
+  }
+  const int err = errno;
+  *fd = -1;
+  if ((err == EACCES || err == EPERM || err == EROFS) &&
+      ::faccessat(AT_FDCWD, dir.c_str(), W_OK, AT_EACCESS) != 0) {
+    return doserr::kOk;
+  }
+  // A lock file the user cannot open (another's, or a link planted in its place) keeps the
+  // directory out of reach, as a lock held would.
+  return err == EACCES || err == EPERM || err == ELOOP ? doserr::kAccessDenied
+                                                       : doserr::FromErrno(err, false);
 }
 
 // NUL: takes any output and has nothing to read.
@@ -667,7 +731,11 @@ struct Dos::Impl {
   // directories.
   // The device and inode of the root of each drive found.
   mutable std::array<std::optional<std::pair<dev_t, ino_t>>, kDrives> drive_root{};
-  mutable std::map<std::string, std::string, std::less<>> found_dirs;
+  struct FoundDir {
+    std::string name;
+    bool maybe_link = false;  // it is, or may be, a symbolic link
+  };
+  mutable std::map<std::string, FoundDir, std::less<>> found_dirs;
   // The names in the directories where a name was missing (see ListDirectory).
   mutable Listings listings;
 
@@ -676,7 +744,7 @@ struct Dos::Impl {
   // leaves the host as it was).
   bool MakeRoot(int drive) const {
     if (drive != kDriveC || config.drives[drive].empty() || DriveReady(drive)) return false;
-    return MakeDirectories(config.drives[drive]) && DriveReady(drive);
+    return MakeDirectories(config.drives[drive], kPrivateDirectoryMode) && DriveReady(drive);
   }
 
   bool DriveReady(int drive) const {
@@ -741,7 +809,8 @@ struct Dos::Impl {
       if (!last && r.dirs_exist) {
         key = JoinPath(r.host, name);
         if (const auto known = found_dirs.find(key); known != found_dirs.end()) {
-          name = known->second;
+          name = known->second.name;
+          r.maybe_link = r.maybe_link || known->second.maybe_link;
           r.host = JoinPath(r.host, name);
           continue;
         }
@@ -751,12 +820,13 @@ struct Dos::Impl {
       if (found) {
         name = found->name;
         r.host = JoinPath(r.host, name);
+        r.maybe_link = r.maybe_link || !found->st_known;
         if (last) {
           r.st = found->st;
           r.st_known = found->st_known;
         } else {
           if (found->st_known ? S_ISDIR(found->st.st_mode) : IsDirectory(r.host)) {
-            found_dirs.emplace(std::move(key), name);
+            found_dirs.emplace(std::move(key), FoundDir{name, !found->st_known});
           } else {
             r.dirs_exist = false;
           }
@@ -780,17 +850,18 @@ struct Dos::Impl {
     return out;
   }
 
-  // st: the file's status as Open found it, when it exists.
-  Dos::OpenResult OpenReplace(const Resolved& r, const struct stat& st, std::string_view dos_path,
-                              bool flush_later) {
+  // The host path r names, once the links on the way may be followed (FollowLinks); with
+  // follow_last false the entry itself is meant.
+  FollowedPath Followed(const Resolved& r, bool follow_last) const {
+    if (!r.maybe_link) return {doserr::kOk, r.host};
+    return FollowLinks(config.drives[r.drive], r.parts, follow_last);
+  }
+
+  // target: the host file to replace, without symbolic links (a link stays a link: the file it
+  // leads to is the one replaced); st: its status as Open found it, when it exists.
+  Dos::OpenResult OpenReplace(const Resolved& r, const std::string& target, const struct stat& st,
+                              std::string_view dos_path, bool flush_later) {
     const bool existed = r.exists;
-    // A symbolic link stays a link: the file it leads to is the one replaced. (An entry whose
-    // look-up told what it is is no link.)
-    std::string target = r.host;
-    struct stat link {};
-    if (r.exists && !r.st_known && ::lstat(r.host.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-      target = RealPath(r.host).value_or(r.host);
-    }
     const std::string dir = ParentPath(target);
     const std::string stem = "." + std::string(FileName(target)) + std::string(kReplaceTag);
     std::function<int()> dir_sync_fault;
@@ -811,9 +882,10 @@ struct Dos::Impl {
           }
           ::fchmod(fd, st.st_mode & 07777);
         }
-        return {std::make_unique<HostFile>(fd, temp, target, std::move(dir_sync_fault),
-                                           deferred_flushes, flush_later),
-                doserr::kOk};
+        return {
+            std::make_unique<HostFile>(fd, temp, target, std::move(dir_sync_fault),
+                                       deferred_flushes, flush_later, existed && st.st_nlink > 1),
+            doserr::kOk};
       }
       if (errno != EEXIST) return {nullptr, err};
     }
@@ -868,7 +940,7 @@ Dos::Dos(DosConfig config, std::function<LocalDateTime()> now,
     for (const std::string& name : best_parts) {
       std::string key = JoinPath(dir, name);
       dir = key;
-      m.found_dirs.emplace(std::move(key), name);
+      m.found_dirs.emplace(std::move(key), Impl::FoundDir{name, false});
     }
     m.cwd[best] = std::move(best_parts);
   } else {
@@ -947,7 +1019,12 @@ int Dos::MkDir(std::string_view path) {
   if (r.device != Device::kNone || r.parts.empty()) return doserr::kAccessDenied;
   if (!r.dirs_exist) return doserr::kPathNotFound;
   if (r.exists) return doserr::kAccessDenied;
-  if (::mkdir(r.host.c_str(), 0777) != 0) return doserr::FromErrno(errno, true);
+  const FollowedPath followed = impl_->Followed(r, false);
+  if (followed.error != doserr::kOk) return followed.error;
+  // A disk of the emulated PC is the user's own: others may neither read it nor write it.
+  if (::mkdir(followed.path.c_str(), kPrivateDirectoryMode) != 0) {
+    return doserr::FromErrno(errno, true);
+  }
   return doserr::kOk;
 }
 
@@ -958,7 +1035,9 @@ int Dos::RmDir(std::string_view path) {
   if (!r.exists || !r.IsDirectory()) return doserr::kPathNotFound;
   // Neither a root nor the current directory of its drive can be removed.
   if (r.parts.empty() || r.parts == impl_->cwd[r.drive]) return doserr::kAccessDenied;
-  if (::rmdir(r.host.c_str()) != 0) return doserr::FromErrno(errno, true);
+  const FollowedPath followed = impl_->Followed(r, false);
+  if (followed.error != doserr::kOk) return followed.error;
+  if (::rmdir(followed.path.c_str()) != 0) return doserr::FromErrno(errno, true);
   impl_->found_dirs.clear();
   return doserr::kOk;
 }
@@ -993,11 +1072,14 @@ Dos::OpenResult Dos::Impl::OpenHost(std::string_view path, FileMode mode) {
   }
   const bool writing = mode != FileMode::kRead;
   if (r.parts.empty()) return {nullptr, doserr::kAccessDenied};  // the root directory
+  const FollowedPath followed = Followed(r, true);
+  if (followed.error != doserr::kOk) return {nullptr, followed.error};
+  const std::string& host = followed.path;
   struct stat st {};
   if (r.exists) {
     if (!r.Stat(&st)) return {nullptr, doserr::FromErrno(errno, writing)};
     if (!S_ISREG(st.st_mode)) return {nullptr, doserr::kAccessDenied};  // a directory, a pipe
-    if (writing && !MayWrite(r.host, st)) return {nullptr, doserr::kWriteProtected};
+    if (writing && !MayWrite(host, st)) return {nullptr, doserr::kWriteProtected};
   }
   int fd = -1;
   int err = doserr::kOk;
@@ -1005,18 +1087,18 @@ Dos::OpenResult Dos::Impl::OpenHost(std::string_view path, FileMode mode) {
     case FileMode::kRead:
     case FileMode::kReadWrite:
       if (!r.exists) return {nullptr, r.MissingError()};
-      err = OpenFd(r.host, writing ? O_RDWR : O_RDONLY, 0, writing, &fd);
+      err = OpenFd(host, writing ? O_RDWR : O_RDONLY, 0, writing, &fd);
       if (err != doserr::kOk) return {nullptr, err};
       return {std::make_unique<HostFile>(fd, writing), doserr::kOk};
     case FileMode::kCreate:
       if (!r.dirs_exist) return {nullptr, doserr::kPathNotFound};
-      err = OpenFd(r.host, O_RDWR | O_CREAT | O_TRUNC, NewFileMode(r.host), true, &fd);
+      err = OpenFd(host, O_RDWR | O_CREAT | O_TRUNC, NewFileMode(host), true, &fd);
       if (err != doserr::kOk) return {nullptr, err};
       return {std::make_unique<HostFile>(fd, true), doserr::kOk};
     case FileMode::kReplace:
     case FileMode::kReplaceFlushedLater:
       if (!r.dirs_exist) return {nullptr, doserr::kPathNotFound};
-      return OpenReplace(r, st, path, mode == FileMode::kReplaceFlushedLater);
+      return OpenReplace(r, host, st, path, mode == FileMode::kReplaceFlushedLater);
   }
   return {nullptr, doserr::kAccessDenied};
 }
@@ -1027,6 +1109,10 @@ int Dos::Delete(std::string_view path) {
   if (r.error != doserr::kOk) return r.error;
   if (r.device != Device::kNone || r.parts.empty()) return doserr::kAccessDenied;
   if (!r.exists) return r.MissingError();
+  // A link is removed itself, not what it leads to; but one that another user planted is not
+  // the user's to remove.
+  const FollowedPath followed = impl_->Followed(r, true);
+  if (followed.error != doserr::kOk) return followed.error;
   struct stat st {};
   if (r.Stat(&st)) {
     if (S_ISDIR(st.st_mode)) return doserr::kAccessDenied;
@@ -1048,13 +1134,19 @@ int Dos::Rename(std::string_view from, std::string_view to) {
   if (a.drive != b.drive) return doserr::kNotSameDevice;
   if (!b.dirs_exist) return doserr::kPathNotFound;
   if (b.exists) return doserr::kAccessDenied;  // DOS never renames onto an existing name
+  const FollowedPath from_host = impl_->Followed(a, false);
+  if (from_host.error != doserr::kOk) return from_host.error;
+  const FollowedPath to_host = impl_->Followed(b, false);
+  if (to_host.error != doserr::kOk) return to_host.error;
   impl_->found_dirs.clear();
-  if (::renameat2(AT_FDCWD, a.host.c_str(), AT_FDCWD, b.host.c_str(), RENAME_NOREPLACE) == 0) {
+  const char* from_path = from_host.path.c_str();
+  const char* to_path = to_host.path.c_str();
+  if (::renameat2(AT_FDCWD, from_path, AT_FDCWD, to_path, RENAME_NOREPLACE) == 0) {
     return doserr::kOk;
   }
   if (errno != EINVAL && errno != ENOSYS) return doserr::FromErrno(errno, true);
   // A file system without the no-replace rename: the check above has to do.
-  if (::rename(a.host.c_str(), b.host.c_str()) != 0) return doserr::FromErrno(errno, true);
+  if (::rename(from_path, to_path) != 0) return doserr::FromErrno(errno, true);
   return doserr::kOk;
 }
 
@@ -1094,33 +1186,36 @@ int Dos::SetAttr(std::string_view path, std::uint8_t attributes) {
   } else {
     mode |= S_IWUSR;
   }
-  if (mode != (st.st_mode & 07777) && ::chmod(r.host.c_str(), mode) != 0) {
+  const FollowedPath followed = impl_->Followed(r, true);
+  if (followed.error != doserr::kOk) return followed.error;
+  if (mode != (st.st_mode & 07777) && ::chmod(followed.path.c_str(), mode) != 0) {
     return doserr::FromErrno(errno, true);
   }
   return doserr::kOk;
 }
 
-Dos::LockResult Dos::LockDirectory(std::string_view path) {
+Dos::LockResult Dos::LockDirectory(std::string_view path, std::span<const std::string_view> files) {
   if (const int err = impl_->Fault(DosCall::kLock, path)) return {nullptr, err};
   const Resolved r = impl_->Resolve(path);
   if (r.error != doserr::kOk) return {nullptr, r.error};
   if (r.device != Device::kNone) return {nullptr, doserr::kAccessDenied};
   if (!r.exists || !r.IsDirectory()) return {nullptr, doserr::kPathNotFound};
+  const FollowedPath host = impl_->Followed(r, true);
+  if (host.error != doserr::kOk) return {nullptr, host.error};
   // flock belongs to the open file description: a second opening, by this process or any
-  // other, is refused while the first holds it, and renames inside the directory keep it. The
-  // directories are taken in one order (canonical paths, sorted) and never waited for, so two
-  // programs can only both give up, never wait for each other.
-  const LockedDirectories locked = DirectoriesWritten(r.host, impl_->listings);
-  const std::set<std::string>& dirs = locked.dirs;
+  // other, is refused while the first holds it. The directories are taken in one order
+  // (canonical paths, sorted) and never waited for, so two programs can only both give up,
+  // never wait for each other.
+  const LockedDirectories locked = DirectoriesWritten(host.path, files, impl_->listings);
   std::vector<int> fds;
   auto give_up = [&fds](int error) {
     for (int fd : fds) ::close(fd);
     return LockResult{nullptr, error};
   };
-  for (const std::string& dir : dirs) {
+  for (const auto& [dir, names] : locked.dirs) {
     int fd = -1;
-    const int err = OpenFd(dir, O_RDONLY | O_DIRECTORY, 0, false, &fd);
-    if (err != doserr::kOk) return give_up(err);
+    if (const int err = OpenLockFile(dir, &fd); err != doserr::kOk) return give_up(err);
+    if (fd < 0) continue;
     fds.push_back(fd);
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       if (errno == EINTR) continue;
@@ -1128,9 +1223,12 @@ Dos::LockResult Dos::LockDirectory(std::string_view path) {
       return give_up(e == EWOULDBLOCK ? doserr::kAccessDenied : doserr::FromErrno(e, false));
     }
   }
-  RemoveAll(r.host, locked.stale);
-  for (const std::string& dir : dirs) {
-    if (dir != locked.self) RemoveAll(dir, StaleReplacements(dir, impl_->listings));
+  RemoveAll(host.path, locked.stale);
+  for (const auto& [dir, names] : locked.dirs) {
+    if (dir == locked.self) continue;
+    if (const std::vector<ListedEntry>* entries = ListDirectory(dir, impl_->listings)) {
+      RemoveAll(dir, StaleReplacements(dir, *entries, names));
+    }
   }
   return {std::make_unique<HostDirLock>(std::move(fds)), doserr::kOk};
 }

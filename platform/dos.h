@@ -9,6 +9,12 @@
 // its name in upper case. ".." never climbs above a drive's root. The device names PRN and LPT1
 // (with any extension or directory) open the printer; NUL discards.
 //
+// Links and permissions. A symbolic link on the way to a file (below a drive's root) is followed
+// only when it may be (platform/host_links.h): the user or root owns it and no other user can
+// change the directory it lies in. Otherwise the service fails with kUntrustedLink and touches
+// nothing (a removal, too, of a link another user planted). A directory the programs make (MkDir,
+// and the host directory of C: with those above it that are missing) is the user's alone.
+//
 // Drives. Drive X: is a host directory: the one named by the environment variable VRN_DRIVE_X
 // when set, otherwise C: is $XDG_DATA_HOME/vrn/C (~/.local/share/vrn/C when XDG_DATA_HOME is
 // unset), A: the distribution directory installed with the running program, and Z: the host's
@@ -84,6 +90,9 @@ class DosFile {
   // not confirm that the change of name is stored (the directory could not be flushed), so a
   // power loss might still bring the old file back. The save itself has not failed.
   virtual bool Unconfirmed() const { return false; }
+  // After a Close that committed a replace: the old file had other names (hard links) beside
+  // the one replaced, and those still name the old contents.
+  virtual bool LinksSplit() const { return false; }
 };
 
 // The services a test can make fail, one call at a time.
@@ -176,17 +185,20 @@ class Dos {
   int SetAttr(std::string_view path, std::uint8_t attributes);
 
   // Takes an exclusive lock on a directory for as long as the returned object lives. Fails with
-  // kAccessDenied when another process holds it. A file of the directory that is a symbolic link
-  // is written where it leads, so the directory that holds the real file is locked as well: two
-  // data directories that share one VRN.DAT through links keep each other out. Once the lock is
-  // held, replacements that a program ended before committing (their files named as the safe
-  // replace names them) are removed from every directory it covers: no program of the system
-  // can be writing them any more.
+  // kAccessDenied when another process holds it. The lock is a file in the directory, .vrn.lock,
+  // made the first time, that only the user can open (root makes it its owner's); in a directory
+  // the user cannot write, where nothing can be changed, none is taken. files names the files
+  // the programs write in the directory: one of them that is a symbolic link (which may be
+  // followed) is written where it leads, so the directory that holds the real file is locked as
+  // well, and two data directories that share one VRN.DAT through links keep each other out.
+  // Once the lock is held, the replacements of these files that a program ended before
+  // committing (files of the user's, named exactly as the safe replace names them, beside the
+  // files themselves) are removed: no program of the system can be writing them any more.
   struct LockResult {
     std::unique_ptr<DirLock> lock;
     int error = 0;
   };
-  LockResult LockDirectory(std::string_view path);
+  LockResult LockDirectory(std::string_view path, std::span<const std::string_view> files = {});
 
   // The host path a DOS path names (existing names resolved case-insensitively, missing ones in
   // upper case), or nothing when its drive is not ready.

@@ -26,6 +26,9 @@ inline constexpr int kPrinterOutOfPaper = 159;
 inline constexpr int kWriteFault = 160;
 inline constexpr int kReadFault = 161;
 inline constexpr int kGeneralFailure = 162;
+// Not a DOS code: the host refused to follow a symbolic link that another user made or could
+// change (platform/host_links.h).
+inline constexpr int kUntrustedLink = 190;
 
 // The file is not there: it, or a directory on its path, does not exist.
 inline constexpr bool IsMissing(int error) {

@@ -114,13 +114,13 @@ std::optional<std::string> CanonicalPath(std::string_view path) {
   }
 }
 
-bool MakeDirectories(std::string_view path) {
+bool MakeDirectories(std::string_view path, unsigned mode) {
   const std::string full = NormalPath(AbsolutePath(path));
   std::string prefix;
   for (const std::string& part : PathComponents(full)) {
     prefix += '/';
     prefix += part;
-    if (::mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST) return false;
+    if (::mkdir(prefix.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) return false;
   }
   struct stat st {};
   return ::stat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode);

@@ -34,8 +34,9 @@ std::optional<std::string> RealPath(std::string_view path);
 // one that does not, the part that exists resolved and the rest appended in normal form. Nothing
 // when no part of it can be resolved.
 std::optional<std::string> CanonicalPath(std::string_view path);
-// Makes the directory and those above it that are missing; true when it exists afterwards.
-bool MakeDirectories(std::string_view path);
+// Makes the directory and those above it that are missing, with the permissions mode (before
+// the umask); true when it exists afterwards.
+bool MakeDirectories(std::string_view path, unsigned mode = 0777);
 // The names in a path, without the empty ones ("/a//b/" gives a and b).
 std::vector<std::string> PathComponents(std::string_view path);
 

@@ -8,6 +8,7 @@
 #include "platform/doserror.h"
 #include "platform/runtime.h"
 #include "program/archive.h"
+#include "program/park.h"
 #include "program/program_state.h"
 #include "ui/files.h"
 #include "ui/primitives.h"
@@ -49,13 +50,21 @@ bool LoadEventTable(ProgramState& state, FileImage file) {
   if (read.Status == StoreStatus::kIncompatible) HaltIncompatible(state.ui, kEventFileName);
   if (!ReportStoreResult(state.ui, read)) return false;
 
+  // Events that an earlier run left parked join the table before the roll-forward, which takes
+  // them as any other.
+  const std::vector<EventRecord> brought_back = BringBackLeftOver(state);
+
   // Every record was checked before the first one is rolled forward, so that a file refused as
   // incompatible has not had any of its events copied into the archive. An event leaves the
   // table only once it is safely in the archive: when the archive cannot be written, the table
-  // goes back to the file as read, and the past events wait for the next start-up.
+  // goes back to the file as read (with the events brought back), and the past events wait for
+  // the next start-up.
   ArchiveBuffer buffer;
   for (int i = 1; i <= table.Count; ++i) RollForward(state, buffer, i);
-  if (!buffer.Records.empty() && !AppendToArchive(state, buffer)) table.DecodeFrom(file.Bytes);
+  if (!buffer.Records.empty() && !AppendToArchive(state, buffer)) {
+    table.DecodeFrom(file.Bytes);
+    AddBehindTable(table, brought_back);
+  }
   Remember(state, file);
 
   state.RepeatDisplay = table.RepeatDisplay == 1;
@@ -64,12 +73,20 @@ bool LoadEventTable(ProgramState& state, FileImage file) {
 }
 
 bool SaveEventTable(ProgramState& state, SavePoint point) {
-  if (state.View == SectionView::kArchive || !state.EventTableLoaded) return false;
+  return state.View != SectionView::kArchive && SaveLiveTable(state, point);
+}
+
+bool SaveLiveTable(ProgramState& state, SavePoint point) {
+  if (!state.EventTableLoaded) return false;
   EventTable& table = *state.Events;
   table.RepeatDisplay = state.RepeatDisplay ? 1 : 0;
-  return SaveDataFile(
-      state, kEventFileName,
-      [&] { return WriteEventFile(state.pc.dos(), table, state.EventFileOnDisk); }, point);
+  if (!SaveDataFile(
+          state, kEventFileName,
+          [&] { return WriteEventFile(state.pc.dos(), table, state.EventFileOnDisk); }, point)) {
+    return false;
+  }
+  DropMergedLeftOver(state);
+  return true;
 }
 
 bool ReportSave(ProgramState& state, const StoreResult& result) {

@@ -12,8 +12,9 @@ namespace vrn {
 
 struct ProgramState;
 
-// Reads VRN.DAT into the table, checks every record and rolls past events forward into the
-// archive (RollForward), then takes the repetition display flag from the file. The caller sorts.
+// Reads VRN.DAT into the table, checks every record, brings back the events an earlier run left
+// parked (BringBackLeftOver) and rolls past events forward into the archive (RollForward), then
+// takes the repetition display flag from the file. The caller sorts.
 // A file that is too short, has a Count outside 0..725 or holds an invalid record shows
 // "VRN.DAT is incompatible.  Program halting!" and ends the program (exit code 0) before
 // anything is written. Returns false, with nothing changed, when the file cannot be opened (the
@@ -33,8 +34,11 @@ enum class SavePoint { kDuringTheRun, kAtTheEnd };
 // when the open was refused, e.g. a read-only VRN.DAT: "Disk is write protected!" has been shown
 // and the file is left as it is). A write that fails after the open ends the program with the
 // run-time error report and keeps the old file. In the Event section such a failure first asks
-// whether to try again (SaveDataFile).
+// whether to try again (SaveDataFile). Once VRN.DAT holds the table, a left-over VRN_TMP.DAT
+// whose events were brought back is deleted (DropMergedLeftOver).
 bool SaveEventTable(ProgramState& state, SavePoint point = SavePoint::kDuringTheRun);
+// The same whatever the view shows, for a caller that has the live events in the table.
+bool SaveLiveTable(ProgramState& state, SavePoint point = SavePoint::kDuringTheRun);
 
 // Tells the user about a save's result (ReportStoreResult) and remembers a failed save, so that
 // the run ends with the exit code of a run that could not keep its changes. True when saved.

@@ -11,6 +11,7 @@
 #include "core/side_records.h"
 #include "platform/runtime.h"
 #include "program/archive.h"
+#include "program/event_file.h"
 #include "program/program_state.h"
 #include "ui/files.h"
 #include "ui/primitives.h"
@@ -45,20 +46,34 @@ void CriticalError(ProgramState& state) {
 }
 
 // Parked events that did not fit into a full table go to the archive, so the past-events view
-// shows them and they can be copied back once there is room.
-void ArchiveLeftOver(ProgramState& state, const std::vector<EventRecord>& left_over) {
-  AppendEventsToArchive(state, left_over);
+// shows them and they can be copied back once there is room. False when the archive could not be
+// written (the DOS error window has told why).
+bool ArchiveLeftOver(ProgramState& state, const std::vector<EventRecord>& left_over) {
+  if (!AppendEventsToArchive(state, left_over)) return false;
   MessageWindow(
       state.ui,
       "The calendar is full: " + DecimalText(static_cast<std::int64_t>(left_over.size())) +
           " events went to the past events list.",
       true);
+  return true;
+}
+
+// The parked events are in the table now: a file that cannot be deleted is emptied instead, so
+// that a later merge cannot bring them in a second time (and the exit procedure tries again).
+void DiscardParkFile(ProgramState& state) {
+  state.ParkFile = ParkFileState::kNone;
+  if (state.pc.dos().Delete(kParkFileName) != 0) {
+    ReportStoreResult(state.ui, WriteWholeFile(state.pc.dos(), kParkFileName,
+                                               EncodeRecordFile(std::span<const EventRecord>())));
+    state.ParkFile = ParkFileState::kOwn;
+  }
 }
 
 }  // namespace
 
 bool ParkOtherCategories(ProgramState& state, std::string_view code) {
   EventTable& table = *state.Events;
+  if (state.EventTableLoaded && !SaveLiveTable(state)) return false;
   BuildDayCounts(table, state.DayCounts);
   std::vector<EventRecord> parked;
   for (int i = 1; i <= table.Count; ++i) {
@@ -69,6 +84,7 @@ bool ParkOtherCategories(ProgramState& state, std::string_view code) {
                          WriteWholeFile(state.pc.dos(), kParkFileName, EncodeRecordFile(parked)))) {
     return false;
   }
+  state.ParkFile = ParkFileState::kOwn;
   for (int i = 1; i <= table.Count; ++i) {
     if (table.Slot(i).CategoryCode.View() != code) DeleteEvent(table, i);
   }
@@ -76,7 +92,9 @@ bool ParkOtherCategories(ProgramState& state, std::string_view code) {
 }
 
 bool ParkEvent(ProgramState& state, const EventRecord& record) {
-  return ReportStoreResult(state.ui, AppendParkedEvent(state.pc.dos(), record));
+  if (!ReportStoreResult(state.ui, AppendParkedEvent(state.pc.dos(), record))) return false;
+  state.ParkFile = ParkFileState::kOwn;
+  return true;
 }
 
 void MergeParkedEvents(ProgramState& state) {
@@ -90,8 +108,59 @@ void MergeParkedEvents(ProgramState& state) {
   }
 
   EventTable& table = *state.Events;
-  std::vector<EventRecord> left_over;
+  const std::vector<EventRecord> left_over = AddBehindTable(table, parked);
+  DiscardParkFile(state);
+  SortEvents(table, 1, table.Count);
+  if (!left_over.empty()) ArchiveLeftOver(state, left_over);
+}
+
+std::vector<EventRecord> BringBackLeftOver(ProgramState& state) {
+  std::vector<EventRecord> parked;
+  const StoreResult read = ReadRecordFile(state.pc.dos(), kParkFileName, parked);
+  if (read.Status == StoreStatus::kMissing) {
+    state.ParkFile = ParkFileState::kNone;
+    return {};
+  }
+  if (read.Status == StoreStatus::kIncompatible) {
+    MessageWindow(
+        state.ui,
+        std::string(kParkFileName) + " is incompatible: its events cannot be brought back.", false);
+    state.ParkFile = ParkFileState::kOwn;  // nothing in it can be kept: it goes at the end
+    return {};
+  }
+  if (!ReportStoreResult(state.ui, read)) return {};
+  EventTable& table = *state.Events;
+  std::vector<bool> matched(static_cast<std::size_t>(table.Count) + 1, false);
+  std::vector<EventRecord> missing;
   for (const EventRecord& event : parked) {
+    int i = 1;
+    while (i <= table.Count &&
+           (matched[static_cast<std::size_t>(i)] || !(table.Slot(i) == event))) {
+      ++i;
+    }
+    if (i <= table.Count) {
+      matched[static_cast<std::size_t>(i)] = true;
+    } else {
+      missing.push_back(event);
+    }
+  }
+  const std::vector<EventRecord> left_over = AddBehindTable(table, missing);
+  state.ParkFile = ParkFileState::kLeftOverMerged;
+  // Events that could be put nowhere keep the file for the next start-up.
+  if (!left_over.empty() && !ArchiveLeftOver(state, left_over)) {
+    state.ParkFile = ParkFileState::kNotOurs;
+  }
+  missing.resize(missing.size() - left_over.size());
+  return missing;
+}
+
+void DropMergedLeftOver(ProgramState& state) {
+  if (state.ParkFile == ParkFileState::kLeftOverMerged) DiscardParkFile(state);
+}
+
+std::vector<EventRecord> AddBehindTable(EventTable& table, const std::vector<EventRecord>& events) {
+  std::vector<EventRecord> left_over;
+  for (const EventRecord& event : events) {
     if (table.Count < EventTable::kMaxEvents) {
       ++table.Count;
       table.Slot(table.Count) = event;
@@ -99,14 +168,7 @@ void MergeParkedEvents(ProgramState& state) {
       left_over.push_back(event);
     }
   }
-  // The parked events are in the table now: a file that cannot be deleted is emptied instead, so
-  // that a later merge cannot bring them in a second time.
-  if (state.pc.dos().Delete(kParkFileName) != 0) {
-    ReportStoreResult(state.ui, WriteWholeFile(state.pc.dos(), kParkFileName,
-                                               EncodeRecordFile(std::span<const EventRecord>())));
-  }
-  SortEvents(table, 1, table.Count);
-  if (!left_over.empty()) ArchiveLeftOver(state, left_over);
+  return left_over;
 }
 
 }  // namespace vrn

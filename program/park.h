@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "core/event_table.h"
 #include "core/store.h"
@@ -12,9 +13,11 @@ namespace vrn {
 struct ProgramState;
 
 // Moves every event of another category than code from the table into a new VRN_TMP.DAT, after
-// building the day-count table from the full table. The table keeps the events of that
-// category, still sorted. Returns false, with the table unchanged, when VRN_TMP.DAT cannot be
-// created (the DOS error window has been shown): the display by category must not start.
+// building the day-count table from the full table and writing the full table to VRN.DAT (once
+// VRN.DAT was loaded), so that every event parked is in VRN.DAT too, should the run end without
+// bringing them back. The table keeps the events of that category, still sorted. Returns false,
+// with the table unchanged, when VRN.DAT cannot be written or VRN_TMP.DAT cannot be created (the
+// DOS error window has been shown): the display by category must not start.
 bool ParkOtherCategories(ProgramState& state, std::string_view code);
 
 // Adds one event behind those parked in VRN_TMP.DAT (creating the file when it is missing).
@@ -29,5 +32,22 @@ bool ParkEvent(ProgramState& state, const EventRecord& record);
 // takes at most 725 events: parked events that do not fit are added to the archive of past
 // events, where the past-events view shows them, and a message says how many.
 void MergeParkedEvents(ProgramState& state);
+
+// A VRN_TMP.DAT that an earlier run left behind (it ended while events were parked, killed or
+// with the power gone) is brought back at start-up, into the table as read from VRN.DAT: a
+// parked event that the table holds (byte for byte; each of the table's events matches one
+// parked event at most) is there already and dropped, any other one is added behind the table's
+// (those that do not fit go to the archive, as for MergeParkedEvents). Returns the events added.
+// The file stays until VRN.DAT holds them (DropMergedLeftOver). A damaged file is reported
+// ("VRN_TMP.DAT is incompatible: its events cannot be brought back.") and deleted at the end as
+// the run's own would be; one that cannot be opened is reported and kept.
+std::vector<EventRecord> BringBackLeftOver(ProgramState& state);
+
+// After VRN.DAT was written with the table: the left-over VRN_TMP.DAT whose events were brought
+// back is deleted.
+void DropMergedLeftOver(ProgramState& state);
+
+// Adds events behind the table's; gives back those that do not fit into its 725 slots.
+std::vector<EventRecord> AddBehindTable(EventTable& table, const std::vector<EventRecord>& events);
 
 }  // namespace vrn

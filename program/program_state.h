@@ -38,6 +38,18 @@ enum class SectionView {
   kArchive,   // the list of past events: the table holds the archive
 };
 
+// What VRN_TMP.DAT is to the run. The exit procedure deletes it only as the run's own.
+enum class ParkFileState {
+  // Not the run's: not looked at (the run ended before VRN.DAT was loaded, perhaps without
+  // holding the data directory), or one that an earlier run left and that could not be read.
+  kNotOurs,
+  kNone,  // there is none
+  kOwn,   // the run made it
+  // One that an earlier run left, its events brought back into the table: it goes once VRN.DAT
+  // holds them (until then a run that ends finds them again at its next start).
+  kLeftOverMerged,
+};
+
 struct ProgramState {
   explicit ProgramState(platform::Machine& machine, std::vector<std::string> arguments = {})
       : pc(machine), Args(std::move(arguments)), ui{machine, Windows, Colours} {}
@@ -65,6 +77,7 @@ struct ProgramState {
   // Quick Add ended without its event: the run ends with kExitNotAdded (unless it failed worse).
   bool EventNotAdded = false;
   SaveFailure OnSaveFailure = SaveFailure::kReport;
+  ParkFileState ParkFile = ParkFileState::kNotOurs;
   std::uint8_t StartTextAttr = 0x07;  // the text attribute the program found at start
 
   std::unique_ptr<EventTable> Events = std::make_unique<EventTable>();

@@ -59,13 +59,17 @@ void LockDataDirectory(ProgramState& state, int wait_ms);
 constexpr int kLockRetryMs = 100;
 
 // C:\VRN, made now that a file is to be created in it, becomes the data directory. Without a
-// drive C: at all the files are made in the current directory. False (the DOS error window has
-// told why) when it cannot be made.
+// drive C: at all (none configured, or its host directory cannot be made) the files are made in
+// the current directory, and a line says where that is. False (the DOS error window has told
+// why) when C:\VRN cannot be made.
 bool MakeDefaultDataDirectory(ProgramState& state) {
   platform::Dos& dos = state.pc.dos();
   const int made = dos.MkDir(kDefaultDataDirectory);
-  if (made != platform::doserr::kDriveNotReady &&
-      (made != 0 || dos.ChDir(kDefaultDataDirectory) != 0)) {
+  if (made == platform::doserr::kDriveNotReady) {
+    const std::string here = dos.HostPath(dos.CurrentDir()).value_or(dos.CurrentDir());
+    state.ui.con().WriteLn("Drive C: is not ready: the data files are created in");
+    state.ui.con().WriteLn(here);
+  } else if (made != 0 || dos.ChDir(kDefaultDataDirectory) != 0) {
     DosErrorMessage(state.ui, made != 0 ? made : platform::doserr::kPathNotFound);
     return false;
   }
@@ -98,11 +102,11 @@ bool EnsureFile(ProgramState& state, std::string_view name, std::size_t size,
 
 void LockDataDirectory(ProgramState& state, int wait_ms) {
   platform::Dos& dos = state.pc.dos();
-  platform::Dos::LockResult locked = dos.LockDirectory(dos.CurrentDir());
+  platform::Dos::LockResult locked = dos.LockDirectory(dos.CurrentDir(), kDataFileNames);
   for (int waited = 0; locked.error == platform::doserr::kAccessDenied && waited < wait_ms;
        waited += kLockRetryMs) {
     state.ui.con().Delay(kLockRetryMs);
-    locked = dos.LockDirectory(dos.CurrentDir());
+    locked = dos.LockDirectory(dos.CurrentDir(), kDataFileNames);
   }
   if (locked.error == 0 && locked.lock) {
     state.DataLock = std::move(locked.lock);

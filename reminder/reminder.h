@@ -8,13 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "core/store.h"
 #include "ui/ui.h"
 
 namespace vrn {
 
 struct ProgramState;
-
-inline constexpr std::string_view kAgendaFileName = "TODAY.PRT";
 
 // Lists today's and the coming events, marks today's notices as given (NotifyDays + 30), writes
 // TODAY.PRT when there are events today and waits for a key.

@@ -36,6 +36,7 @@ bool ReportStoreResult(Ui& ui, const StoreResult& result) {
     case StoreStatus::kOk:
       // The file is written; the user only learns that a power loss might still undo it.
       if (result.Unconfirmed) MessageWindow(ui, std::string(kUnconfirmedSave), false);
+      if (result.LinksSplit) MessageWindow(ui, std::string(kLinksSplitSave), false);
       return true;
     case StoreStatus::kOpenFailed:
       DosErrorMessage(ui, result.DosError);

@@ -23,8 +23,13 @@ std::unique_ptr<platform::DosFile> OpenDataFile(Ui& ui, std::string_view name, O
 
 // Shown when a save took effect but the disk did not confirm it.
 inline constexpr std::string_view kUnconfirmedSave = "Saved, but the disk did not confirm it.";
+// Shown when a save replaced a file that had other names (hard links), which the save leaves
+// as they were.
+inline constexpr std::string_view kLinksSplitSave =
+    "Saved, but other hard links to the file keep its old contents.";
 
-// True for kOk (a save the disk did not confirm shows kUnconfirmedSave first). kMissing and
+// True for kOk (a save the disk did not confirm shows kUnconfirmedSave first, one that split
+// hard links kLinksSplitSave). kMissing and
 // kIncompatible show nothing (the caller knows what they mean), an open failure shows the DOS error
 // window, and an I/O error ends the program with the run-time error report (the file on disk stays
 // as it was).

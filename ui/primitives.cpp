@@ -222,6 +222,8 @@ std::string DosErrorText(int code) {
       return "Disk is write protected!";
     case platform::doserr::kDriveNotReady:
       return "Drive not ready!";
+    case platform::doserr::kUntrustedLink:
+      return "A link another user made or could change is not followed!";
     default:
       return "Drive fault!";
   }

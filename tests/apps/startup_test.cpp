@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -190,6 +191,41 @@ TEST(DataFiles, TheDirectoryIsHeldForTheWholeRunAndFreedAtItsEnd) {
             0);
   EXPECT_EQ(during, platform::doserr::kAccessDenied);
   EXPECT_EQ(other.LockDirectory("C:\\VRN").error, 0);
+}
+
+// A data file that is a link another user planted (or one in a data directory others may write,
+// which another user could swap) is neither written through nor removed: the run says so and
+// the file it leads to stays as it was.
+TEST(PlantedLinks, AreNeitherWrittenThroughNorRemoved) {
+  const EventRecord today = EventOn(19900108, "Dentist").Unpadded();
+  struct Case {
+    const char* file;
+    std::vector<EventRecord> events;
+    const char* keys;
+  };
+  const std::vector<Case> cases = {
+      {"TODAY.PRT", {today}, "<Wait:100><Enter><Wait:100>n<Enter>"},
+      {"VRN_OLD.DAT", {SilentPastEvent()}, "<Wait:100><Enter><Wait:100><Enter>"},
+      {"VRN_TMP.DAT", {}, "<Wait:100><Enter><Wait:100><Enter>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Pc p;
+    WriteDataFiles(p.pc, "", c.events);
+    const std::filesystem::path victim = p.pc.Drive('D') / "victim";
+    testkit::WriteHost(victim, "another file");
+    const std::filesystem::path link = p.pc.Host(c.file);
+    std::filesystem::create_symlink(victim, link);
+    if (::geteuid() == 0) {
+      ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);  // nobody's
+    } else {
+      std::filesystem::permissions(link.parent_path(), std::filesystem::perms::all);
+    }
+    p.Vrn({"-r"}, c.keys);
+    EXPECT_TRUE(p.Seen("A link another user made or could change is not followed!"));
+    EXPECT_EQ(testkit::ReadHost(victim), "another file");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+  }
 }
 
 TEST(DatePrompt, AMachineDateOutside1990To2050AsksForTheDate) {
@@ -386,6 +422,8 @@ TEST(Dispatch, MissedEventsAreFollowedByThePressAnyKeyPrompt) {
   EXPECT_TRUE(p.pc.io().ScriptEmpty());
 }
 
+// A VRN_TMP.DAT that an earlier run left goes only once its events are in VRN.DAT: a run that ends
+// before it loaded VRN.DAT leaves it to the next one.
 TEST(ExitProcedure, RunsAfterEveryEnd) {
   struct Case {
     const char* name;
@@ -393,24 +431,26 @@ TEST(ExitProcedure, RunsAfterEveryEnd) {
     std::string categories;
     const char* keys;
     int code;
+    bool brought_back;
   };
   const std::string good = Str(DefaultCategoryTable().Encode());
   const std::vector<Case> cases = {
-      {"normal end", On(1990, 1, 8, "D:\\"), good, "<Enter>", 0},
-      {"halt", On(1990, 1, 8, "D:\\"), CategoryFile(16, {}), "<Wait:100><Enter>", 0},
-      {"Esc at the date", On(1989, 1, 8, "D:\\"), good, "<Esc>", 0},
-      {"Ctrl-Break", On(1989, 1, 8, "D:\\"), good, "<Ctrl-C>", 255},
+      {"normal end", On(1990, 1, 8, "D:\\"), good, "<Enter>", 0, true},
+      {"halt", On(1990, 1, 8, "D:\\"), CategoryFile(16, {}), "<Wait:100><Enter>", 0, false},
+      {"Esc at the date", On(1989, 1, 8, "D:\\"), good, "<Esc>", 0, false},
+      {"Ctrl-Break", On(1989, 1, 8, "D:\\"), good, "<Ctrl-C>", 255, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Pc p(c.options);
     WriteDataFiles(p.pc, "C:\\VRN\\");
     p.pc.WriteFile("C:\\VRN\\VRN_CAT.DAT", c.categories);
-    p.pc.WriteFile(
-        "C:\\VRN\\VRN_TMP.DAT",
-        EncodeRecordFile(std::vector<EventRecord>{EventOn(19900110, "Parked").Unpadded()}));
+    const std::vector<EventRecord> parked = {EventOn(19900110, "Parked").Unpadded()};
+    p.pc.WriteFile("C:\\VRN\\VRN_TMP.DAT", EncodeRecordFile(parked));
     EXPECT_EQ(p.Vrn({"-r"}, c.keys), c.code);
-    EXPECT_FALSE(p.pc.Exists("C:\\VRN\\VRN_TMP.DAT"));
+    EXPECT_EQ(p.pc.Exists("C:\\VRN\\VRN_TMP.DAT"), !c.brought_back);
+    EXPECT_EQ(p.pc.ReadFile("C:\\VRN\\VRN.DAT"),
+              EventFile(c.brought_back ? parked : std::vector<EventRecord>{}));
     EXPECT_EQ(p.pc.dos().CurrentDir(), "D:\\");
   }
 }

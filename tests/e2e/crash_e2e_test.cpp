@@ -1,7 +1,10 @@
-// Crash consistency: `vrn -r` and `vrndat--` as built, killed (SIGKILL) at random instants over
-// and over on one data directory that holds past events, then one run that ends normally. Then
-// VRN.DAT must load, every past occurrence must be in the archive exactly once and out of
-// VRN.DAT, and no replacement file may be left. VRN_CRASH_RUNS sets the number of killed runs
+// Crash consistency: `vrn -r`, `vrndat--` and `vrn -e` as built, killed (SIGKILL) at random
+// instants over and over on one data directory that holds past events, then one run that ends
+// normally. The Event section runs are killed in the display by category (where the other
+// categories wait in VRN_TMP.DAT), or visit the list of past events and end (where a VRN_TMP.DAT
+// left behind would come back into the table). Then VRN.DAT must load and hold every event once,
+// every past occurrence must be in the archive exactly once and out of VRN.DAT, and no
+// replacement or parked file may be left. VRN_CRASH_RUNS sets the number of killed runs
 // (default 24) and VRN_CRASH_SEED the random seed (default: the clock).
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -16,6 +19,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -47,12 +51,16 @@ PackedDate DaysFromToday(int days) {
 using Occurrence = std::tuple<std::string, PackedDate>;
 
 // Runs a program in the data directory; kills it after delay unless it ended before. stdin is
-// /dev/null, or a pipe nobody writes to (the program waits at its prompts). True when killed.
+// /dev/null, or (waits) a pipe that holds the keys and then stays open (the program waits at its
+// next prompt). True when killed.
 bool RunAndKill(const std::string& program, const std::vector<std::string>& args,
                 const fs::path& drive_c, const fs::path& data, microseconds delay, bool waits,
-                int* exit_status) {
+                int* exit_status, std::string_view keys = {}) {
   int never[2] = {-1, -1};
   if (waits && ::pipe(never) != 0) std::abort();
+  if (waits && ::write(never[1], keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) {
+    std::abort();
+  }
   const pid_t pid = ::fork();
   if (pid == 0) {
     if (::chdir(data.c_str()) != 0) ::_exit(120);
@@ -114,8 +122,11 @@ TEST(CrashConsistency, KilledRunsNeitherLoseNorDuplicateEvents) {
                          .Notice(k % 4 == 0 ? 3 : 30));
     ++past[{events.back().Description.Text(), events.back().Date}];
   }
+  // Some of them holidays: the display by category shows those and parks the others.
   for (int k = 1; k <= 20; ++k) {
-    events.push_back(testkit::EventOn(DaysFromToday(k), "Coming " + std::to_string(k)).Unpadded());
+    events.push_back(testkit::EventOn(DaysFromToday(k), "Coming " + std::to_string(k))
+                         .Category(k % 3 == 0 ? "HOL" : "MSC")
+                         .Unpadded());
   }
   // In date order, as the program keeps the file.
   std::sort(events.begin(), events.end(),
@@ -124,18 +135,42 @@ TEST(CrashConsistency, KilledRunsNeitherLoseNorDuplicateEvents) {
 
   const std::string vrn = VRN_PROGRAM;
   const std::string adder = VRNDAT_PROGRAM;
+  // The Event section's keys: Alt-D and the category shows the holidays alone, and the section
+  // waits there; Alt-V shows the list of past events, Alt-E and Y end the run from it.
+  const std::string category_view =
+      "\x1b"
+      "dHOL\r";
+  const std::string past_view =
+      "\x1b"
+      "v\x1b"
+      "ey";
   int kills = 0;
+  int parked_left = 0;
   for (int run = 0; run < runs; ++run) {
-    const bool holidays = random() % 4 == 0;
+    // After a kill in the display by category, the list of past events comes next at times.
+    const bool left_parked = fs::exists(data / "VRN_TMP.DAT");
+    parked_left += left_parked ? 1 : 0;
+    const int kind = left_parked && random() % 2 == 0 ? 4 : static_cast<int>(random() % 6);
+    const bool holidays = kind == 0;
+    const bool event_section = kind == 1 || kind == 2 || kind == 4;
     // A run that waits at its first prompt has archived but not saved VRN.DAT (as one ended
     // by Ctrl-C there); one whose input has ended runs through, and is killed anywhere on the
-    // way, the writes of the archive and of VRN.DAT included.
-    const bool waits = random() % 2 == 0;
-    const microseconds delay(random() % (waits ? 60000 : 900000));
+    // way, the writes of the archive and of VRN.DAT included. The Event section runs are killed
+    // anywhere from the start to well after the display by category has begun, or to after the
+    // end from the list of past events (its exit question alone pauses 400 ms).
+    const bool waits = event_section || random() % 2 == 0;
+    const microseconds delay(random() % (kind == 4       ? 1500000
+                                         : event_section ? 400000
+                                         : waits         ? 60000
+                                                         : 900000));
+    const std::string& keys = kind == 4 ? past_view : category_view;
     int status = 0;
-    if (RunAndKill(holidays ? adder : vrn,
-                   holidays ? std::vector<std::string>{} : std::vector<std::string>{"-r"},
-                   drive_c.path(), data, delay, waits, &status)) {
+    const std::string& program = holidays ? adder : vrn;
+    const std::vector<std::string> args = holidays        ? std::vector<std::string>{}
+                                          : event_section ? std::vector<std::string>{"-e"}
+                                                          : std::vector<std::string>{"-r"};
+    if (RunAndKill(program, args, drive_c.path(), data, delay, waits, &status,
+                   event_section ? std::string_view(keys) : std::string_view())) {
       ++kills;
     }
   }
@@ -143,7 +178,8 @@ TEST(CrashConsistency, KilledRunsNeitherLoseNorDuplicateEvents) {
   ASSERT_FALSE(RunAndKill(vrn, {"-r"}, drive_c.path(), data, seconds(20), false, &status));
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   RecordProperty("kills", kills);
-  std::printf("crash test: %d runs, %d killed, seed %u\n", runs, kills, seed);
+  std::printf("crash test: %d runs, %d killed, %d left parked events, seed %u\n", runs, kills,
+              parked_left, seed);
 
   // VRN.DAT loads, and holds nothing from the past.
   const std::string image = testkit::ReadHost(data / "VRN.DAT");

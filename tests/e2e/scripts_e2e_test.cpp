@@ -297,11 +297,28 @@ TEST_F(ScriptsE2e, OnAFreshDriveCTheFilesAreMadeInCVrnOnlyOnceTheUserAgrees) {
     EXPECT_TRUE(fs::exists(data_ / name)) << name;
   }
   EXPECT_TRUE(fs::is_empty(start_));
+  // A calendar is personal: the directories made for it are the user's alone.
+  for (const fs::path& dir : {root_ / "C", data_}) {
+    EXPECT_EQ(fs::status(dir).permissions(), fs::perms::owner_all) << dir;
+  }
 
   // The next run, from anywhere, finds them and asks nothing.
   const Outcome again = Shell(Quote(VRN_PROGRAM) + " -r", "");
   EXPECT_EQ(again.out.find("missing"), std::string::npos) << again.out;
   EXPECT_NE(again.out.find("Today is Monday 1-8-1990"), std::string::npos) << again.out;
+}
+
+TEST_F(ScriptsE2e, WithoutADriveCTheRunSaysWhereTheFilesGo) {
+  WriteHost(root_ / "C", "VRN_DRIVE_C names this file, no directory");
+  const Outcome run = Shell(Quote(VRN_PROGRAM) + " -r", "printf 'yyy' |");
+  EXPECT_EQ(run.code, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("Drive C: is not ready: the data files are created in\n" +
+                         start_.string() + "\n"),
+            std::string::npos)
+      << run.out;
+  for (const char* name : {"VRN.DAT", "VRN_COL.DAT", "VRN_CAT.DAT"}) {
+    EXPECT_TRUE(fs::exists(start_ / name)) << name;
+  }
 }
 
 // Another program holds the data directory (a Reminder section waiting for its answers): every

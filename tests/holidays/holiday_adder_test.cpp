@@ -421,6 +421,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         DamagedCase{"empty", [] { return std::string(); }},
         DamagedCase{"one byte short", [] { return WithCount(0).substr(0, EventTable::kSize - 1); }},
+        DamagedCase{"one byte long", [] { return WithCount(0) + "x"; }},
         DamagedCase{"negative count", [] { return WithCount(-1); }},
         DamagedCase{"count 726", [] { return WithCount(726); }},
         DamagedCase{"date before 1989",

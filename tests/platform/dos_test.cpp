@@ -1,7 +1,10 @@
 #include "platform/dos.h"
 
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -42,6 +45,28 @@ std::vector<std::string> Listing(const fs::path& dir) {
 
 std::span<const std::uint8_t> Bytes(std::string_view s) {
   return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
+// The files a lock is given, as the programs give theirs.
+constexpr std::string_view kDataFiles[] = {"VRN.DAT", "VRN_OLD.DAT", "VRN_CAT.DAT", "VRN_TMP.DAT"};
+
+// Another user, for the tests that run as root.
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNogroup = 65534;
+
+// Runs body in a child process as the user nobody (the test must run as root); gives the
+// child's exit code: body's result, or 99 when the child could not become nobody.
+int AsNobody(const std::function<int()>& body) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kNogroup) != 0 || ::setuid(kNobody) != 0) {
+      ::_exit(99);
+    }
+    ::_exit(body());
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // Drives A:, C: and D: on temporary directories; the program starts at C:\.
@@ -314,6 +339,10 @@ TEST(HostDosConfig, TheHardDiskIsMadeWithItsFirstDirectoryNotWhenTheDosStarts) {
   EXPECT_FALSE(fs::exists(tmp.path() / "vrn"));
   EXPECT_EQ(dos.MkDir("C:\\VRN"), doserr::kOk);
   EXPECT_TRUE(fs::is_directory(tmp.path() / "vrn" / "C" / "VRN"));
+  // The user's alone, as the directories made on the way.
+  for (const fs::path& made : {tmp.path() / "vrn", tmp.path() / "vrn" / "C"}) {
+    EXPECT_EQ(fs::status(made).permissions(), fs::perms::owner_all) << made;
+  }
   // A: (the distribution directory) does not exist here: no disk in the drive.
   EXPECT_EQ(dos.Open("A:\\VRN.EXE", FileMode::kRead).error, doserr::kDriveNotReady);
 }
@@ -762,30 +791,60 @@ TEST_F(DosTest, ReplacementNamesCannotBeGuessed) {
   EXPECT_EQ(names.size(), 2u);  // two runs, two different names of 16 random digits
 }
 
-TEST_F(DosTest, TheLockRemovesReplacementsLeftByAnEndedProgram) {
-  fs::create_directories(Drive('C') / "VRN");
+TEST_F(DosTest, TheLockRemovesOnlyTheReplacementsOfTheFilesItIsGiven) {
+  const fs::path data = Drive('C') / "VRN";
   const fs::path real = tmp_.path() / "elsewhere";
+  const fs::path other = tmp_.path() / "other";
+  fs::create_directories(data);
   fs::create_directories(real);
-  const std::vector<std::string> stale = {
-      ".VRN.DAT.new-4242-0", ".VRN_OLD.DAT.new-0123456789abcdef", ".VRN.DAT.new-00ff00ff00ff00ff"};
-  const std::vector<std::string> kept = {"VRN.DAT", "NOTES.TXT",     ".profile",   ".VRN.DAT.old",
-                                         ".new-1",  ".VRN.DAT.new-", ".X.new-12zz"};
-  for (const std::string& name : stale) WriteHost(Drive('C') / "VRN" / name, "half");
-  for (const std::string& name : kept) WriteHost(Drive('C') / "VRN" / name, "keep");
-  fs::create_directory(Drive('C') / "VRN" / ".DIR.new-1");  // only files are removed
-  // A file linked from elsewhere is replaced beside its real file: leftovers are found there.
+  fs::create_directories(other);
+  const std::vector<std::string> stale = {".VRN.DAT.new-00ff00ff00ff00ff",
+                                          ".VRN_OLD.DAT.new-0123456789abcdef",
+                                          ".Vrn.Dat.new-fedcba9876543210"};
+  const std::vector<std::string> kept = {
+      "VRN.DAT", "NOTES.TXT", ".profile", ".VRN.DAT.old", ".new-1", ".VRN.DAT.new-", ".X.new-12zz",
+      // Names that merely look like a replacement's.
+      ".VRN.DAT.new-4242-0", ".notes.txt.new-2024-01-01", ".a.new-1",
+      ".VRN.DAT.new-0123456789ABCDEF", ".VRN.DAT.new-0123456789abcde",
+      ".VRN.DAT.new-0123456789abcdef0",
+      // The replacement of a file the programs do not write.
+      ".NOTES.TXT.new-0123456789abcdef"};
+  for (const std::string& name : stale) WriteHost(data / name, "half");
+  for (const std::string& name : kept) WriteHost(data / name, "keep");
+  fs::create_directory(data / ".VRN.DAT.new-1111111111111111");  // only files are removed
+  // One that another user made is not the user's to remove.
+  const std::string foreign = ".VRN_OLD.DAT.new-2222222222222222";
+  if (::geteuid() == 0) {
+    WriteHost(data / foreign, "theirs");
+    ASSERT_EQ(::chown((data / foreign).c_str(), kNobody, kNogroup), 0);
+  }
+  // A data file linked from elsewhere is replaced beside its real file: its leftovers are found
+  // there, and only its.
   WriteHost(real / "cat.dat", "c");
-  WriteHost(real / ".cat.dat.new-99-1", "half");
-  fs::create_symlink(real / "cat.dat", Drive('C') / "VRN" / "VRN_CAT.DAT");
+  for (const char* name :
+       {".cat.dat.new-3333333333333333", ".cat.dat.new-99-1", ".other.dat.new-3333333333333333"}) {
+    WriteHost(real / name, "half");
+  }
+  fs::create_symlink(real / "cat.dat", data / "VRN_CAT.DAT");
+  // A link of another name leads the lock nowhere.
+  WriteHost(other / "x.dat", "x");
+  WriteHost(other / ".x.dat.new-4444444444444444", "keep");
+  fs::create_symlink(other / "x.dat", data / "LINKED.DAT");
 
-  Dos::LockResult lock = dos().LockDirectory("C:\\VRN");
+  Dos::LockResult lock = dos().LockDirectory("C:\\VRN", kDataFiles);
   ASSERT_EQ(lock.error, doserr::kOk);
   std::vector<std::string> expected = kept;
-  expected.push_back(".DIR.new-1");
-  expected.push_back("VRN_CAT.DAT");
+  for (const char* name :
+       {".VRN.DAT.new-1111111111111111", "VRN_CAT.DAT", "LINKED.DAT", ".vrn.lock"}) {
+    expected.push_back(name);
+  }
+  if (::geteuid() == 0) expected.push_back(foreign);
   std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(Listing(Drive('C') / "VRN"), expected);
-  EXPECT_EQ(Listing(real), std::vector<std::string>{"cat.dat"});
+  EXPECT_EQ(Listing(data), expected);
+  EXPECT_EQ(Listing(real),
+            (std::vector<std::string>{".cat.dat.new-99-1", ".other.dat.new-3333333333333333",
+                                      ".vrn.lock", "cat.dat"}));
+  EXPECT_EQ(Listing(other), (std::vector<std::string>{".x.dat.new-4444444444444444", "x.dat"}));
 }
 
 TEST_F(DosTest, TheLockCoversTheRealFileOfALinkedEventFile) {
@@ -801,12 +860,164 @@ TEST_F(DosTest, TheLockCoversTheRealFileOfALinkedEventFile) {
         config_, [] { return LocalDateTime{}; }, nullptr);
     const std::string first = "C:\\" + (linked_first ? b : a);
     const std::string second = "C:\\" + (linked_first ? a : b);
-    Dos::LockResult held = dos().LockDirectory(first);
+    Dos::LockResult held = dos().LockDirectory(first, kDataFiles);
     ASSERT_EQ(held.error, doserr::kOk);
-    EXPECT_EQ(other.LockDirectory(second).error, doserr::kAccessDenied);
+    EXPECT_EQ(other.LockDirectory(second, kDataFiles).error, doserr::kAccessDenied);
     held.lock.reset();
-    EXPECT_EQ(other.LockDirectory(second).error, doserr::kOk);
+    EXPECT_EQ(other.LockDirectory(second, kDataFiles).error, doserr::kOk);
   }
+}
+
+TEST_F(DosTest, TheLockIsAFileThatOnlyTheUserCanOpen) {
+  const fs::path data = Drive('C') / "VRN";
+  fs::create_directories(data);
+  ::chmod(data.c_str(), 0755);  // others may read it, as a directory an earlier run made
+  // Anyone who may read the directory can lock the directory itself: that keeps nobody out.
+  const int dir_fd = ::open(data.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(dir_fd, 0);
+  ASSERT_EQ(::flock(dir_fd, LOCK_EX | LOCK_NB), 0);
+  Dos::LockResult held = dos().LockDirectory("C:\\VRN", kDataFiles);
+  EXPECT_EQ(held.error, doserr::kOk);
+  ::close(dir_fd);
+  struct stat lock {};
+  ASSERT_EQ(::lstat((data / ".vrn.lock").c_str(), &lock), 0);
+  EXPECT_TRUE(S_ISREG(lock.st_mode));
+  EXPECT_EQ(lock.st_mode & 07777, 0600u);
+  EXPECT_EQ(lock.st_uid, ::geteuid());
+  held.lock.reset();
+
+  if (::geteuid() != 0) GTEST_SKIP() << "the rest needs another user: run as root";
+  ::chmod(tmp_.path().c_str(), 0755);
+  // Another user can neither open the lock file nor keep the user out with it.
+  EXPECT_EQ(AsNobody([&] { return ::open((data / ".vrn.lock").c_str(), O_RDONLY) < 0; }), 1);
+  // Where that user may write nothing, no lock is needed and none is made.
+  fs::create_directories(Drive('C') / "RO");
+  EXPECT_EQ(AsNobody([&] { return dos().LockDirectory("C:\\RO", kDataFiles).error == 0; }), 1);
+  EXPECT_FALSE(fs::exists(Drive('C') / "RO" / ".vrn.lock"));
+  // Root makes the lock file of another user's directory that user's, who can then use it.
+  fs::create_directories(Drive('C') / "THEIRS");
+  ASSERT_EQ(::chown((Drive('C') / "THEIRS").c_str(), kNobody, kNogroup), 0);
+  ASSERT_EQ(dos().LockDirectory("C:\\THEIRS", kDataFiles).error, doserr::kOk);
+  struct stat theirs {};
+  ASSERT_EQ(::lstat((Drive('C') / "THEIRS" / ".vrn.lock").c_str(), &theirs), 0);
+  EXPECT_EQ(theirs.st_uid, kNobody);
+  EXPECT_EQ(AsNobody([&] { return dos().LockDirectory("C:\\THEIRS", kDataFiles).error == 0; }), 1);
+}
+
+TEST_F(DosTest, FollowsOnlyLinksTheUserCanTrust) {
+  const bool root = ::geteuid() == 0;
+  // C:\VRN\VRN.DAT leads to a file "old" elsewhere: VRN.DAT is a link (or a link to a link), or
+  // C:\VRN is a link to the directory that holds VRN.DAT.
+  enum class Layout { kFileLink, kChain, kDirectoryLink };
+  struct Case {
+    const char* name;
+    Layout layout;
+    bool nobodys_link;  // the link (the last of a chain) is nobody's
+    mode_t dir_mode;    // of C:\VRN (0: as made)
+    bool nobodys_dir;   // C:\VRN is nobody's
+    bool nogroup_dir;   // C:\VRN's group is nogroup
+    bool followed;
+  };
+  const std::vector<Case> cases = {
+      {"the user's link in the user's directory", Layout::kFileLink, false, 0, false, false, true},
+      {"a link another user owns", Layout::kFileLink, true, 0, false, false, false},
+      {"the user's link in a directory others may write", Layout::kFileLink, false, 0777, false,
+       false, false},
+      {"the user's link in another user's directory", Layout::kFileLink, false, 0, true, false,
+       false},
+      {"the user's link in a directory only the user's own group may write", Layout::kFileLink,
+       false, 0775, false, false, true},
+      {"the user's link in a directory another group may write", Layout::kFileLink, false, 0775,
+       false, true, false},
+      {"the user's link to another user's link", Layout::kChain, true, 0, false, false, false},
+      {"the user's link to a directory", Layout::kDirectoryLink, false, 0, false, false, true},
+      {"another user's link to a directory", Layout::kDirectoryLink, true, 0, false, false, false},
+  };
+  for (const Case& c : cases) {
+    // Another user's files, and a group of the user's own on Debian's terms, need root.
+    if (!root && (c.nobodys_link || c.nobodys_dir || c.nogroup_dir || c.dir_mode == 0775)) continue;
+    SCOPED_TRACE(c.name);
+    TempDir tmp;
+    DosConfig config;
+    const fs::path drive = tmp.path() / "C";
+    config.drives[2] = drive;
+    config.start_directory = drive;
+    const fs::path real_dir = tmp.path() / "real";
+    const fs::path real =
+        real_dir / (c.layout == Layout::kDirectoryLink ? "VRN.DAT" : "events.dat");
+    WriteHost(real, "old");
+    fs::path link = drive / "VRN" / "VRN.DAT";
+    if (c.layout == Layout::kDirectoryLink) {
+      link = drive / "VRN";
+      fs::create_directories(drive);
+      fs::create_directory_symlink(real_dir, link);
+    } else {
+      fs::create_directories(drive / "VRN");
+      if (c.layout == Layout::kChain) {
+        const fs::path middle = tmp.path() / "mid" / "events.dat";
+        fs::create_directories(middle.parent_path());
+        fs::create_symlink(real, middle);
+        fs::create_symlink(middle, link);
+        link = middle;  // the link of the case is the one in the middle
+      } else {
+        fs::create_symlink(real, link);
+      }
+    }
+    if (c.nobodys_link) {
+      EXPECT_EQ(::lchown(link.c_str(), kNobody, kNogroup), 0);
+    }
+    if (c.dir_mode != 0) ::chmod((drive / "VRN").c_str(), c.dir_mode);
+    if (c.nobodys_dir) {
+      EXPECT_EQ(::chown((drive / "VRN").c_str(), kNobody, kNogroup), 0);
+    }
+    if (c.nogroup_dir) {
+      EXPECT_EQ(::chown((drive / "VRN").c_str(), static_cast<uid_t>(-1), kNogroup), 0);
+    }
+    Dos dos(
+        config, [] { return LocalDateTime{}; }, nullptr);
+    const int expected = c.followed ? doserr::kOk : doserr::kUntrustedLink;
+    const bool directory_link = c.layout == Layout::kDirectoryLink;
+    EXPECT_EQ(dos.Open("C:\\VRN\\VRN.DAT", FileMode::kRead).error, expected);
+    Dos::OpenResult w = dos.Open("C:\\VRN\\VRN.DAT", FileMode::kReplace);
+    EXPECT_EQ(w.error, expected);
+    if (w.file) {
+      std::size_t put = 0;
+      EXPECT_EQ(w.file->Write(Bytes("new"), &put), doserr::kOk);
+      EXPECT_EQ(w.file->Close(), doserr::kOk);
+    }
+    EXPECT_EQ(dos.Open("C:\\VRN\\VRN.DAT", FileMode::kReadWrite).error, expected);
+    EXPECT_EQ(dos.Open("C:\\VRN\\NEW.DAT", FileMode::kCreate).error,
+              directory_link ? expected : doserr::kOk);
+    EXPECT_EQ(dos.SetAttr("C:\\VRN\\VRN.DAT", attr::kArchive | attr::kReadOnly), expected);
+    EXPECT_EQ(dos.SetAttr("C:\\VRN\\VRN.DAT", attr::kArchive), expected);
+    EXPECT_EQ(dos.LockDirectory("C:\\VRN", kDataFiles).error,
+              directory_link ? expected : doserr::kOk);
+    EXPECT_EQ(ReadHost(real), c.followed ? "new" : "old");
+    // A removal takes the link itself, or, through a directory's link, the file.
+    EXPECT_EQ(dos.Delete("C:\\VRN\\VRN.DAT"), expected);
+    EXPECT_EQ(fs::exists(real), !(c.followed && directory_link));
+  }
+}
+
+TEST_F(DosTest, AReplaceTellsWhenTheFileHadOtherNames) {
+  WriteHost(Drive('C') / "VRN.DAT", "old");
+  fs::create_hard_link(Drive('C') / "VRN.DAT", Drive('D') / "COPY.DAT");
+  for (const bool linked : {true, false}) {
+    Dos::OpenResult r = dos().Open("VRN.DAT", FileMode::kReplace);
+    ASSERT_EQ(r.error, doserr::kOk);
+    std::size_t n = 0;
+    ASSERT_EQ(r.file->Write(Bytes("new"), &n), doserr::kOk);
+    EXPECT_FALSE(r.file->LinksSplit());
+    ASSERT_EQ(r.file->Close(), doserr::kOk);
+    EXPECT_EQ(r.file->LinksSplit(), linked);
+  }
+  EXPECT_EQ(ReadHost(Drive('C') / "VRN.DAT"), "new");
+  EXPECT_EQ(ReadHost(Drive('D') / "COPY.DAT"), "old");
+}
+
+TEST_F(DosTest, DirectoriesAreMadeForTheUserAlone) {
+  ASSERT_EQ(dos().MkDir("C:\\VRN"), doserr::kOk);
+  EXPECT_EQ(fs::status(Drive('C') / "VRN").permissions(), fs::perms::owner_all);
 }
 
 TEST_F(DosTest, ADirectoryFlushThatFailsAfterTheRenameIsNoFailedSave) {

@@ -144,6 +144,9 @@ TEST(EventFile, IncompatibleFileHaltsWithoutWritingAnything) {
   const std::vector<Case> cases = {
       {"empty", ""},
       {"one byte short", EventFile({yesterday}).substr(0, EventTable::kSize - 1)},
+      // A rewrite of the table would cut off what lies behind it.
+      {"one byte long", EventFile({yesterday}) + "x"},
+      {"twice as long", EventFile({yesterday}) + EventFile({yesterday})},
       {"count 726", count_726},
       {"count -1", count_minus_1},
       {"invalid record", EventFile({yesterday, bad, EventOn(19900121, "Fine").Unpadded()})},
@@ -232,21 +235,40 @@ TEST(EventFile, ReadOnlyFileIsRefusedAtSaveAndLeftAsItIs) {
   }
 }
 
-// The new file is in place but the directory could not be flushed: the user is told, the save
-// counts as done and the run goes on.
-TEST(EventFile, ASaveTheDiskDidNotConfirmIsSaidButNotFailed) {
-  Vrn vrn;
-  vrn.pc.WriteFile("VRN.DAT", EventFile({EventOn(19900110, "Dentist").Unpadded()}));
-  testkit::Faults faults(vrn.pc.dos(), {{platform::DosCall::kDirSync, "VRN.DAT", 0}});
-  vrn.pc.Type("<Wait:100><Enter>");
-  ASSERT_EQ(vrn.pc.Run([&] {
-    ASSERT_TRUE(LoadEventTable(vrn.state));
-    vrn.state.Events->Count = 0;
-    EXPECT_TRUE(SaveEventTable(vrn.state));
-  }),
-            0);
-  EXPECT_TRUE(vrn.Seen("Saved, but the disk did not confirm it."));
-  EXPECT_EQ(vrn.pc.ReadFile("VRN.DAT").substr(0, 2), std::string(2, '\0'));  // Count 0
+// A save that took effect with something to tell: the user is told, the save counts as done and
+// the run goes on. The new file is in place but the directory could not be flushed; or VRN.DAT
+// had other names (hard links), which keep the old calendar beside the new file.
+TEST(EventFile, ASaveWithSomethingToTellSaysItButCountsAsDone) {
+  struct Case {
+    const char* message;
+    bool hard_link;
+  };
+  for (const Case& c :
+       {Case{"Saved, but the disk did not confirm it.", false},
+        Case{"Saved, but other hard links to the file keep its old contents.", true}}) {
+    SCOPED_TRACE(c.message);
+    Vrn vrn;
+    const std::string old_file = EventFile({EventOn(19900110, "Dentist").Unpadded()});
+    vrn.pc.WriteFile("VRN.DAT", old_file);
+    const std::filesystem::path other_name = vrn.pc.Drive('D') / "VRN.DAT";
+    if (c.hard_link) std::filesystem::create_hard_link(vrn.pc.Host("VRN.DAT"), other_name);
+    testkit::Faults faults(
+        vrn.pc.dos(),
+        c.hard_link ? std::vector<testkit::FaultRule>{}
+                    : std::vector<testkit::FaultRule>{{platform::DosCall::kDirSync, "VRN.DAT", 0}});
+    vrn.pc.Type("<Wait:100><Enter>");
+    ASSERT_EQ(vrn.pc.Run([&] {
+      ASSERT_TRUE(LoadEventTable(vrn.state));
+      vrn.state.Events->Count = 0;
+      EXPECT_TRUE(SaveEventTable(vrn.state));
+    }),
+              0);
+    EXPECT_TRUE(vrn.Seen(c.message));
+    EXPECT_EQ(vrn.pc.ReadFile("VRN.DAT").substr(0, 2), std::string(2, '\0'));  // Count 0
+    if (c.hard_link) {
+      EXPECT_EQ(testkit::ReadHost(other_name), old_file);
+    }
+  }
 }
 
 // A table that is byte for byte what the file holds is not written again (no flush to disk at
@@ -338,7 +360,7 @@ TEST(EventFile, RestoreReadsTheFileAsItIs) {
 TEST(EventFile, RestoreThatCannotReadHalts) {
   std::string count_800 = EventFile({});
   Put16(count_800, 0, 800);
-  for (const std::string& image : {EventFile({}).substr(0, 100), count_800}) {
+  for (const std::string& image : {EventFile({}).substr(0, 100), count_800, EventFile({}) + "x"}) {
     Vrn vrn;
     vrn.pc.WriteFile("VRN.DAT", image);
     vrn.pc.Type("<Wait:100><Enter>");
