@@ -184,6 +184,27 @@ FileImage ReadFileImage(platform::Dos& dos, std::string_view name, std::size_t s
   return image;
 }
 
+FileImage ReadWholeFile(platform::Dos& dos, std::string_view name, std::size_t max_size) {
+  FileImage image;
+  OpenedFile opened = OpenStoreFile(dos, name, OpenMode::kRead);
+  if (!opened.Result.Ok()) {
+    image.Read = opened.Result;
+    return image;
+  }
+  const std::int64_t size = opened.File->Size();
+  if (size < 0 || static_cast<std::uint64_t>(size) > max_size) {
+    image.Read = Incompatible();
+  } else {
+    image.Bytes.resize(static_cast<std::size_t>(size));
+    image.Read = ReadExact(*opened.File, image.Bytes);
+  }
+  const StoreResult closed = CloseStoreFile(*opened.File);
+  if (image.Read.Ok() && !closed.Ok()) image.Read = closed;
+  image.WholeFile = image.Read.Ok();
+  if (!image.Read.Ok()) image.Bytes.clear();
+  return image;
+}
+
 std::vector<std::uint8_t> KnownOnDisk(FileImage& file) {
   if (!file.WholeFile) return {};
   return std::move(file.Bytes);
