@@ -152,6 +152,7 @@ class Run {
       return false;
     }
     const StoreResult identities = ReadIdentityFile(dos_, stored_);
+    identity_file_existed_ = identities.Ok();
     if (!identities.Ok() && identities.Status != StoreStatus::kMissing) {
       Error(std::string(kIdentityFileName) + " cannot be read (" + StoreErrorText(identities) +
             "); nothing was written. (Without it, events get new UIDs.)");
@@ -193,6 +194,7 @@ class Run {
   FileImage file_;
   std::unique_ptr<EventTable> table_ = std::make_unique<EventTable>();
   std::vector<IdentityRecord> stored_;
+  bool identity_file_existed_ = false;
   EventIdentities identities_;
   YearTypeTable year_types_;
   PackedDate today_ = 0;
@@ -279,15 +281,13 @@ int Run::Export(const Options& options) {
     }
     return kIcsDone;
   }
+  // A replace that is not closed is abandoned: the file stays as it was.
   platform::Dos::OpenResult out = dos_.ReplaceHostFile(*options.File);
   StoreResult written =
-      out.file ? StoreResult{} : StoreResult::Failed(StoreStatus::kOpenFailed, out.error);
-  if (written.Ok()) {
-    written = WriteAll(*out.file,
-                       std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-    const StoreResult closed = CloseStoreFile(*out.file);
-    if (written.Ok()) written = closed;
-  }
+      out.file ? WriteAll(*out.file, std::span(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                               text.size()))
+               : StoreResult::Failed(StoreStatus::kOpenFailed, out.error);
+  if (written.Ok()) written = CloseStoreFile(*out.file);
   if (!written.Ok()) {
     Error(*options.File + " cannot be written (" + StoreErrorText(written) + "); it is as it was.");
     return kIcsNothingWritten;
@@ -483,6 +483,13 @@ int Run::Import(const Options& options, std::string_view input, std::string_view
       std::vector<std::uint8_t> on_disk = KnownOnDisk(file_);
       const StoreResult written = WriteEventFile(dos_, *table_, on_disk);
       if (!written.Ok()) {
+        // VRN_UID.DAT as it was: the new identities would only be dropped at the next run, but
+        // a run that wrote nothing leaves nothing changed.
+        if (identity_file_existed_) {
+          WriteIdentityFile(dos_, stored_);
+        } else {
+          dos_.Delete(kIdentityFileName);
+        }
         io_.WriteOutput(report.Text(true));
         Error("VRN.DAT cannot be written (" + StoreErrorText(written) +
               "); it is as it was, nothing was imported.");

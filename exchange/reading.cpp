@@ -22,6 +22,9 @@ namespace {
 // How many dates of a rule libical's expansion and the calendar's own stepper must agree on.
 constexpr int kComparedDates = 12;
 
+// The calendar's own rule: the annual step would make dates that do not exist.
+constexpr std::string_view kNoAnnualFebruary29 = "an annual event on February 29 is not possible";
+
 std::string DateText(PackedDate date) {
   return NumericDateText(date);
 }
@@ -368,6 +371,10 @@ void MapEvent(icalcomponent* event, const std::vector<icalcomponent*>& overrides
       in.Changes.push_back("its start " + DateText(start->Date) +
                            " does not fit its rule and is left out");
     }
+    EventRecord annual;
+    annual.Repetition = code;
+    annual.Date = first;
+    if (IsAnnualOnFebruary29(annual)) return refuse(std::string(kNoAnnualFebruary29));
     PackedDate stepped = first;
     for (std::size_t i = 1; i < dates.size(); ++i) {
       stepped = StepOccurrence(year_types, code, stepped);
@@ -426,7 +433,6 @@ void MapEvent(icalcomponent* event, const std::vector<icalcomponent*>& overrides
   record.NotifyDays = static_cast<std::uint8_t>(NoticeDaysOf(event, *start, end, notice_cut));
   if (notice_cut) in.Changes.push_back("its notice cut to 28 days");
   record.Time = start->Time;
-  if (IsAnnualOnFebruary29(record)) return refuse("an annual event on February 29 is not possible");
   in.Start = first;
 }
 

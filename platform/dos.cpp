@@ -385,6 +385,7 @@ class FaultyFile : public DosFile {
   int Write(std::span<const std::uint8_t> src, std::size_t* put) override {
     if (const int err = Fault(DosCall::kWrite)) {
       if (put != nullptr) *put = 0;
+      if (write_error_ == doserr::kOk) write_error_ = err;
       return err;
     }
     return inner_->Write(src, put);
@@ -396,6 +397,12 @@ class FaultyFile : public DosFile {
   std::int64_t Size() override { return inner_->Size(); }
   int Close() override {
     if (closed_) return doserr::kOk;
+    // As on the host: a replacement with a failed write is never committed.
+    if (write_error_ != doserr::kOk) {
+      closed_ = true;
+      inner_.reset();
+      return write_error_;
+    }
     if (const int err = Fault(DosCall::kClose)) {
       // A replacement that cannot be committed is abandoned, as on the host.
       closed_ = true;
@@ -414,6 +421,7 @@ class FaultyFile : public DosFile {
   const DosFaultHook* hook_;
   std::string path_;
   bool closed_ = false;
+  int write_error_ = doserr::kOk;
 };
 
 // The new file of a safe replace is named "." + the target's name + ".new-" + 16 random hex
