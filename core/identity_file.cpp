@@ -1,7 +1,7 @@
 #include "core/identity_file.h"
 
 #include <algorithm>
-#include <set>
+#include <unordered_set>
 #include <string>
 
 #include "core/calendar.h"
@@ -105,7 +105,8 @@ StoreResult ReadIdentityFile(platform::Dos& dos, std::vector<IdentityRecord>& re
   }
   std::vector<IdentityRecord> out;
   out.reserve(static_cast<std::size_t>(header.Count));
-  std::set<std::string_view> uids;
+  std::unordered_set<std::string_view> uids;
+  uids.reserve(static_cast<std::size_t>(header.Count));
   for (std::size_t i = 0; i < static_cast<std::size_t>(header.Count); ++i) {
     out.push_back(IdentityRecord::Decode(bytes.subspan(
         IdentityFileHeader::kSize + i * IdentityRecord::kSize, IdentityRecord::kSize)));

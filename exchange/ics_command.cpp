@@ -370,6 +370,7 @@ int Run::Import(const Options& options, std::string_view input, std::string_view
   const int room = EventTable::kMaxEvents - count;
   ReportLines report;
   std::vector<const IncomingEvent*> added;
+  added.reserve(read.Events.size());
   int skipped = 0;
   int present = 0;
   int over = 0;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <numeric>
+#include <unordered_map>
 
 #include "core/occurrence.h"
 #include "platform/dos.h"
@@ -50,8 +50,7 @@ const IdentityRecord* EventIdentities::Of(int slot) const {
 }
 
 bool EventIdentities::HasUid(std::string_view uid) const {
-  return std::any_of(Records.begin(), Records.end(),
-                     [&](const IdentityRecord& r) { return r.Uid.View() == uid; });
+  return Uids.count(std::string(uid)) > 0;
 }
 
 EventIdentities MatchIdentities(const YearTypeTable& year_types, const EventTable& table,
@@ -59,7 +58,8 @@ EventIdentities MatchIdentities(const YearTypeTable& year_types, const EventTabl
   const int count = table.UsedSlots();
   std::vector<int> slot_of(stored.size(), -1);
   std::vector<bool> taken(static_cast<std::size_t>(count) + 1, false);
-  std::map<std::string, std::vector<int>> slots_by_details;
+  std::unordered_map<std::string, std::vector<int>> slots_by_details;
+  slots_by_details.reserve(static_cast<std::size_t>(count));
   for (int s = 1; s <= count; ++s) slots_by_details[DetailsKey(table.Slot(s))].push_back(s);
 
   // The anchors by date, so that of two anchors of the same details the earlier takes the
@@ -91,10 +91,9 @@ EventIdentities MatchIdentities(const YearTypeTable& year_types, const EventTabl
 
   EventIdentities out;
   out.OfSlot.assign(static_cast<std::size_t>(count) + 1, -1);
+  out.Records.reserve(static_cast<std::size_t>(EventTable::kMaxEvents));
   for (std::size_t k = 0; k < stored.size(); ++k) {
-    if (slot_of[k] < 0) continue;
-    out.OfSlot[static_cast<std::size_t>(slot_of[k])] = static_cast<int>(out.Records.size());
-    out.Records.push_back(stored[k]);
+    if (slot_of[k] >= 0) AddIdentity(out, slot_of[k], stored[k]);
   }
   return out;
 }
@@ -106,6 +105,7 @@ void AddIdentity(EventIdentities& identities, int slot, const IdentityRecord& id
     }
     identities.OfSlot[static_cast<std::size_t>(slot)] = static_cast<int>(identities.Records.size());
   }
+  identities.Uids.insert(identity.Uid.Text());
   identities.Records.push_back(identity);
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/calendar.h"
@@ -44,6 +45,8 @@ struct EventIdentities {
   std::vector<IdentityRecord> Records;
   // For slot i (1..Count) the index of its identity in Records, or -1; [0] is unused.
   std::vector<int> OfSlot;
+  // The UIDs of Records.
+  std::unordered_set<std::string> Uids;
 
   // The identity of slot i, or nothing.
   const IdentityRecord* Of(int slot) const;

@@ -87,9 +87,14 @@ std::string SummaryOfEvent(const EventRecord& event) {
 
 struct CalendarWriter::Impl {
   const YearTypeTable& year_types;
+  // The VCALENDAR with its properties and time zone; the text of the VEVENTs, written one by one.
   ical::Component calendar{icalcomponent_new_vcalendar()};
+  std::string events;
   std::string zone_name;
   bool ok = true;
+  // The DTSTAMP last written: events that got their UIDs together share it.
+  std::int64_t stamp = 0;
+  std::optional<icaltimetype> stamp_time;
 
   explicit Impl(const YearTypeTable& types) : year_types(types) {}
 
@@ -110,40 +115,49 @@ struct CalendarWriter::Impl {
     return start;
   }
 
+  // Writes a property as libical writes it, and frees it.
+  void Put(icalproperty* property) {
+    char* text = icalproperty_as_ical_string_r(property);
+    if (text != nullptr) events += text;
+    icalmemory_free_buffer(text);
+    icalproperty_free(property);
+  }
+
+  // The VEVENT, property by property in libical's own text (the text libical gives the VEVENT as
+  // a component): a calendar of many events is written without a component held around each.
   void AddVevent(const ExportedEvent& e, std::string_view uid, PackedDate date, RepetitionCode code,
                  std::string_view related_to) {
-    icalcomponent* event = icalcomponent_new_vevent();
     const std::string summary = SummaryOfEvent(e.Event);
-    icalcomponent_add_property(event, icalproperty_new_uid(std::string(uid).c_str()));
-    icalcomponent_add_property(event, icalproperty_new_dtstamp(UtcTime(e.Stamp)));
-    icalcomponent_add_property(event, Start(date, e.Event.Time));
-    if (const std::string rule = RuleText(year_types, code, date); !rule.empty()) {
-      icalcomponent_add_property(
-          event, icalproperty_new_rrule(icalrecurrencetype_from_string(rule.c_str())));
+    events += "BEGIN:VEVENT\r\n";
+    Put(icalproperty_new_uid(std::string(uid).c_str()));
+    if (e.Stamp != stamp || !stamp_time) {
+      stamp = e.Stamp;
+      stamp_time = UtcTime(e.Stamp);
     }
-    icalcomponent_add_property(event, icalproperty_new_summary(summary.c_str()));
+    Put(icalproperty_new_dtstamp(*stamp_time));
+    Put(Start(date, e.Event.Time));
+    if (const std::string rule = RuleText(year_types, code, date); !rule.empty()) {
+      Put(icalproperty_new_rrule(icalrecurrencetype_from_string(rule.c_str())));
+    }
+    Put(icalproperty_new_summary(summary.c_str()));
     const std::string category = TrimmedRight(e.Event.CategoryCode.View());
     const std::size_t first = category.find_first_not_of(' ');
     if (first != std::string::npos) {
-      const std::string code_text = platform::Cp437ToUtf8(category.substr(first));
-      icalcomponent_add_property(event, icalproperty_new_categories(code_text.c_str()));
+      Put(icalproperty_new_categories(platform::Cp437ToUtf8(category.substr(first)).c_str()));
     }
-    if (!related_to.empty()) {
-      icalcomponent_add_property(event,
-                                 icalproperty_new_relatedto(std::string(related_to).c_str()));
-    }
+    if (!related_to.empty()) Put(icalproperty_new_relatedto(std::string(related_to).c_str()));
     const int notice = e.Event.NotifyDays % kNoticeGivenMark;
     if (notice > 0) {
-      icalcomponent* alarm = icalcomponent_new_valarm();
-      icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
-      icalcomponent_add_property(alarm, icalproperty_new_description(summary.c_str()));
+      events += "BEGIN:VALARM\r\n";
+      Put(icalproperty_new_action(ICAL_ACTION_DISPLAY));
+      Put(icalproperty_new_description(summary.c_str()));
       icaltriggertype trigger{};
       trigger.time = icaltime_null_time();
       trigger.duration = icaldurationtype_from_int(-notice * 86400);
-      icalcomponent_add_property(alarm, icalproperty_new_trigger(trigger));
-      icalcomponent_add_component(event, alarm);
+      Put(icalproperty_new_trigger(trigger));
+      events += "END:VALARM\r\n";
     }
-    icalcomponent_add_component(calendar.get(), event);
+    events += "END:VEVENT\r\n";
   }
 };
 
@@ -185,7 +199,11 @@ bool CalendarWriter::Add(const ExportedEvent& e) {
 }
 
 std::string CalendarWriter::Text() const {
-  return ical::Text(impl_->calendar.get());
+  // The events go where libical would put the calendar's last components: before its end.
+  std::string text = ical::Text(impl_->calendar.get());
+  constexpr std::string_view kEnd = "END:VCALENDAR\r\n";
+  text.insert(text.size() - kEnd.size(), impl_->events);
+  return text;
 }
 
 std::optional<std::string> EventCalendarText(const YearTypeTable& year_types,

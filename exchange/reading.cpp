@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <unordered_map>
 
 #include "core/conflicts.h"
 #include "core/identity_file.h"
@@ -37,11 +38,21 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return true;
 }
 
-// The text as libical is given it, and where its events begin.
+// One VEVENT, VTODO or VJOURNAL of a text.
+struct Item {
+  int Line = 0;        // of its BEGIN
+  int Calendar = 0;    // the VCALENDAR it stands in, 0 for the first
+  std::size_t At = 0;  // its text in PreparedText::Items
+  std::size_t Size = 0;
+};
+
+// The text as libical is given it: the calendars around the events (with their time zones), and
+// each event on its own, so that libical holds one event at a time and not a whole file.
 struct PreparedText {
-  std::string Text;
-  std::vector<int> BeginLines;  // BEGIN:VEVENT, BEGIN:VTODO and BEGIN:VJOURNAL, in order
-  bool HasCalendar = false;     // a BEGIN:VCALENDAR line
+  std::string Frame;
+  std::string Items;
+  std::vector<Item> Events;
+  bool HasCalendar = false;  // a BEGIN:VCALENDAR line
 };
 
 // A duration of seconds, minutes or hours alone without the "T" before them ("-P300S", as calcurse
@@ -60,10 +71,31 @@ std::string WithTimeDesignator(std::string_view value) {
   return fixed;
 }
 
+// The properties reading looks at. The others (DESCRIPTION, LOCATION, ATTENDEE, ...) are left out,
+// with the lines that continue them, before libical parses the text: most of a file, often, that
+// would only be parsed to be thrown away. Inside a VTIMEZONE every line is kept.
+constexpr std::string_view kReadProperties[] = {
+    "BEGIN",      "END",   "UID",    "DTSTART",       "DTEND", "DURATION", "SUMMARY",
+    "CATEGORIES", "RRULE", "EXDATE", "RECURRENCE-ID", "RDATE", "STATUS",   "TRIGGER"};
+
+bool SameNameNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && StartsWithNoCase(a, b);
+}
+
+bool IsReadProperty(std::string_view name) {
+  return std::any_of(std::begin(kReadProperties), std::end(kReadProperties),
+                     [&](std::string_view read) { return SameNameNoCase(name, read); });
+}
+
 PreparedText Prepare(std::string_view input) {
   PreparedText out;
-  out.Text.reserve(input.size() + 64);
+  out.Frame.reserve(1024);
+  out.Items.reserve(input.size());
   int line = 0;
+  int calendars = 0;     // BEGIN:VCALENDAR seen
+  int in_zone = 0;       // VTIMEZONEs open
+  int in_item = 0;       // components open since the BEGIN of the event being read (0: none)
+  bool leaving = false;  // the property of the line before is left out
   std::size_t at = 0;
   while (at < input.size()) {
     std::size_t end = input.find('\n', at);
@@ -71,29 +103,63 @@ PreparedText Prepare(std::string_view input) {
     if (end == std::string_view::npos) end = input.size();
     std::string_view text = input.substr(at, end - at);
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-    const std::string_view ending = input.substr(at + text.size(), next - at - text.size());
     ++line;
     at = next;
-    if (StartsWithNoCase(text, "BEGIN:")) {
-      std::string name;
-      for (char c : text.substr(6)) {
-        if (c != ' ' && c != '\t') name += UpperChar(c);
+    std::string& to = in_item > 0 ? out.Items : out.Frame;
+    if (!text.empty() && (text[0] == ' ' || text[0] == '\t')) {  // a folded line goes on
+      if (!leaving) {
+        to.append(text);
+        to.append("\r\n");
       }
-      if (name == "VCALENDAR") out.HasCalendar = true;
-      if (name == "VEVENT" || name == "VTODO" || name == "VJOURNAL") out.BeginLines.push_back(line);
-    } else if (StartsWithNoCase(text, "TRIGGER") && text.size() > 7 &&
-               (text[7] == ':' || text[7] == ';')) {
-      const std::size_t colon = text.find(':');
-      if (colon != std::string_view::npos) {
-        out.Text.append(text.substr(0, colon + 1));
-        out.Text += WithTimeDesignator(text.substr(colon + 1));
-        out.Text.append(ending);
+      continue;
+    }
+    leaving = false;
+    const std::size_t name_end = text.find_first_of(":;");
+    // A line without a name is libical's to judge.
+    const std::string_view name =
+        name_end == std::string_view::npos ? std::string_view() : text.substr(0, name_end);
+    const std::string_view value =
+        text.substr(name_end == std::string_view::npos ? text.size() : name_end + 1);
+    if (SameNameNoCase(name, "BEGIN") || SameNameNoCase(name, "END")) {
+      std::string component;
+      for (char c : value) {
+        if (c != ' ' && c != '\t') component += UpperChar(c);
+      }
+      const bool begins = SameNameNoCase(name, "BEGIN");
+      if (begins && component == "VCALENDAR") {
+        out.HasCalendar = true;
+        ++calendars;
+      }
+      if (component == "VTIMEZONE") in_zone += begins ? 1 : -1;
+      if (begins && in_item == 0 &&
+          (component == "VEVENT" || component == "VTODO" || component == "VJOURNAL")) {
+        out.Events.push_back({line, std::max(calendars - 1, 0), out.Items.size(), 0});
+        in_item = 1;
+        out.Items.append(text);
+        out.Items.append("\r\n");
         continue;
       }
+      if (in_item > 0) {
+        in_item += begins ? 1 : -1;
+        out.Items.append(text);
+        out.Items.append("\r\n");
+        if (in_item == 0) out.Events.back().Size = out.Items.size() - out.Events.back().At;
+        continue;
+      }
+    } else if (in_zone <= 0 && !name.empty() && !IsReadProperty(name)) {
+      leaving = true;
+      continue;
+    } else if (in_zone <= 0 && SameNameNoCase(name, "TRIGGER")) {
+      to.append(text.substr(0, name_end + 1));
+      to.append(WithTimeDesignator(value));
+      to.append("\r\n");
+      continue;
     }
-    out.Text.append(text);
-    out.Text.append(ending);
+    to.append(text);
+    to.append("\r\n");
   }
+  // An event the text ends in.
+  if (in_item > 0) out.Events.back().Size = out.Items.size() - out.Events.back().At;
   return out;
 }
 
@@ -336,10 +402,9 @@ bool IsDateOf(const YearTypeTable& year_types, RepetitionCode code, PackedDate s
   return date == start || LastOccurrenceAtOrBefore(year_types, code, start, date) == date;
 }
 
-// Maps one VEVENT (and the overrides of its occurrences) as far as it goes without today's date:
-// the record on its start date, or the reason it cannot be one.
-void MapEvent(icalcomponent* event, const std::vector<icalcomponent*>& overrides,
-              const ReadingContext& context, IncomingEvent& in) {
+// Maps one VEVENT as far as it goes without today's date: the record on its start date, or the
+// reason it cannot be one.
+void MapEvent(icalcomponent* event, const ReadingContext& context, IncomingEvent& in) {
   const YearTypeTable& year_types = context.YearTypes;
   const auto refuse = [&](std::string reason) { in.Refusal = std::move(reason); };
   if (icalcomponent_get_status(event) == ICAL_STATUS_CANCELLED) return refuse("it is cancelled");
@@ -395,14 +460,6 @@ void MapEvent(icalcomponent* event, const std::vector<icalcomponent*>& overrides
     const std::optional<LocalMoment> date = LocalOf(t);
     if (!date || date->Date >= context.Today) return refuse(NotSupported("RDATE"));
   }
-  for (icalcomponent* changed : overrides) {
-    icalproperty* id = icalcomponent_get_first_property(changed, ICAL_RECURRENCEID_PROPERTY);
-    const std::optional<PackedDate> date = LocalDateOf(id, changed);
-    if (!date || *date >= context.Today) {
-      return refuse(NotSupported("a changed date (RECURRENCE-ID" +
-                                 (date ? " on " + DateText(*date) : std::string()) + ")"));
-    }
-  }
 
   std::optional<LocalMoment> end;
   if (icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY) != nullptr ||
@@ -440,26 +497,31 @@ void MapEvent(icalcomponent* event, const std::vector<icalcomponent*>& overrides
 // exactly the dates of one event that starts on the first date.
 void JoinFirstDates(const YearTypeTable& year_types, std::vector<IncomingEvent>& events,
                     std::vector<bool>& absorbed) {
-  for (std::size_t s = 0; s < events.size(); ++s) {
-    IncomingEvent& series = events[s];
-    const RepetitionCode code = series.Record.Repetition;
-    if (!series.Refusal.empty() ||
-        (code != RepetitionCode::kFiveDay && code != RepetitionCode::kMonthly)) {
-      continue;
-    }
-    for (std::size_t o = 0; o < events.size(); ++o) {
-      const IncomingEvent& once = events[o];
-      if (o == s || absorbed[o] || !once.Refusal.empty() ||
-          once.Record.Repetition != RepetitionCode::kNone) {
-        continue;
-      }
+  constexpr RepetitionCode kOffRuleCodes[] = {RepetitionCode::kFiveDay, RepetitionCode::kMonthly};
+  // The one-time events on a date off one of the two rules, by their details as such a series.
+  std::unordered_map<std::string, std::vector<std::size_t>> first_dates;
+  for (std::size_t o = 0; o < events.size(); ++o) {
+    const IncomingEvent& once = events[o];
+    if (!once.Refusal.empty() || once.Record.Repetition != RepetitionCode::kNone) continue;
+    for (const RepetitionCode code : kOffRuleCodes) {
+      if (!StartsOffRule(year_types, code, once.Start)) continue;
       EventRecord as_series = once.Record;
       as_series.Repetition = code;
-      if (!SameEventDetails(as_series, series.Record) ||
-          !StartsOffRule(year_types, code, once.Start) ||
-          StepOccurrence(year_types, code, once.Start) != series.Start) {
-        continue;
-      }
+      first_dates[DetailsKey(as_series)].push_back(o);
+    }
+  }
+  if (first_dates.empty()) return;
+  for (IncomingEvent& series : events) {
+    const RepetitionCode code = series.Record.Repetition;
+    if (!series.Refusal.empty() || std::find(std::begin(kOffRuleCodes), std::end(kOffRuleCodes),
+                                             code) == std::end(kOffRuleCodes)) {
+      continue;
+    }
+    const auto candidates = first_dates.find(DetailsKey(series.Record));
+    if (candidates == first_dates.end()) continue;
+    for (const std::size_t o : candidates->second) {
+      const IncomingEvent& once = events[o];
+      if (absorbed[o] || StepOccurrence(year_types, code, once.Start) != series.Start) continue;
       series.Start = once.Start;
       series.Record.Date = once.Start;
       for (const std::string& change : once.Changes) {
@@ -498,9 +560,9 @@ void PlaceOnCalendar(const ReadingContext& context, IncomingEvent& in) {
 
 CalendarRead ReadCalendar(std::string_view text, const ReadingContext& context) {
   CalendarRead out;
-  const PreparedText prepared = Prepare(text);
+  PreparedText prepared = Prepare(text);
   if (!prepared.HasCalendar) return out;
-  ical::Component root(icalparser_parse_string(prepared.Text.c_str()));
+  ical::Component root(icalparser_parse_string(prepared.Frame.c_str()));
   if (!root) return out;
   std::vector<icalcomponent*> calendars;
   if (icalcomponent_isa(root.get()) == ICAL_VCALENDAR_COMPONENT) {
@@ -511,66 +573,80 @@ CalendarRead ReadCalendar(std::string_view text, const ReadingContext& context) 
   if (calendars.empty()) return out;
   out.IsCalendar = true;
 
-  std::vector<icalcomponent*> items;
-  for (icalcomponent* calendar : calendars) {
-    for (icalcomponent* child : ical::Children(calendar, ICAL_ANY_COMPONENT)) {
-      const icalcomponent_kind kind = icalcomponent_isa(child);
-      if (kind == ICAL_VEVENT_COMPONENT || kind == ICAL_VTODO_COMPONENT ||
-          kind == ICAL_VJOURNAL_COMPONENT) {
-        items.push_back(child);
+  // The changed dates of series (RECURRENCE-ID), by UID: nothing when a date cannot be read.
+  struct ChangedDate {
+    std::size_t Entry;  // its place in out.Events, to be dropped or refused
+    std::optional<PackedDate> Date;
+  };
+  std::unordered_map<std::string, std::vector<ChangedDate>> changed;
+  std::unordered_map<std::string, std::size_t> masters;  // the first event of each UID
+  std::vector<bool> drop;
+  out.Events.reserve(prepared.Events.size());
+  std::string chunk;
+  for (const Item& item : prepared.Events) {
+    IncomingEvent in;
+    in.Line = item.Line;
+    chunk.assign(prepared.Items, item.At, item.Size);
+    ical::Component component(icalparser_parse_string(chunk.c_str()));
+    const icalcomponent_kind kind =
+        component ? icalcomponent_isa(component.get()) : ICAL_NO_COMPONENT;
+    if (kind != ICAL_VEVENT_COMPONENT && kind != ICAL_VTODO_COMPONENT &&
+        kind != ICAL_VJOURNAL_COMPONENT) {
+      in.Refusal = "it cannot be read";
+      out.Events.push_back(std::move(in));
+      drop.push_back(false);
+      continue;
+    }
+    // In its calendar, where the time zones it names are.
+    icalcomponent* calendar = calendars[std::min<std::size_t>(
+        static_cast<std::size_t>(item.Calendar), calendars.size() - 1)];
+    icalcomponent* event = component.release();
+    icalcomponent_add_component(calendar, event);
+    const char* uid = icalcomponent_get_uid(event);
+    in.Uid = uid != nullptr ? uid : "";
+    const char* summary = icalcomponent_get_summary(event);
+    in.Summary = summary != nullptr ? summary : "";
+    if (kind != ICAL_VEVENT_COMPONENT) {
+      in.Refusal = NotSupported(icalcomponent_kind_to_string(kind));
+    } else if (icalproperty* id =
+                   icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY)) {
+      changed[in.Uid].push_back({out.Events.size(), LocalDateOf(id, event)});
+    } else if (!in.Uid.empty() && masters.count(in.Uid) > 0) {
+      in.Refusal = "an earlier event of the file has the same UID";
+    } else {
+      if (!in.Uid.empty()) masters[in.Uid] = out.Events.size();
+      MapEvent(event, context, in);
+    }
+    icalcomponent_remove_component(calendar, event);
+    icalcomponent_free(event);
+    out.Events.push_back(std::move(in));
+    drop.push_back(false);
+  }
+
+  // A series with a coming date changed is refused; the changes of a series the file holds are no
+  // events of their own.
+  for (const auto& [uid, dates] : changed) {
+    const auto master = uid.empty() ? masters.end() : masters.find(uid);
+    for (const ChangedDate& date : dates) {
+      if (master == masters.end()) {
+        out.Events[date.Entry].Refusal = "it changes one date of a series the file does not hold";
+        continue;
+      }
+      drop[date.Entry] = true;
+      IncomingEvent& series = out.Events[master->second];
+      if (series.Refusal.empty() && (!date.Date || *date.Date >= context.Today)) {
+        series.Refusal =
+            NotSupported("a changed date (RECURRENCE-ID" +
+                         (date.Date ? " on " + DateText(*date.Date) : std::string()) + ")");
       }
     }
   }
-  const bool lines_known = items.size() == prepared.BeginLines.size();
-  const auto uid_of = [](icalcomponent* c) {
-    const char* uid = icalcomponent_get_uid(c);
-    return uid != nullptr ? std::string(uid) : std::string();
-  };
-  const auto is_override = [](icalcomponent* c) {
-    return icalcomponent_isa(c) == ICAL_VEVENT_COMPONENT &&
-           icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY) != nullptr;
-  };
-  std::map<std::string, std::vector<icalcomponent*>> overrides;
-  std::map<std::string, int> masters;
-  for (icalcomponent* item : items) {
-    if (is_override(item)) {
-      overrides[uid_of(item)].push_back(item);
-    } else if (icalcomponent_isa(item) == ICAL_VEVENT_COMPONENT) {
-      ++masters[uid_of(item)];
-    }
-  }
 
-  std::map<std::string, bool> seen_uids;
-  for (std::size_t k = 0; k < items.size(); ++k) {
-    icalcomponent* item = items[k];
-    const std::string uid = uid_of(item);
-    if (is_override(item) && masters.count(uid) > 0 && !uid.empty()) continue;
-    IncomingEvent in;
-    in.Line = lines_known ? prepared.BeginLines[k] : 0;
-    const char* summary = icalcomponent_get_summary(item);
-    in.Summary = summary != nullptr ? summary : "";
-    in.Uid = uid;
-    const icalcomponent_kind kind = icalcomponent_isa(item);
-    if (kind != ICAL_VEVENT_COMPONENT) {
-      in.Refusal = NotSupported(icalcomponent_kind_to_string(kind));
-    } else if (is_override(item)) {
-      in.Refusal = "it changes one date of a series the file does not hold";
-    } else if (!uid.empty() && seen_uids[uid]) {
-      in.Refusal = "an earlier event of the file has the same UID";
-    } else {
-      if (!uid.empty()) seen_uids[uid] = true;
-      static const std::vector<icalcomponent*> kNone;
-      const auto found = overrides.find(uid);
-      MapEvent(item, uid.empty() || found == overrides.end() ? kNone : found->second, context, in);
-    }
-    out.Events.push_back(std::move(in));
-  }
-
-  std::vector<bool> absorbed(out.Events.size(), false);
-  JoinFirstDates(context.YearTypes, out.Events, absorbed);
+  JoinFirstDates(context.YearTypes, out.Events, drop);
   std::vector<IncomingEvent> kept;
+  kept.reserve(out.Events.size());
   for (std::size_t i = 0; i < out.Events.size(); ++i) {
-    if (absorbed[i]) continue;
+    if (drop[i]) continue;
     PlaceOnCalendar(context, out.Events[i]);
     kept.push_back(std::move(out.Events[i]));
   }

@@ -18,10 +18,11 @@ std::optional<LocalMoment> LocalOf(const icaltimetype& time) {
   }
   int year = time.year, month = time.month, day = time.day;
   int hour = time.hour, minute = time.minute, second = time.second;
-  if (time.zone != nullptr || icaltime_is_utc(time)) {
-    const icaltimezone* zone = time.zone != nullptr ? time.zone : icaltimezone_get_utc_timezone();
+  // A UTC time has libical's UTC zone. (Asking icaltime_is_utc would load libical's list of
+  // zones, which a file without UTC times does not need.)
+  if (time.zone != nullptr) {
     const platform::LocalDateTime local = platform::LocalOfUtcSeconds(
-        static_cast<std::int64_t>(icaltime_as_timet_with_zone(time, zone)));
+        static_cast<std::int64_t>(icaltime_as_timet_with_zone(time, time.zone)));
     year = local.year;
     month = local.month;
     day = local.day;

@@ -74,6 +74,12 @@ INSTANTIATE_TEST_SUITE_P(
              {"time zone \"Nowhere/Land\" is not known, its time taken as local time"}),
         Maps("SecondsLeftOut", {"DTSTART:20300110T093045", kSummary},
              EventOn(20300110, "0930 Dentist").At(930)),
+        // What reading does not look at, folded lines and all, does not disturb it.
+        Maps("OtherPropertiesLeftAlone",
+             {"DTSTART;VALUE=DATE:20300110", "DESCRIPTION:Line one\\nand", " SUMMARY:not this",
+              kSummary, "LOCATION:Room 1", "X-CUSTOM;X-P=1:DTSTART:20300111",
+              "ATTENDEE;CN=\"A: B\":mailto:a@b"},
+             EventOn(20300110, "Dentist")),
         // The rules.
         Maps("WeeklyWithItsDay",
              {"DTSTART;VALUE=DATE:20300110", "RRULE:FREQ=WEEKLY;BYDAY=TH", kSummary},
@@ -371,6 +377,29 @@ TEST_F(ExchangeTest, WhatIsNoEventOfAFile) {
                           {23, "an earlier event of the file has the same UID"},
                           {28, "a changed date (RECURRENCE-ID on 1-17-2030) is not supported"},
                           {40, ""}}));
+}
+
+// A zone the file defines itself, as khal and Thunderbird write one beside their events: 9:00 at
+// UTC+3 is 7:00 here.
+TEST_F(ExchangeTest, TheFilesOwnTimeZone) {
+  std::vector<std::string> lines = {
+      "BEGIN:VTIMEZONE",    "TZID:Custom",      "BEGIN:STANDARD", "DTSTART:19700101T000000",
+      "TZOFFSETFROM:+0300", "TZOFFSETTO:+0300", "END:STANDARD",   "END:VTIMEZONE"};
+  const std::vector<std::string> event =
+      Vevent({"DTSTART;TZID=Custom:20300110T090000", "RRULE:FREQ=WEEKLY", kSummary});
+  lines.insert(lines.end(), event.begin(), event.end());
+  const CalendarRead read = Read(Calendar(lines));
+  ASSERT_EQ(read.Events.size(), 1u);
+  EXPECT_EQ(read.Events[0].Refusal, "");
+  EXPECT_EQ(read.Events[0].Record, EventOn(20300110, "0700 Dentist").At(700).Repeats('W').Record());
+  EXPECT_TRUE(read.Events[0].Changes.empty());
+  // The same zone in a second calendar of the file, as in the files of a vdir put together.
+  std::string second = Calendar(lines);
+  second.replace(second.find("UID:test-1"), 10, "UID:test-2");
+  const CalendarRead two = Read(Calendar(lines) + second);
+  ASSERT_EQ(two.Events.size(), 2u);
+  EXPECT_EQ(two.Events[1].Refusal, "");
+  EXPECT_EQ(two.Events[1].Record.Time, 700);
 }
 
 TEST_F(ExchangeTest, EveryCalendarOfAFile) {
