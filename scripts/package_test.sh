@@ -25,7 +25,9 @@ fail() { echo "package test: $*" >&2; exit 1; }
 export PATH="$root/usr/bin:$PATH"
 version=$(vrn --version) || fail "vrn --version failed"
 [[ "$version" == "vrn (Varnel) "* ]] || fail "unexpected version: $version"
-for program in vrn-install vrndat-- vrndat90; do
+programs="vrn-install vrndat-- vrndat90"
+[ -x "$root/usr/bin/vrn-ics" ] && programs="$programs vrn-ics"
+for program in $programs; do
   "$program" --help | grep -q "^Usage: $program" || fail "$program --help"
 done
 [ -x "$root/usr/share/vrn/dist/VRN.EXE" ] || fail "the distribution's VRN.EXE cannot be run"
