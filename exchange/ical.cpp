@@ -12,22 +12,29 @@ std::string Text(icalcomponent* component) {
   return out;
 }
 
-std::vector<icalcomponent*> Children(icalcomponent* parent, icalcomponent_kind kind) {
-  std::vector<icalcomponent*> out;
-  for (icalcomponent* c = icalcomponent_get_first_component(parent, kind); c != nullptr;
-       c = icalcomponent_get_next_component(parent, kind)) {
-    out.push_back(c);
+namespace {
+
+// What libical's iteration over a component's children or properties gives, in order.
+template <typename Item, typename Kind>
+std::vector<Item*> Collect(icalcomponent* component, Kind kind,
+                           Item* (*first)(icalcomponent*, Kind),
+                           Item* (*next)(icalcomponent*, Kind)) {
+  std::vector<Item*> out;
+  for (Item* item = first(component, kind); item != nullptr; item = next(component, kind)) {
+    out.push_back(item);
   }
   return out;
 }
 
+}  // namespace
+
+std::vector<icalcomponent*> Children(icalcomponent* parent, icalcomponent_kind kind) {
+  return Collect(parent, kind, icalcomponent_get_first_component, icalcomponent_get_next_component);
+}
+
 std::vector<icalproperty*> Properties(icalcomponent* component, icalproperty_kind kind) {
-  std::vector<icalproperty*> out;
-  for (icalproperty* p = icalcomponent_get_first_property(component, kind); p != nullptr;
-       p = icalcomponent_get_next_property(component, kind)) {
-    out.push_back(p);
-  }
-  return out;
+  return Collect(component, kind, icalcomponent_get_first_property,
+                 icalcomponent_get_next_property);
 }
 
 std::string ValueText(icalproperty* property) {

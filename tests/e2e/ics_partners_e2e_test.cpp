@@ -201,6 +201,18 @@ class IcsPartnersE2e : public ::testing::Test {
   fs::path vdir_ = root_ / "vdir";
 };
 
+// The lines of a program's output.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return lines;
+}
+
 std::vector<EventRecord> Events() {
   std::vector<EventRecord> events;
   for (const PartnerCase& c : Cases()) events.push_back(c.event);
@@ -226,11 +238,7 @@ TEST_F(IcsPartnersE2e, Calcurse) {
   ASSERT_EQ(query.code, 0) << query.out;
   PackedDate day = 0;
   const std::regex header(R"((\d\d)/(\d\d)/(\d\d):)");
-  std::size_t at = 0;
-  while (at < query.out.size()) {
-    const std::size_t end = query.out.find('\n', at);
-    const std::string line = query.out.substr(at, end - at);
-    at = end == std::string::npos ? query.out.size() : end + 1;
+  for (const std::string& line : Lines(query.out)) {
     std::smatch m;
     if (std::regex_match(line, m, header)) {
       day = 20000000 + std::stoi(m[3]) * 10000 + std::stoi(m[1]) * 100 + std::stoi(m[2]);
@@ -259,11 +267,7 @@ TEST_F(IcsPartnersE2e, Khal) {
       Sh("khal list --format '{start-date}|{title}' --day-format '' 2030-01-01 2030-04-30");
   ASSERT_EQ(list.code, 0) << list.out;
   const std::regex item(R"((\d{4})-(\d\d)-(\d\d)\|(.*))");
-  std::size_t at = 0;
-  while (at < list.out.size()) {
-    const std::size_t end = list.out.find('\n', at);
-    const std::string line = list.out.substr(at, end - at);
-    at = end == std::string::npos ? list.out.size() : end + 1;
+  for (const std::string& line : Lines(list.out)) {
     std::smatch m;
     if (std::regex_match(line, m, item)) {
       std::string title = m[4];
