@@ -212,6 +212,11 @@ int Run::Export(const Options& options) {
       return kIcsNothingWritten;
     }
     zone = *name;
+    // TZ=UTC and TZ=GMT name zones the database keeps as Etc/UTC and Etc/GMT.
+    if (!CalendarWriter(year_types_, zone).Ok() &&
+        CalendarWriter(year_types_, "Etc/" + zone).Ok()) {
+      zone = "Etc/" + zone;
+    }
   }
   CalendarWriter writer(year_types_, zone);
   if (!writer.Ok()) {
@@ -220,19 +225,20 @@ int Run::Export(const Options& options) {
   }
 
   const int count = table_->UsedSlots();
-  for (int s = 1; s <= count; ++s) {
-    if (identities_.Of(s) == nullptr) GiveNewIdentity(identities_, *table_, s, now_);
-  }
   int exported = 0;
   for (int s = 1; s <= count; ++s) {
-    const IdentityRecord& identity = *identities_.Of(s);
     const EventRecord& event = table_->Slot(s);
-    if (writer.Add({event, identity.Uid.Text(), identity.Anchor.Date, identity.Stamp})) {
-      ++exported;
-    } else {
+    // A stored date whose day the month does not have (the validity rule of VRN.DAT does not
+    // look at the month and the day) is on no calendar.
+    if (!IsRealDate(event.Date)) {
       Error("\"" + SummaryOfEvent(event) + "\" is left out: its date " +
             NumericDateText(event.Date) + " is no date of the calendar.");
+      continue;
     }
+    if (identities_.Of(s) == nullptr) GiveNewIdentity(identities_, *table_, s, now_);
+    const IdentityRecord& identity = *identities_.Of(s);
+    writer.Add({event, identity.Uid.Text(), identity.Anchor.Date, identity.Stamp});
+    ++exported;
   }
 
   if (options.Archive) {
@@ -247,8 +253,10 @@ int Run::Export(const Options& options) {
     // that series already.
     std::map<std::string, std::vector<int>> series_of_details;
     for (int s = 1; s <= count; ++s) {
-      const EventRecord& anchor = identities_.Of(s)->Anchor;
-      if (Repeats(anchor.Repetition)) series_of_details[DetailsKey(anchor)].push_back(s);
+      const IdentityRecord* identity = identities_.Of(s);
+      if (identity != nullptr && Repeats(identity->Anchor.Repetition)) {
+        series_of_details[DetailsKey(identity->Anchor)].push_back(s);
+      }
     }
     std::map<std::string, int> equal_before;
     for (const EventRecord& record : archive) {
@@ -411,7 +419,8 @@ int Run::Import(const Options& options, std::string_view input, std::string_view
       claimed[static_cast<std::size_t>(slot)] = true;
       ++present;
       // The event found by its details takes the file's UID when it has none of its own.
-      if (identities_.Of(slot) == nullptr && IsStorableUid(in.Uid) && !identities_.HasUid(in.Uid)) {
+      if (identities_.Of(slot) == nullptr && IsStorableUid(in.Uid) && !identities_.HasUid(in.Uid) &&
+          IsRealDate(table_->Slot(slot).Date)) {
         IdentityRecord identity;
         identity.Uid.Assign(in.Uid);
         identity.Anchor = WithoutNoticeMark(table_->Slot(slot));

@@ -318,6 +318,19 @@ TEST_F(CommandTest, AFailedWriteLeavesBothFiles) {
   }
 }
 
+// The validity rule of VRN.DAT does not look at the month and the day: an event on 45 Thirteenth
+// is on no calendar, and gets no UID (VRN_UID.DAT keeps real dates only).
+TEST_F(CommandTest, AnEventOnNoRealDateIsLeftOut) {
+  WriteEvents({EventOn(19891345, "Odd"), EventOn(19900110, "Dentist")});
+  EXPECT_EQ(Run({"export", UserFile("out.ics")}), 0);
+  EXPECT_EQ(out_, "1 event exported to " + UserFile("out.ics") + "\n");
+  EXPECT_EQ(err_,
+            "vrn-ics: \"Odd\" is left out: its date 13-45-1989 is no date of the calendar.\n");
+  EXPECT_EQ(Uids().size(), 1u);
+  EXPECT_EQ(Run({"export", "--archive", "-"}), 0);
+  EXPECT_EQ(Run({"export", "-"}), 0);  // the identity file reads back
+}
+
 // A run that ended between the two files left identities whose events never reached VRN.DAT:
 // they are dropped, and nothing reads them as deleted events.
 TEST_F(CommandTest, IdentitiesWithoutTheirEventsAreDropped) {
@@ -360,6 +373,31 @@ TEST_F(CommandTest, TheArchiveToo) {
   const std::string first = out_;
   ASSERT_EQ(Run({"export", "--archive", "-"}), 0);
   EXPECT_EQ(out_, first);
+}
+
+// The host's time zone as libical and the other calendars know it; TZ=UTC is the database's
+// Etc/UTC.
+TEST_F(CommandTest, ExportInTheHostsTimeZone) {
+  WriteEvents({EventOn(19900110, "9:30 Dentist").At(930)});
+  struct Case {
+    const char* tz;
+    const char* tzid;
+  };
+  for (const Case& c : {Case{"Europe/Berlin", "Europe/Berlin"}, Case{"UTC", "Etc/UTC"}}) {
+    TimeZoneScope zone(c.tz);
+    EXPECT_EQ(Run({"export", "--timezone", "-"}), 0) << err_;
+    EXPECT_NE(out_.find(std::string("BEGIN:VTIMEZONE\r\nTZID:") + c.tzid + "\r\n"),
+              std::string::npos)
+        << c.tz;
+    EXPECT_NE(out_.find(std::string("DTSTART;TZID=") + c.tzid + ":19900110T093000"),
+              std::string::npos)
+        << c.tz;
+  }
+  TimeZoneScope rule("CET-1CEST");
+  EXPECT_EQ(Run({"export", "--timezone", "-"}), 1);
+  EXPECT_EQ(err_,
+            "vrn-ics: the time zone \"CET-1CEST\" is not known to libical; nothing was "
+            "written.\n");
 }
 
 TEST_F(CommandTest, WhatCannotBeRead) {

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/doserror.h"
+#include "platform/host.h"
 #include "testkit/faults.h"
 #include "testkit/host.h"
 #include "testkit/test_pc.h"
@@ -149,6 +151,26 @@ TEST_F(HostFilesTest, DirectoryListing) {
   EXPECT_EQ(dos().ListHostDirectory((dir_.path() / "none").string(), &entries),
             doserr::kFileNotFound);
   EXPECT_TRUE(entries.empty());
+}
+
+TEST(HostTimeZone, NameFromTz) {
+  struct Case {
+    const char* tz;
+    std::optional<std::string> name;
+  };
+  const Case cases[] = {
+      {"Europe/Berlin", "Europe/Berlin"},
+      {":Europe/Berlin", "Europe/Berlin"},
+      {"/usr/share/zoneinfo/Asia/Tokyo", "Asia/Tokyo"},
+      {":/usr/share/zoneinfo/America/New_York", "America/New_York"},
+      {"UTC", "UTC"},
+      {"../../etc/passwd", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    testkit::ScopedEnv env;
+    env.Set("TZ", c.tz);
+    EXPECT_EQ(HostTimeZoneName(), c.name) << c.tz;
+  }
 }
 
 }  // namespace
