@@ -1,8 +1,8 @@
 #include "core/identity_file.h"
 
 #include <algorithm>
-#include <unordered_set>
 #include <string>
+#include <unordered_set>
 
 #include "core/calendar.h"
 #include "core/numbers.h"

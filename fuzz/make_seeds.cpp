@@ -110,7 +110,9 @@ int main(int argc, char** argv) {
 
   // Calendars as vrn-ics, calcurse and khal write them.
   const fs::path ics = root / "ics_import";
-  const auto text = [](std::string_view s) { return std::vector<std::uint8_t>(s.begin(), s.end()); };
+  const auto text = [](std::string_view s) {
+    return std::vector<std::uint8_t>(s.begin(), s.end());
+  };
   Write(ics, "vrn-ics",
         text("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Varnel//vrn-ics//EN\r\n"
              "BEGIN:VEVENT\r\nUID:a@varnel\r\nDTSTAMP:19950101T000000Z\r\n"
