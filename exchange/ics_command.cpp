@@ -13,11 +13,13 @@
 #include "core/numbers.h"
 #include "core/side_records.h"
 #include "core/store.h"
+#include "core/text.h"
 #include "exchange/identity.h"
 #include "exchange/mapping.h"
 #include "platform/clock.h"
 #include "platform/doserror.h"
 #include "platform/host.h"
+#include "platform/host_path.h"
 #include "platform/runtime.h"
 
 namespace vrn {
@@ -185,6 +187,8 @@ class Run {
   int Import(const Options& options, std::string_view input, std::string_view source);
 
  private:
+  // True when a host path names a data file of the data directory (links followed).
+  bool IsDataFile(std::string_view host_path) const;
   // The category of imported events whose own is not in the table.
   std::string FallbackCategory(const CategoryTable& categories) const;
 
@@ -201,7 +205,24 @@ class Run {
   std::int64_t now_ = 0;
 };
 
+bool Run::IsDataFile(std::string_view host_path) const {
+  const std::optional<std::string> dir = dos_.HostPath(dos_.CurrentDir());
+  const std::optional<std::string> data = dir ? platform::CanonicalPath(*dir) : std::nullopt;
+  const std::optional<std::string> file = platform::CanonicalPath(host_path);
+  if (!data || !file || platform::ParentPath(*file) != *data) return false;
+  const std::string name = UpperText(platform::FileName(*file));
+  for (const std::string_view data_file : {kEventFileName, kIdentityFileName, kArchiveFileName,
+                                           kCategoryFileName, kColourFileName, kParkFileName}) {
+    if (name == data_file) return true;
+  }
+  return false;
+}
+
 int Run::Export(const Options& options) {
+  if (options.File && *options.File != "-" && IsDataFile(*options.File)) {
+    Error(*options.File + " is a data file of the calendar; nothing was written.");
+    return kIcsNothingWritten;
+  }
   std::string zone;
   if (options.TimeZone) {
     const std::optional<std::string> name = platform::HostTimeZoneName();

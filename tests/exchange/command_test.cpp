@@ -310,6 +310,15 @@ TEST_F(CommandTest, AFailedWriteLeavesBothFiles) {
     EXPECT_EQ(Run({"export", UserFile("new.ics")}), 1);
   }
   EXPECT_FALSE(fs::exists(UserFile("new.ics")));
+  // The calendar's own files are no place for an export, by any name or link.
+  const std::string dat = pc_.ReadFile(kDat);
+  fs::create_symlink(pc_.Host(kDat), UserFile("link.ics"));
+  for (const std::string& file :
+       {pc_.Host(kDat).string(), pc_.Host("C:\\VRN\\vrn_old.dat").string(), UserFile("link.ics")}) {
+    EXPECT_EQ(Run({"export", file}), 1) << file;
+    EXPECT_EQ(err_, "vrn-ics: " + file + " is a data file of the calendar; nothing was written.\n");
+  }
+  EXPECT_EQ(pc_.ReadFile(kDat), dat);
   WriteUserFile("old.ics", "old");
   for (const DosCall call : {DosCall::kOpen, DosCall::kWrite, DosCall::kClose}) {
     testkit::Faults faults(pc_.dos(), {{call, "OLD.ICS"}});
