@@ -4,7 +4,6 @@
 
 #include "core/numbers.h"
 #include "core/side_records.h"
-#include "core/text.h"
 #include "platform/keys.h"
 #include "ui/input_field.h"
 #include "ui/primitives.h"
@@ -60,21 +59,6 @@ bool IsValidCategoryCode(Ui& ui, std::string_view text) {
     return false;
   }
   return true;
-}
-
-void NormaliseCategoryCode(std::string& text) {
-  for (char& c : text) c = UpperChar(c);
-  if (!text.empty() && text.size() < static_cast<std::size_t>(kMaxCategoryCode)) {
-    text.insert(0, static_cast<std::size_t>(kMaxCategoryCode) - text.size(), ' ');
-  }
-}
-
-bool CategoryExists(std::string_view code, const CategoryTable& categories) {
-  const int count = std::clamp<int>(categories.Count, 0, CategoryTable::kMaxCategories);
-  for (int i = 1; i <= count; ++i) {
-    if (categories.Slot(i).CategoryCode.View() == code) return true;
-  }
-  return false;
 }
 
 int FindCategory(std::string_view code, const CategoryTable& categories) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/side_records.h"
 #include "ui/ui.h"
 
 namespace vrn {
@@ -29,12 +30,6 @@ void CategoryListOnF9(Ui& ui, std::string& text, const CategoryTable& categories
 // category code must contain at least one letter" in a message window, an empty or blank text
 // without a message. The Esc answer counts as valid, so that the prompts end on it.
 bool IsValidCategoryCode(Ui& ui, std::string_view text);
-
-// Upper case, right-aligned in three characters. A trailing blank is kept ("a " becomes " A ").
-void NormaliseCategoryCode(std::string& text);
-
-// True when a category of the table has exactly this (normalised) code.
-bool CategoryExists(std::string_view code, const CategoryTable& categories);
 
 // "Category <code> does not exist!"
 std::string NoSuchCategoryText(std::string_view code);

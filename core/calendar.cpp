@@ -78,6 +78,11 @@ int DaysInMonth(int month, bool leap) {
   }
 }
 
+bool IsRealDate(const DateParts& d) {
+  return d.Year >= 1 && d.Month >= 1 && d.Month <= 12 && d.Day >= 1 &&
+         d.Day <= DaysInMonth(d.Month, IsLeapYear(d.Year));
+}
+
 YearType YearTypeOf(int year) {
   return JanuaryFirstWeekday(year) + 1 + (IsLeapYear(year) ? 7 : 0);
 }

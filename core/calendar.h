@@ -67,6 +67,12 @@ bool IsLeapYear(int year);  // every fourth year
 // 31, 30, or 28 + leap for February. A month outside 1..12 gets 31.
 int DaysInMonth(int month, bool leap);
 
+// True for a date that exists: a month 1..12 and a day of that month (year 1 or later).
+bool IsRealDate(const DateParts& date);
+inline bool IsRealDate(PackedDate date) {
+  return IsRealDate(SplitDate(date));
+}
+
 // The kind of the year: the weekday of its 1 January and its leap flag (IsLeapYear).
 YearType YearTypeOf(int year);
 

@@ -27,7 +27,9 @@ std::size_t DigitRunEnd(std::string_view text, std::size_t from) {
   return from;
 }
 
-std::int16_t TimeOfText(std::string_view description) {
+}  // namespace
+
+std::int16_t TimeOfDescription(std::string_view description) {
   const std::string_view text =
       description.substr(0, std::min(description.size(), kTimeTextLength));
   const std::size_t hour_end = DigitRunEnd(text, 0);
@@ -55,6 +57,8 @@ std::int16_t TimeOfText(std::string_view description) {
   return static_cast<std::int16_t>(time);
 }
 
+namespace {
+
 bool InTable(const EventTable& table, int slot) {
   return slot >= 1 && slot <= table.UsedSlots();
 }
@@ -62,7 +66,13 @@ bool InTable(const EventTable& table, int slot) {
 }  // namespace
 
 void TimeFromDescription(EventRecord& record) {
-  record.Time = TimeOfText(record.Description.View());
+  record.Time = TimeOfDescription(record.Description.View());
+}
+
+bool IsAnnualOnFebruary29(const EventRecord& record) {
+  const DateParts d = SplitDate(record.Date);
+  return d.Month == 2 && d.Day == 29 && IsLeapYear(d.Year) &&
+         record.Repetition == RepetitionCode::kAnnual;
 }
 
 void ConflictList::Add(int slot) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "core/calendar.h"
 #include "core/event_table.h"
@@ -14,8 +15,14 @@
 
 namespace vrn {
 
-// Sets the record's Time from the first eight characters of its description (9999 for none).
+// The time a description's first eight characters give (9999 for none), and the record's Time
+// set from its description.
+std::int16_t TimeOfDescription(std::string_view description);
 void TimeFromDescription(EventRecord& record);
+
+// True for an annual event on 29 February of a leap year, which the calendar cannot repeat (its
+// annual step would make a date that does not exist).
+bool IsAnnualOnFebruary29(const EventRecord& record);
 
 // The slots of the clashing events, in the order found; the first 64 are kept.
 struct ConflictList {

@@ -251,4 +251,10 @@ void BlankTextToEmpty(std::string& text) {
   if (text.find_first_not_of(' ') == std::string::npos) text.clear();
 }
 
+void PadDescription(std::string& text) {
+  if (text.size() < static_cast<std::size_t>(kMaxDescription)) {
+    text.append(static_cast<std::size_t>(kMaxDescription) - text.size(), ' ');
+  }
+}
+
 }  // namespace vrn

@@ -132,5 +132,7 @@ void AdjustDayCount(DayCountTable& counts, std::string_view action, std::uint16_
 void MoveLeadingBlanksToEnd(std::string& text);
 // A text of blanks only becomes empty.
 void BlankTextToEmpty(std::string& text);
+// Fills a description with blanks to 50 characters, as the event section stores one.
+void PadDescription(std::string& text);
 
 }  // namespace vrn

@@ -43,6 +43,10 @@ inline std::uint32_t GetLe32(std::span<const std::uint8_t> bytes, std::size_t of
 inline std::int32_t GetLeInt32(std::span<const std::uint8_t> bytes, std::size_t offset) {
   return static_cast<std::int32_t>(GetLe32(bytes, offset));
 }
+inline std::int64_t GetLeInt64(std::span<const std::uint8_t> bytes, std::size_t offset) {
+  return static_cast<std::int64_t>(static_cast<std::uint64_t>(GetLe32(bytes, offset)) |
+                                   (static_cast<std::uint64_t>(GetLe32(bytes, offset + 4)) << 32));
+}
 inline void PutLe16(std::span<std::uint8_t> bytes, std::size_t offset, std::uint16_t value) {
   bytes[offset] = static_cast<std::uint8_t>(value & 0xFF);
   bytes[offset + 1] = static_cast<std::uint8_t>(value >> 8);
@@ -51,6 +55,11 @@ inline void PutLe32(std::span<std::uint8_t> bytes, std::size_t offset, std::uint
   for (int i = 0; i < 4; ++i) {
     bytes[offset + i] = static_cast<std::uint8_t>((value >> (8 * i)) & 0xFF);
   }
+}
+inline void PutLe64(std::span<std::uint8_t> bytes, std::size_t offset, std::int64_t value) {
+  const auto bits = static_cast<std::uint64_t>(value);
+  PutLe32(bytes, offset, static_cast<std::uint32_t>(bits & 0xFFFFFFFFu));
+  PutLe32(bytes, offset + 4, static_cast<std::uint32_t>(bits >> 32));
 }
 
 }  // namespace vrn

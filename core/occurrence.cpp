@@ -23,11 +23,6 @@ int MonthKey(int year, int month) {
   return year * 100 + month;
 }
 
-bool IsRealDate(const DateParts& d) {
-  return d.Year >= 1 && d.Month >= 1 && d.Month <= 12 && d.Day >= 1 &&
-         d.Day <= DaysInMonth(d.Month, IsLeapYear(d.Year));
-}
-
 // Days since a fixed origin, in the calendar's own reckoning (every fourth year a leap year),
 // for real dates.
 std::int64_t DayNumber(const DateParts& d) {

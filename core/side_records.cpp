@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/numbers.h"
+#include "core/text.h"
 
 namespace vrn {
 
@@ -117,6 +118,21 @@ CategoryTable DefaultCategoryTable() {
   table.Slots[1] = MakeCategory("HOL", " = Holidays                ");
   table.Count = 2;
   return table;
+}
+
+void NormaliseCategoryCode(std::string& text) {
+  for (char& c : text) c = UpperChar(c);
+  if (!text.empty() && text.size() < static_cast<std::size_t>(kMaxCategoryCode)) {
+    text.insert(0, static_cast<std::size_t>(kMaxCategoryCode) - text.size(), ' ');
+  }
+}
+
+bool CategoryExists(std::string_view code, const CategoryTable& categories) {
+  const int count = std::clamp<int>(categories.Count, 0, CategoryTable::kMaxCategories);
+  for (int i = 1; i <= count; ++i) {
+    if (categories.Slot(i).CategoryCode.View() == code) return true;
+  }
+  return false;
 }
 
 std::array<std::uint8_t, kCountRecordSize> MakeCountRecord(std::int32_t count) {

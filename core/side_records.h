@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "core/event_table.h"
 #include "core/pstring.h"
@@ -80,6 +82,12 @@ struct CategoryTable : RecordCodec<CategoryTable> {
 
 // The table of a new VRN_CAT.DAT: "MSC" (Miscellaneous) and "HOL" (Holidays).
 CategoryTable DefaultCategoryTable();
+
+// Upper case, right-aligned in three characters. A trailing blank is kept ("a " becomes " A ").
+void NormaliseCategoryCode(std::string& text);
+
+// True when a category of the table has exactly this (normalised) code.
+bool CategoryExists(std::string_view code, const CategoryTable& categories);
 
 // Record 0 of a file of event records: a length byte, then the number of records as decimal
 // digits; the bytes behind them are zero in a new record.

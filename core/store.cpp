@@ -160,16 +160,25 @@ StoreResult WriteWholeFile(platform::Dos& dos, std::string_view name,
                       [&] { return CloseStoreFile(*opened.File); });
 }
 
-FileImage ReadFileImage(platform::Dos& dos, std::string_view name, std::size_t size) {
+namespace {
+
+// A data file read in one go: size_of gives, from the file's size, how many bytes to read from its
+// start (nothing: the file is incompatible).
+template <typename SizeOf>
+FileImage ReadImage(platform::Dos& dos, std::string_view name, SizeOf size_of) {
   FileImage image;
   OpenedFile opened = OpenStoreFile(dos, name, OpenMode::kRead);
   if (!opened.Result.Ok()) {
     image.Read = opened.Result;
     return image;
   }
-  image.Bytes.resize(size);
-  const StoreResult read = ReadExact(*opened.File, image.Bytes);
-  image.WholeFile = read.Ok() && opened.File->Size() == static_cast<std::int64_t>(size);
+  const std::int64_t file_size = opened.File->Size();
+  StoreResult read = Incompatible();
+  if (const std::optional<std::size_t> size = size_of(file_size)) {
+    image.Bytes.resize(*size);
+    read = ReadExact(*opened.File, image.Bytes);
+  }
+  image.WholeFile = read.Ok() && file_size == static_cast<std::int64_t>(image.Bytes.size());
   const StoreResult closed = CloseStoreFile(*opened.File);
   if (read.Status == StoreStatus::kIoError) {
     image.Read = read;
@@ -183,6 +192,19 @@ FileImage ReadFileImage(platform::Dos& dos, std::string_view name, std::size_t s
     image.WholeFile = false;
   }
   return image;
+}
+
+}  // namespace
+
+FileImage ReadFileImage(platform::Dos& dos, std::string_view name, std::size_t size) {
+  return ReadImage(dos, name, [size](std::int64_t) { return std::optional<std::size_t>(size); });
+}
+
+FileImage ReadWholeFile(platform::Dos& dos, std::string_view name, std::size_t max_size) {
+  return ReadImage(dos, name, [max_size](std::int64_t size) -> std::optional<std::size_t> {
+    if (size < 0 || static_cast<std::uint64_t>(size) > max_size) return std::nullopt;
+    return static_cast<std::size_t>(size);
+  });
 }
 
 std::vector<std::uint8_t> KnownOnDisk(FileImage& file) {

@@ -110,6 +110,8 @@ struct FileImage {
   bool WholeFile = false;  // the file holds exactly Bytes, nothing behind them
 };
 FileImage ReadFileImage(platform::Dos& dos, std::string_view name, std::size_t size);
+// A data file read whole, whatever its size: kIncompatible for one larger than max_size.
+FileImage ReadWholeFile(platform::Dos& dos, std::string_view name, std::size_t max_size);
 // What the file is known to hold after the read, for WriteEventFile: its bytes when the read
 // gave the whole file, else nothing (not known). Takes the bytes out of the image.
 std::vector<std::uint8_t> KnownOnDisk(FileImage& file);

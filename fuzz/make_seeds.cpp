@@ -107,5 +107,39 @@ int main(int argc, char** argv) {
     Write(help, "shipped", std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}));
   }
   Write(help, "short", std::vector<std::uint8_t>(840, 0x37));
+
+  // Calendars as vrn-ics, calcurse and khal write them.
+  const fs::path ics = root / "ics_import";
+  const auto text = [](std::string_view s) {
+    return std::vector<std::uint8_t>(s.begin(), s.end());
+  };
+  Write(ics, "vrn-ics",
+        text("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Varnel//vrn-ics//EN\r\n"
+             "BEGIN:VEVENT\r\nUID:a@varnel\r\nDTSTAMP:19950101T000000Z\r\n"
+             "DTSTART;VALUE=DATE:19950617\r\nSUMMARY:First\r\nRELATED-TO:b@varnel\r\n"
+             "END:VEVENT\r\nBEGIN:VEVENT\r\nUID:b@varnel\r\nDTSTAMP:19950101T000000Z\r\n"
+             "DTSTART;VALUE=DATE:19950619\r\nRRULE:FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR\r\n"
+             "SUMMARY:First\r\nCATEGORIES:HOL\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\n"
+             "DESCRIPTION:First\r\nTRIGGER:-P3D\r\nEND:VALARM\r\nEND:VEVENT\r\n"
+             "BEGIN:VEVENT\r\nUID:c@varnel\r\nDTSTART:19950630T093000\r\n"
+             "RRULE:FREQ=MONTHLY;BYDAY=5FR\r\nSUMMARY:Monthly\r\nEND:VEVENT\r\n"
+             "END:VCALENDAR\r\n"));
+  Write(ics, "calcurse",
+        text("BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//calcurse//NONSGML v4.7.1//EN\n"
+             "BEGIN:VEVENT\nDTSTART:19950620T093000\nDTEND:19950620T093000\n"
+             "SUMMARY:Timed\nBEGIN:VALARM\nTRIGGER:-P300S\nACTION:DISPLAY\n"
+             "DESCRIPTION:Timed\nEND:VALARM\nEND:VEVENT\nBEGIN:VEVENT\n"
+             "DTSTART;VALUE=DATE:19950701\nRRULE:FREQ=WEEKLY;INTERVAL=2;UNTIL=19951231\n"
+             "SUMMARY:Until\nEND:VEVENT\nEND:VCALENDAR\n"));
+  Write(ics, "khal",
+        text("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTIMEZONE\r\nTZID:Custom\r\n"
+             "BEGIN:STANDARD\r\nDTSTART:19700101T000000\r\nTZOFFSETFROM:+0300\r\n"
+             "TZOFFSETTO:+0300\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\nBEGIN:VEVENT\r\n"
+             "SUMMARY:Zoned\r\nDTSTART;TZID=Custom:19950620T090000\r\n"
+             "DTEND;TZID=Custom:19950620T100000\r\nUID:k1\r\nRRULE:FREQ=DAILY\r\n"
+             "EXDATE;TZID=Custom:19950622T090000\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\n"
+             "UID:k1\r\nRECURRENCE-ID;TZID=Custom:19950621T090000\r\n"
+             "DTSTART;TZID=Custom:19950621T110000\r\nSUMMARY:Moved\r\nEND:VEVENT\r\n"
+             "BEGIN:VTODO\r\nUID:t\r\nSUMMARY:To do\r\nEND:VTODO\r\nEND:VCALENDAR\r\n"));
   return 0;
 }

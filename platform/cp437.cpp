@@ -391,8 +391,13 @@ std::string Cp437TextToUtf8(std::string_view bytes) {
   return out;
 }
 
-std::string Utf8ToCp437(std::string_view utf8, char missing) {
+std::string Utf8ToCp437(std::string_view utf8, char missing, int* missed) {
   std::string out;
+  int misses = 0;
+  const auto put_missing = [&] {
+    out.push_back(missing);
+    ++misses;
+  };
   std::size_t i = 0;
   while (i < utf8.size()) {
     const auto b0 = static_cast<std::uint8_t>(utf8[i]);
@@ -410,7 +415,7 @@ std::string Utf8ToCp437(std::string_view utf8, char missing) {
       ch = b0 & 0x07;
       len = 4;
     } else {
-      out.push_back(missing);
+      put_missing();
       ++i;
       continue;
     }
@@ -421,14 +426,18 @@ std::string Utf8ToCp437(std::string_view utf8, char missing) {
       ch = (ch << 6) | (b & 0x3F);
     }
     if (!ok) {
-      out.push_back(missing);
+      put_missing();
       ++i;
       continue;
     }
     i += len;
-    std::optional<std::uint8_t> b = UnicodeToCp437(ch);
-    out.push_back(b ? static_cast<char>(*b) : missing);
+    if (const std::optional<std::uint8_t> b = UnicodeToCp437(ch)) {
+      out.push_back(static_cast<char>(*b));
+    } else {
+      put_missing();
+    }
   }
+  if (missed != nullptr) *missed = misses;
   return out;
 }
 

@@ -27,8 +27,8 @@ std::string Cp437ToUtf8(std::string_view bytes);
 // text sent to files and printers).
 std::string Cp437TextToUtf8(std::string_view bytes);
 // Code page 437 bytes of UTF-8 text; characters it does not have, and bytes that are not UTF-8,
-// become `missing`.
-std::string Utf8ToCp437(std::string_view utf8, char missing = '?');
+// become `missing` (*missed, when given, counts them).
+std::string Utf8ToCp437(std::string_view utf8, char missing = '?', int* missed = nullptr);
 
 void AppendUtf8(std::string& out, char32_t ch);
 

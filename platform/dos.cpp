@@ -397,6 +397,7 @@ class FaultyFile : public DosFile {
   int Write(std::span<const std::uint8_t> src, std::size_t* put) override {
     if (const int err = Fault(DosCall::kWrite)) {
       if (put != nullptr) *put = 0;
+      if (write_error_ == doserr::kOk) write_error_ = err;
       return err;
     }
     return inner_->Write(src, put);
@@ -408,6 +409,12 @@ class FaultyFile : public DosFile {
   std::int64_t Size() override { return inner_->Size(); }
   int Close() override {
     if (closed_) return doserr::kOk;
+    // As on the host: a replacement with a failed write is never committed.
+    if (write_error_ != doserr::kOk) {
+      closed_ = true;
+      inner_.reset();
+      return write_error_;
+    }
     if (const int err = Fault(DosCall::kClose)) {
       // A replacement that cannot be committed is abandoned, as on the host.
       closed_ = true;
@@ -427,6 +434,7 @@ class FaultyFile : public DosFile {
   const DosFaultHook* hook_;
   std::string path_;
   bool closed_ = false;
+  int write_error_ = doserr::kOk;
 };
 
 // The new file of a safe replace is named "." + the target's name + ".new-" + 16 random hex
@@ -435,20 +443,29 @@ class FaultyFile : public DosFile {
 constexpr std::string_view kReplaceTag = ".new-";
 constexpr std::size_t kReplaceRandomDigits = 16;
 
-std::string RandomHex() {
-  std::uint64_t value = 0;
-  if (::getrandom(&value, sizeof value, 0) != static_cast<ssize_t>(sizeof value)) {
-    // No entropy to be had: the clock and the process still differ from run to run.
-    timespec ts{};
-    ::clock_gettime(CLOCK_MONOTONIC, &ts);
-    value = (static_cast<std::uint64_t>(ts.tv_nsec) << 20) ^ static_cast<std::uint64_t>(ts.tv_sec) ^
-            (static_cast<std::uint64_t>(::getpid()) << 44);
-  }
+}  // namespace
+
+std::string RandomHex(std::size_t digits) {
   static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out(kReplaceRandomDigits, '0');
-  for (std::size_t i = 0; i < kReplaceRandomDigits; ++i) out[i] = kDigits[(value >> (4 * i)) & 15];
+  std::string out(digits, '0');
+  for (std::size_t at = 0; at < digits; at += 16) {
+    std::uint64_t value = 0;
+    if (::getrandom(&value, sizeof value, 0) != static_cast<ssize_t>(sizeof value)) {
+      // No entropy to be had: the clock and the process still differ from run to run.
+      timespec ts{};
+      ::clock_gettime(CLOCK_MONOTONIC, &ts);
+      value =
+          (static_cast<std::uint64_t>(ts.tv_nsec) << 20) ^ static_cast<std::uint64_t>(ts.tv_sec) ^
+          (static_cast<std::uint64_t>(::getpid()) << 44) ^ (static_cast<std::uint64_t>(at) << 8);
+    }
+    for (std::size_t i = at; i < digits && i < at + 16; ++i) {
+      out[i] = kDigits[(value >> (4 * (i - at))) & 15];
+    }
+  }
   return out;
 }
+
+namespace {
 
 // True for the name the safe replace gives a new file beside the file named file (compared as
 // DOS names compare): "." + file + ".new-" + 16 random hex digits.
@@ -720,6 +737,21 @@ struct Dos::Impl {
 
   // Open without the fault hook.
   Dos::OpenResult OpenHost(std::string_view path, FileMode mode);
+  // A safe replace of a host path, without the fault hook.
+  Dos::OpenResult ReplaceHost(std::string_view host_path);
+
+  // The opening of path by open, first put to the fault hook; the file's calls then are too.
+  template <typename OpenFn>
+  Dos::OpenResult Opened(std::string_view path, OpenFn&& open) {
+    if (!fault_hook) return open();
+    if (const int err = Fault(DosCall::kOpen, path)) return {nullptr, err};
+    Dos::OpenResult opened = open();
+    if (opened.file) {
+      opened.file =
+          std::make_unique<FaultyFile>(std::move(opened.file), &fault_hook, std::string(path));
+    }
+    return opened;
+  }
 
   int Fault(DosCall call, std::string_view path) const {
     return fault_hook ? fault_hook(call, path) : doserr::kOk;
@@ -871,7 +903,7 @@ struct Dos::Impl {
       };
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
-      const std::string temp = JoinPath(dir, stem + RandomHex());
+      const std::string temp = JoinPath(dir, stem + RandomHex(kReplaceRandomDigits));
       int fd = -1;
       const int err = OpenFd(temp, O_RDWR | O_CREAT | O_EXCL, NewFileMode(target), true, &fd);
       if (err == doserr::kOk) {
@@ -1051,14 +1083,7 @@ std::int64_t Dos::DiskFree(int drive) const {
 }
 
 Dos::OpenResult Dos::Open(std::string_view path, FileMode mode) {
-  if (!impl_->fault_hook) return impl_->OpenHost(path, mode);
-  if (const int err = impl_->Fault(DosCall::kOpen, path)) return {nullptr, err};
-  OpenResult opened = impl_->OpenHost(path, mode);
-  if (opened.file) {
-    opened.file =
-        std::make_unique<FaultyFile>(std::move(opened.file), &impl_->fault_hook, std::string(path));
-  }
-  return opened;
+  return impl_->Opened(path, [&] { return impl_->OpenHost(path, mode); });
 }
 
 Dos::OpenResult Dos::Impl::OpenHost(std::string_view path, FileMode mode) {
@@ -1264,6 +1289,101 @@ Dos::OpenResult Dos::OpenProgramFile(std::string_view name) {
 
 PrinterDevice& Dos::Printer() {
   return *impl_->printer;
+}
+
+Dos::HostFileRead Dos::ReadHostFile(std::string_view host_path, std::size_t max_size) {
+  HostFileRead result;
+  const std::string host = AbsolutePath(host_path);
+  OpenResult opened = impl_->Opened(host_path, [&]() -> OpenResult {
+    if (host_path.empty()) return {nullptr, doserr::kFileNotFound};
+    int fd = -1;
+    const int err = OpenFd(host, O_RDONLY, 0, false, &fd);
+    if (err != doserr::kOk) return {nullptr, err};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+      ::close(fd);
+      return {nullptr, doserr::kAccessDenied};
+    }
+    return {std::make_unique<HostFile>(fd, false), doserr::kOk};
+  });
+  if (!opened.file) {
+    result.error = opened.error != 0 ? opened.error : doserr::kGeneralFailure;
+    return result;
+  }
+  std::vector<std::uint8_t> chunk(65536);
+  for (;;) {
+    std::size_t got = 0;
+    if (const int err = opened.file->Read(chunk, &got); err != doserr::kOk) {
+      result.error = err;
+      break;
+    }
+    if (got == 0) break;
+    if (result.bytes.size() + got > max_size) {
+      result.error = doserr::kInsufficientMemory;
+      break;
+    }
+    result.bytes.append(reinterpret_cast<const char*>(chunk.data()), got);
+  }
+  const int closed = opened.file->Close();
+  if (result.error == doserr::kOk) result.error = closed;
+  if (result.error != doserr::kOk) result.bytes.clear();
+  return result;
+}
+
+Dos::OpenResult Dos::ReplaceHostFile(std::string_view host_path) {
+  return impl_->Opened(host_path, [&] { return impl_->ReplaceHost(host_path); });
+}
+
+Dos::OpenResult Dos::Impl::ReplaceHost(std::string_view host_path) {
+  const std::string given = AbsolutePath(host_path);
+  if (host_path.empty() || FileName(given).empty() || !IsDirectory(ParentPath(given))) {
+    return {nullptr, doserr::kPathNotFound};
+  }
+  // A link the user names is followed as the data files' links are: never one that another user
+  // planted or could swap.
+  const FollowedPath followed =
+      FollowLinks(ParentPath(given), {std::string(FileName(given))}, true);
+  if (followed.error != doserr::kOk) return {nullptr, followed.error};
+  Resolved r;
+  r.host = followed.path;
+  r.dirs_exist = IsDirectory(ParentPath(r.host));
+  if (!r.dirs_exist) return {nullptr, doserr::kPathNotFound};
+  struct stat st {};
+  if (::lstat(r.host.c_str(), &r.st) == 0) {
+    r.exists = true;
+    r.st_known = !S_ISLNK(r.st.st_mode);
+    if (!r.Stat(&st)) return {nullptr, doserr::FromErrno(errno, true)};
+    if (!S_ISREG(st.st_mode)) return {nullptr, doserr::kAccessDenied};
+    if (!MayWrite(r.host, st)) return {nullptr, doserr::kWriteProtected};
+  } else if (errno != ENOENT) {
+    return {nullptr, doserr::FromErrno(errno, true)};
+  }
+  return OpenReplace(r, r.host, st, host_path, false);
+}
+
+int Dos::ListHostDirectory(std::string_view host_path, std::vector<HostEntry>* entries) {
+  entries->clear();
+  if (const int err = impl_->Fault(DosCall::kOpen, host_path)) return err;
+  const std::string dir = AbsolutePath(host_path);
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) return doserr::FromErrno(errno, false);
+  const int dir_fd = ::dirfd(d);
+  while (dirent* e = ::readdir(d)) {
+    const std::string_view name = e->d_name;
+    if (name == "." || name == "..") continue;
+    HostEntry entry;
+    entry.name = std::string(name);
+    struct stat st {};
+    if (::fstatat(dir_fd, e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode)) {
+      entry.regular = true;
+      entry.size = static_cast<std::int64_t>(st.st_size);
+      entry.modified_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 +
+                          static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+    }
+    entries->push_back(std::move(entry));
+  }
+  ::closedir(d);
+  return doserr::kOk;
 }
 
 void Dos::SetFaultHook(DosFaultHook hook) {

@@ -142,6 +142,9 @@ DosConfig HostDosConfig(const std::string& exe_dir);
 std::string DistributionDirectory(const std::string& exe_dir);
 std::string ProgramDataDirectory(const std::string& exe_dir);
 
+// Random hexadecimal digits (lower case), from the kernel's entropy source.
+std::string RandomHex(std::size_t digits);
+
 // A held lock on a directory; released when destroyed.
 class DirLock {
  public:
@@ -211,6 +214,35 @@ class Dos {
 
   // The printer device behind PRN.
   PrinterDevice& Printer();
+
+  // Files named by host paths: the names a user gives a program that exchanges files with other
+  // programs, which are no DOS names. A relative path is taken from the host's working directory.
+  // The fault hook sees these calls with the host path (kOpen, and kRead, kWrite, kClose on the
+  // file).
+  //
+  // The whole of a file (a pipe or a device is read to its end): kFileNotFound or kPathNotFound
+  // when it is missing, kAccessDenied for a directory, kInsufficientMemory for one larger than
+  // max_size.
+  struct HostFileRead {
+    std::string bytes;
+    int error = 0;
+  };
+  HostFileRead ReadHostFile(std::string_view host_path, std::size_t max_size);
+  // A safe replace of a host file, as FileMode::kReplace: the writes go to a new file in the same
+  // directory, which Close flushes and renames over the old one (a symbolic link stays a link, and
+  // the file it leads to is replaced). kPathNotFound when the directory does not exist,
+  // kAccessDenied for a name that is a directory or a device, kWriteProtected for a file that may
+  // not be written.
+  OpenResult ReplaceHostFile(std::string_view host_path);
+  // The entries of a host directory (not . and ..), in no particular order; for an entry that is
+  // a regular file (or a link to one) its size and modification time. 0 or a DOS error code.
+  struct HostEntry {
+    std::string name;
+    bool regular = false;
+    std::int64_t size = 0;
+    std::int64_t modified_ns = 0;  // nanoseconds since 1970
+  };
+  int ListHostDirectory(std::string_view host_path, std::vector<HostEntry>* entries);
 
   // For tests: every later call is first put to the hook, and fails with the error it gives.
   // An empty hook lets every call run.

@@ -4,6 +4,7 @@
 #include <sys/auxv.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -49,6 +50,89 @@ std::string ExecutableDirectory(const char* argv0) {
     }
   }
   return WorkingDirectory();
+}
+
+std::unique_ptr<Dos> MakeHostDos(const char* argv0) {
+  return std::make_unique<Dos>(HostDosConfig(ExecutableDirectory(argv0)), HostLocalNow, nullptr);
+}
+
+std::optional<std::string> ReadStandardInput(std::size_t max_size) {
+  std::string bytes;
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) return bytes;
+    if (bytes.size() + static_cast<std::size_t>(n) > max_size) return std::nullopt;
+    bytes.append(buf, static_cast<std::size_t>(n));
+  }
+}
+
+namespace {
+
+bool WriteAllTo(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// A zone name is a path below the database's directory: no leading "/", no "..".
+bool IsZoneName(std::string_view name) {
+  return !name.empty() && name[0] != '/' && name.find("..") == std::string_view::npos &&
+         name.find_first_of(" \t\n") == std::string_view::npos;
+}
+
+// The zone a path of the database names ("/usr/share/zoneinfo/Europe/Berlin"), or the text
+// itself when it is no such path.
+std::optional<std::string> ZoneOfPath(std::string_view path) {
+  constexpr std::string_view kZoneInfo = "zoneinfo/";
+  if (const std::size_t at = path.rfind(kZoneInfo); at != std::string_view::npos) {
+    path.remove_prefix(at + kZoneInfo.size());
+  }
+  if (!IsZoneName(path)) return std::nullopt;
+  return std::string(path);
+}
+
+}  // namespace
+
+bool WriteStandardOutput(std::string_view text) {
+  return WriteAllTo(STDOUT_FILENO, text);
+}
+
+bool WriteStandardError(std::string_view text) {
+  return WriteAllTo(STDERR_FILENO, text);
+}
+
+std::optional<std::string> HostTimeZoneName() {
+  if (const char* tz = std::getenv("TZ"); tz != nullptr && tz[0] != '\0') {
+    std::string_view name = tz;
+    if (name[0] == ':') name.remove_prefix(1);
+    // A rule such as "CET-1CEST" names no zone of the database; it is taken as a name all the
+    // same, and the caller finds no such zone.
+    return ZoneOfPath(name);
+  }
+  if (const int fd = ::open("/etc/timezone", O_RDONLY | O_CLOEXEC); fd >= 0) {
+    char buf[256];
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    ::close(fd);
+    if (n > 0) {
+      std::string_view name(buf, static_cast<std::size_t>(n));
+      while (!name.empty() && (name.back() == '\n' || name.back() == ' ')) name.remove_suffix(1);
+      if (IsZoneName(name)) return std::string(name);
+    }
+  }
+  char link[4096];
+  const ssize_t n = ::readlink("/etc/localtime", link, sizeof link - 1);
+  if (n > 0) {
+    const std::string_view target(link, static_cast<std::size_t>(n));
+    if (target.find("zoneinfo/") != std::string_view::npos) return ZoneOfPath(target);
+  }
+  return std::nullopt;
 }
 
 std::unique_ptr<Machine> MakeHostMachine(const char* argv0) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos.h"
 #include "platform/machine.h"
 
 namespace vrn::platform {
@@ -16,6 +17,21 @@ std::string ExecutableDirectory(const char* argv0);
 // The machine with the host's drives and printer, on the terminal when standard output is one,
 // otherwise with plain lines on standard output and keys from standard input.
 std::unique_ptr<Machine> MakeHostMachine(const char* argv0);
+
+// The DOS services alone, with the host's drives and clock and no printer, for a program that
+// draws no screen and reads no keys.
+std::unique_ptr<Dos> MakeHostDos(const char* argv0);
+
+// Standard input read to its end (nothing after a read error, or when it holds more than
+// max_size bytes), and text written to standard output or standard error (false when it could
+// not be written whole).
+std::optional<std::string> ReadStandardInput(std::size_t max_size);
+bool WriteStandardOutput(std::string_view text);
+bool WriteStandardError(std::string_view text);
+
+// The name of the host's time zone as the time zone database names it ("Europe/Berlin"): from
+// TZ, else /etc/timezone, else the link /etc/localtime; nothing when none of them tells.
+std::optional<std::string> HostTimeZoneName();
 
 // The answers every program gives before it starts its machine, touching no file: "--help"
 // and "-h" as the first argument write usage (the program's own part, then the drives and the

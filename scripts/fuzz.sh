@@ -26,7 +26,9 @@ build-fuzz/fuzz/fuzz_seeds "$corpus" build-fuzz/share/varnel/VRN_HLP.MSG
 status=0
 total=0
 printf '%-14s %12s %10s %8s\n' target executions 'exec/s' inputs
-for target in event_file side_files record_files help_file; do
+targets="event_file side_files record_files help_file"
+[ -x build-fuzz/fuzz/fuzz_ics_import ] && targets="$targets ics_import"
+for target in $targets; do
   log=build-fuzz/fuzz_${target}.log
   if ! build-fuzz/fuzz/fuzz_${target} -max_total_time="$seconds" -print_final_stats=1 \
       -artifact_prefix="$crashes/${target}-" -max_len=50000 "$corpus/$target" >"$log" 2>&1; then

@@ -44,7 +44,9 @@ changelog_version=$(zcat "$root/usr/share/doc/varnel/changelog.gz" |
   dpkg-parsechangelog -l- -SVersion)
 [ "$changelog_version" = "$package_version" ] ||
   fail "the changelog's last version is $changelog_version, the package's $package_version"
-for program in vrn-install vrndat-- vrndat90; do
+programs="vrn-install vrndat-- vrndat90"
+[ -x "$root/usr/bin/vrn-ics" ] && programs="$programs vrn-ics"
+for program in $programs; do
   "$program" --help | grep -q "^Usage: $program" || fail "$program --help"
 done
 dist="$root/usr/lib/varnel/dist"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The README's build and install commands on a machine with only what the build-and-run command
-# installs (cmake, ninja, g++ and the terminfo library): configures the source as they do, in a
-# scratch directory, with GoogleTest and Google Benchmark hidden from CMake, and checks that the
+# installs (cmake, ninja, g++, the terminfo library and libical): configures the source as they
+# do, in a scratch directory, with GoogleTest and Google Benchmark hidden from CMake, and checks that the
 # build it sets up makes the programs, their files and manual pages, and no test or benchmark,
 # without warnings as errors (a user's or a packager's compiler may warn where ours does not).
 set -euo pipefail
@@ -16,8 +16,8 @@ cmake -S "$source" -B "$build" -G Ninja -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
   { cat "$work/configure.log" >&2; fail "the plain configure failed"; }
 
 ninja -C "$build" -t targets all | sed 's/: .*//' >"$work/targets"
-for target in bin/vrn bin/vrn-install bin/vrndat-- bin/vrndat90 share/varnel/VRN_HLP.MSG \
-  lib/varnel/dist/VRN.EXE man/vrn.1.gz package/changelog.gz; do
+for target in bin/vrn bin/vrn-install bin/vrndat-- bin/vrndat90 bin/vrn-ics \
+  share/varnel/VRN_HLP.MSG lib/varnel/dist/VRN.EXE man/vrn.1.gz man/vrn-ics.1.gz package/changelog.gz; do
   grep -qx "$target" "$work/targets" || fail "the plain build does not make $target"
 done
 if grep -E '^(tests|bench)/' "$work/targets" | head -3 | grep .; then

@@ -5,9 +5,9 @@
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
 # What the build needs, on a Debian machine.
-"$repo/scripts/packages.sh" cmake ninja-build g++ libncurses-dev
+"$repo/scripts/packages.sh" cmake ninja-build g++ libncurses-dev pkg-config libical-dev
 cmake -S "$repo" -B "$repo/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$repo/build" --target vrn vrn-install vrndat-- vrndat90 dist
+cmake --build "$repo/build" --target vrn vrn-install vrndat-- vrndat90 vrn-ics dist
 drive_c="${VRN_DRIVE_C:-${XDG_DATA_HOME:-$HOME/.local/share}/vrn/C}"
 mkdir -p "$drive_c/VRN"
 cd "$drive_c/VRN"

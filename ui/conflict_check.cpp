@@ -82,9 +82,7 @@ bool EscWaiting(Ui& ui) {
 }
 
 void NoAnnualFeb29(Ui& ui, EventRecord& record) {
-  const DateParts d = SplitDate(record.Date);
-  if (d.Month == 2 && d.Day == 29 && IsLeapYear(d.Year) &&
-      record.Repetition == RepetitionCode::kAnnual) {
+  if (IsAnnualOnFebruary29(record)) {
     // The caller's dialogue goes on in its own pop-up.
     MessageWindow(ui, kNoAnnualFeb29Text, true);
     record.Repetition = RepetitionCode::kNone;

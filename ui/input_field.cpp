@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/calendar.h"
+#include "core/event_table.h"
 #include "core/numbers.h"
 #include "platform/keys.h"
 #include "ui/help.h"

@@ -120,10 +120,6 @@ void ShowRepAndDescription(Ui& ui, char code, std::string_view text) {
   con.WriteLn(" ");
 }
 
-void PadDescription(std::string& text) {
-  if (text.size() < 50) text.append(50 - text.size(), ' ');
-}
-
 void ErrorBeep(Ui& ui) {
   platform::Console& con = ui.con();
   con.Sound(775);

@@ -49,8 +49,6 @@ std::string RepAndDescriptionText(char code, std::string_view text);
 // At the cursor: RepAndDescriptionText, one blank, new line.
 void ShowRepAndDescription(Ui& ui, char code, std::string_view text);
 
-// Fills a description with blanks to 50 characters.
-void PadDescription(std::string& text);
 void ErrorBeep(Ui& ui);    // 775 Hz for 50 ms
 void AnswerPause(Ui& ui);  // 400 ms after an echoed answer
 void HideCursor(Ui& ui);

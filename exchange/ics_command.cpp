@@ -1,0 +1,612 @@
+#include "exchange/ics_command.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "core/calendar.h"
+#include "core/event_table.h"
+#include "core/identity_file.h"
+#include "core/numbers.h"
+#include "core/side_records.h"
+#include "core/store.h"
+#include "core/text.h"
+#include "exchange/identity.h"
+#include "exchange/mapping.h"
+#include "platform/clock.h"
+#include "platform/doserror.h"
+#include "platform/host.h"
+#include "platform/host_path.h"
+#include "platform/runtime.h"
+
+namespace vrn {
+
+namespace {
+
+constexpr std::string_view kProgram = "vrn-ics: ";
+
+struct Options {
+  enum class Command { kNone, kExport, kImport } Command = Command::kNone;
+  std::optional<std::string> File;
+  bool Archive = false;
+  bool TimeZone = false;
+  bool DryRun = false;
+  bool Strict = false;
+  bool Partial = false;
+  std::optional<std::string> Category;
+};
+
+// The error of a DOS code in words, in lower case ("file not found").
+std::string ErrorText(int code) {
+  if (code == platform::doserr::kInsufficientMemory) return "larger than 64 MiB";
+  std::string text = platform::RunTimeErrorText(code);
+  if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+  return text;
+}
+
+std::string StoreErrorText(const StoreResult& result) {
+  switch (result.Status) {
+    case StoreStatus::kMissing:
+      return "it is missing";
+    case StoreStatus::kIncompatible:
+      return "it is incompatible";
+    default:
+      return ErrorText(result.DosError != 0 ? result.DosError : platform::doserr::kGeneralFailure);
+  }
+}
+
+// Reads the command line; an error message when it is wrong.
+std::optional<std::string> ParseArguments(std::span<const std::string> args, Options& options) {
+  std::size_t i = 0;
+  if (args.empty()) return "no command: export or import";
+  if (args[0] == "export") {
+    options.Command = Options::Command::kExport;
+  } else if (args[0] == "import") {
+    options.Command = Options::Command::kImport;
+  } else {
+    return "unknown command \"" + args[0] + "\": export or import";
+  }
+  const bool exporting = options.Command == Options::Command::kExport;
+  bool files_only = false;
+  for (i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (!files_only && arg == "--") {
+      files_only = true;
+    } else if (!files_only && arg.size() > 1 && arg[0] == '-') {
+      if (exporting && arg == "--archive") {
+        options.Archive = true;
+      } else if (exporting && arg == "--timezone") {
+        options.TimeZone = true;
+      } else if (!exporting && arg == "--dry-run") {
+        options.DryRun = true;
+      } else if (!exporting && arg == "--strict") {
+        options.Strict = true;
+      } else if (!exporting && arg == "--partial") {
+        options.Partial = true;
+      } else if (!exporting && arg == "--category") {
+        if (i + 1 >= args.size()) return "--category needs a category code";
+        options.Category = args[++i];
+      } else if (!exporting && arg.starts_with("--category=")) {
+        options.Category = arg.substr(11);
+      } else {
+        return "unknown option " + arg + " for " + args[0];
+      }
+    } else if (options.File) {
+      return "one file only, not \"" + arg + "\" too";
+    } else {
+      options.File = arg;
+    }
+  }
+  if (!exporting && !options.File) return "import needs a file (or - for standard input)";
+  return std::nullopt;
+}
+
+// A category code as the table stores it, or nothing when it is no code (empty, blanks only, a
+// number, longer than three characters).
+std::optional<std::string> CategoryCode(std::string_view text) {
+  std::string code(text);
+  if (code.empty() || code.size() > static_cast<std::size_t>(kMaxCategoryCode) ||
+      code.find_first_not_of(' ') == std::string::npos || IsWholeNumber(code)) {
+    return std::nullopt;
+  }
+  NormaliseCategoryCode(code);
+  return code;
+}
+
+// One run on the data directory: the lock, the files as read, today.
+class Run {
+ public:
+  Run(platform::Dos& dos, const CommandIo& io) : dos_(dos), io_(io) {}
+
+  void Error(std::string_view text) const {
+    io_.WriteError(std::string(kProgram) + std::string(text) + "\n");
+  }
+
+  // Chooses and locks the data directory and reads VRN.DAT and VRN_UID.DAT; false (the reason
+  // told) when the run cannot go on.
+  bool Open() {
+    std::uint8_t attributes = 0;
+    if (dos_.GetAttr(kEventFileName, &attributes) != 0) dos_.ChDir(kDefaultDataDirectory);
+    platform::Dos::LockResult lock = dos_.LockDirectory(dos_.CurrentDir());
+    if (!lock.lock) {
+      if (lock.error == platform::doserr::kAccessDenied) {
+        Error("VRN.DAT is in use by another program; nothing was written.");
+      } else {
+        Error("the data directory " + dos_.CurrentDir() + " cannot be locked (" +
+              ErrorText(lock.error) + "); nothing was written.");
+      }
+      return false;
+    }
+    lock_ = std::move(lock.lock);
+
+    file_ = ReadFileImage(dos_, kEventFileName, EventTable::kSize);
+    const StoreResult read = EventTableFromImage(file_, *table_);
+    if (read.Status == StoreStatus::kMissing) {
+      Error("cannot find VRN.DAT in " + dos_.CurrentDir() +
+            " (vrn makes it at its first run); nothing was written.");
+      return false;
+    }
+    if (!read.Ok()) {
+      Error("VRN.DAT cannot be read (" + StoreErrorText(read) + "); nothing was written.");
+      return false;
+    }
+    const StoreResult identities = ReadIdentityFile(dos_, stored_);
+    identity_file_existed_ = identities.Ok();
+    if (!identities.Ok() && identities.Status != StoreStatus::kMissing) {
+      Error(std::string(kIdentityFileName) + " cannot be read (" + StoreErrorText(identities) +
+            "); nothing was written. (Without it, events get new UIDs.)");
+      return false;
+    }
+    FillYearTypeTable(year_types_);
+    const platform::DosDate date = dos_.GetDate();
+    today_ = JoinDate(static_cast<std::uint16_t>(date.year), static_cast<std::uint16_t>(date.month),
+                      static_cast<std::uint16_t>(date.day));
+    const platform::DosTime time = dos_.GetTime();
+    now_ = platform::UtcSecondsOfLocal(platform::LocalDateTime{
+        date.year, date.month, date.day, time.hour, time.minute, time.second, 0});
+    identities_ = MatchIdentities(year_types_, *table_, stored_);
+    return true;
+  }
+
+  // Writes VRN_UID.DAT when the identities changed; false (told) when it could not be written.
+  bool SaveIdentities(OpenMode mode, std::string_view nothing_done) {
+    if (identities_.Records == stored_) return true;
+    const StoreResult written = WriteIdentityFile(dos_, identities_.Records, mode);
+    if (!written.Ok()) {
+      Error(std::string(kIdentityFileName) + " cannot be written (" + StoreErrorText(written) +
+            "); " + std::string(nothing_done));
+      return false;
+    }
+    return true;
+  }
+
+  int Export(const Options& options);
+  int Import(const Options& options, std::string_view input, std::string_view source);
+
+ private:
+  // True when a host path names a data file of the data directory (links followed).
+  bool IsDataFile(std::string_view host_path) const;
+  // The category of imported events whose own is not in the table.
+  std::string FallbackCategory(const CategoryTable& categories) const;
+
+  platform::Dos& dos_;
+  const CommandIo& io_;
+  std::unique_ptr<platform::DirLock> lock_;
+  FileImage file_;
+  std::unique_ptr<EventTable> table_ = std::make_unique<EventTable>();
+  std::vector<IdentityRecord> stored_;
+  bool identity_file_existed_ = false;
+  EventIdentities identities_;
+  YearTypeTable year_types_;
+  PackedDate today_ = 0;
+  std::int64_t now_ = 0;
+};
+
+bool Run::IsDataFile(std::string_view host_path) const {
+  const std::optional<std::string> dir = dos_.HostPath(dos_.CurrentDir());
+  const std::optional<std::string> data = dir ? platform::CanonicalPath(*dir) : std::nullopt;
+  const std::optional<std::string> file = platform::CanonicalPath(host_path);
+  if (!data || !file || platform::ParentPath(*file) != *data) return false;
+  const std::string name = UpperText(platform::FileName(*file));
+  for (const std::string_view data_file : {kEventFileName, kIdentityFileName, kArchiveFileName,
+                                           kCategoryFileName, kColourFileName, kParkFileName}) {
+    if (name == data_file) return true;
+  }
+  return false;
+}
+
+int Run::Export(const Options& options) {
+  if (options.File && *options.File != "-" && IsDataFile(*options.File)) {
+    Error(*options.File + " is a data file of the calendar; nothing was written.");
+    return kIcsNothingWritten;
+  }
+  std::string zone;
+  if (options.TimeZone) {
+    const std::optional<std::string> name = platform::HostTimeZoneName();
+    if (!name) {
+      Error(
+          "the host's time zone has no name (set TZ, e.g. TZ=Europe/Berlin); nothing was "
+          "written.");
+      return kIcsNothingWritten;
+    }
+    zone = *name;
+    // TZ=UTC and TZ=GMT name zones the database keeps as Etc/UTC and Etc/GMT.
+    if (!CalendarWriter(year_types_, zone).Ok() &&
+        CalendarWriter(year_types_, "Etc/" + zone).Ok()) {
+      zone = "Etc/" + zone;
+    }
+  }
+  CalendarWriter writer(year_types_, zone);
+  if (!writer.Ok()) {
+    Error("the time zone \"" + zone + "\" is not known to libical; nothing was written.");
+    return kIcsNothingWritten;
+  }
+
+  const int count = table_->UsedSlots();
+  int exported = 0;
+  for (int s = 1; s <= count; ++s) {
+    const EventRecord& event = table_->Slot(s);
+    // A stored date whose day the month does not have (the validity rule of VRN.DAT does not
+    // look at the month and the day) is on no calendar.
+    if (!IsRealDate(event.Date)) {
+      Error("\"" + SummaryOfEvent(event) + "\" is left out: its date " +
+            NumericDateText(event.Date) + " is no date of the calendar.");
+      continue;
+    }
+    if (identities_.Of(s) == nullptr) GiveNewIdentity(identities_, *table_, s, now_);
+    const IdentityRecord& identity = *identities_.Of(s);
+    writer.Add({event, identity.Uid.Text(), identity.Anchor.Date, identity.Stamp});
+    ++exported;
+  }
+
+  if (options.Archive) {
+    std::vector<EventRecord> archive;
+    const StoreResult read = ReadRecordFile(dos_, kArchiveFileName, archive);
+    if (!read.Ok() && read.Status != StoreStatus::kMissing) {
+      Error(std::string(kArchiveFileName) + " cannot be read (" + StoreErrorText(read) +
+            "); nothing was written.");
+      return kIcsNothingWritten;
+    }
+    // The series, by their details: a past date of one that is exported from its anchor is in
+    // that series already.
+    std::map<std::string, std::vector<int>> series_of_details;
+    for (int s = 1; s <= count; ++s) {
+      const IdentityRecord* identity = identities_.Of(s);
+      if (identity != nullptr && Repeats(identity->Anchor.Repetition)) {
+        series_of_details[DetailsKey(identity->Anchor)].push_back(s);
+      }
+    }
+    std::map<std::string, int> equal_before;
+    for (const EventRecord& record : archive) {
+      const auto bytes = record.Encode();
+      const int equal = equal_before[std::string(bytes.begin(), bytes.end())]++;
+      bool covered = false;
+      if (const auto series = series_of_details.find(DetailsKey(record));
+          series != series_of_details.end()) {
+        for (const int s : series->second) {
+          covered = covered || (record.Date < table_->Slot(s).Date &&
+                                ReachesDate(year_types_, identities_.Of(s)->Anchor, record.Date));
+        }
+      }
+      if (covered) continue;
+      EventRecord once = record;
+      once.Repetition = RepetitionCode::kNone;
+      const DateParts d = SplitDate(record.Date);
+      const std::int64_t stamp =
+          platform::DaysFromCivil(d.Year, d.Month, d.Day) * std::int64_t{86400};
+      if (writer.Add({once, ArchivedEventUid(record, equal), record.Date, stamp})) ++exported;
+    }
+  }
+
+  if (!SaveIdentities(OpenMode::kCreate, "nothing was exported.")) return kIcsNothingWritten;
+  const std::string text = writer.Text();
+  if (!options.File || *options.File == "-") {
+    if (!io_.WriteOutput(text)) {
+      Error("the calendar could not be written to standard output.");
+      return kIcsNothingWritten;
+    }
+    return kIcsDone;
+  }
+  // A replace that is not closed is abandoned: the file stays as it was.
+  platform::Dos::OpenResult out = dos_.ReplaceHostFile(*options.File);
+  StoreResult written =
+      out.file ? WriteAll(*out.file, std::span(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                               text.size()))
+               : StoreResult::Failed(StoreStatus::kOpenFailed, out.error);
+  if (written.Ok()) written = CloseStoreFile(*out.file);
+  if (!written.Ok()) {
+    Error(*options.File + " cannot be written (" + StoreErrorText(written) + "); it is as it was.");
+    return kIcsNothingWritten;
+  }
+  io_.WriteOutput(std::to_string(exported) + (exported == 1 ? " event" : " events") +
+                  " exported to " + *options.File + "\n");
+  return kIcsDone;
+}
+
+std::string Run::FallbackCategory(const CategoryTable& categories) const {
+  std::string code = "MSC";
+  if (!CategoryExists(code, categories) && categories.Count > 0) {
+    code = categories.Slot(1).CategoryCode.Text();
+  }
+  return code;
+}
+
+// True when the event in the calendar and the incoming one, of the same details, are one event:
+// one of them is the other moved along its repetition.
+bool SameEvent(const YearTypeTable& year_types, const EventRecord& event,
+               const IncomingEvent& incoming) {
+  EventRecord start = incoming.Record;
+  start.Date = incoming.Start;
+  return ReachesDate(year_types, start, event.Date) || ReachesDate(year_types, event, start.Date);
+}
+
+std::string Quoted(std::string_view summary) {
+  return "\"" + std::string(summary) + "\"";
+}
+
+// The lines of an import report: a refusal shows only the skipped events.
+struct ReportLines {
+  std::vector<std::pair<std::string, bool>> Lines;  // the text, and whether it tells of a skip
+
+  std::string Text(bool skips_only) const {
+    std::string text;
+    for (const auto& [line, skip] : Lines) {
+      if (skip || !skips_only) text += line + "\n";
+    }
+    return text;
+  }
+};
+
+int Run::Import(const Options& options, std::string_view input, std::string_view source) {
+  CategoryTable categories;
+  const StoreResult read_categories = ReadCategoryFile(dos_, categories);
+  if (read_categories.Status == StoreStatus::kMissing) {
+    categories = DefaultCategoryTable();
+  } else if (!read_categories.Ok()) {
+    Error(std::string(kCategoryFileName) + " cannot be read (" + StoreErrorText(read_categories) +
+          "); nothing was written.");
+    return kIcsNothingWritten;
+  }
+  std::string fallback = FallbackCategory(categories);
+  if (options.Category) {
+    const std::optional<std::string> code = CategoryCode(*options.Category);
+    if (!code || !CategoryExists(*code, categories)) {
+      Error("the category \"" + *options.Category + "\" is not in the category list.");
+      return kIcsUsage;
+    }
+    fallback = *code;
+  }
+
+  const CalendarRead read = ReadCalendar(input, {year_types_, today_, categories, fallback});
+  if (!read.IsCalendar) {
+    Error(std::string(source) + " is not an iCalendar file; nothing was written.");
+    return kIcsNothingWritten;
+  }
+
+  // The events of the calendar by their UIDs and by their details, each found at most once.
+  const int count = table_->UsedSlots();
+  std::map<std::string, int, std::less<>> slot_of_uid;
+  std::map<std::string, std::vector<int>> slots_of_details;
+  for (int s = 1; s <= count; ++s) {
+    if (const IdentityRecord* identity = identities_.Of(s)) slot_of_uid[identity->Uid.Text()] = s;
+    slots_of_details[DetailsKey(table_->Slot(s))].push_back(s);
+  }
+  std::vector<bool> claimed(static_cast<std::size_t>(count) + 1, false);
+
+  const int room = EventTable::kMaxEvents - count;
+  ReportLines report;
+  std::vector<const IncomingEvent*> added;
+  added.reserve(read.Events.size());
+  int skipped = 0;
+  int present = 0;
+  int over = 0;
+  const auto skip = [&](const IncomingEvent& in, std::string_view reason) {
+    ++skipped;
+    std::string line = "skipped " + Quoted(in.Summary);
+    if (in.Line > 0) line += " (line " + std::to_string(in.Line) + ")";
+    report.Lines.push_back({line + ": " + std::string(reason), true});
+  };
+  for (const IncomingEvent& in : read.Events) {
+    if (!in.Refusal.empty()) {
+      skip(in, in.Refusal);
+      continue;
+    }
+    const std::string details = DetailsKey(in.Record);
+    if (const auto known = slot_of_uid.find(in.Uid);
+        !in.Uid.empty() && known != slot_of_uid.end()) {
+      const int slot = known->second;
+      if (claimed[static_cast<std::size_t>(slot)] || details != DetailsKey(table_->Slot(slot)) ||
+          !SameEvent(year_types_, table_->Slot(slot), in)) {
+        skip(in, "its UID is that of an event of the calendar with other details");
+      } else {
+        claimed[static_cast<std::size_t>(slot)] = true;
+        ++present;
+      }
+      continue;
+    }
+    int slot = 0;
+    if (const auto same = slots_of_details.find(details); same != slots_of_details.end()) {
+      for (const int s : same->second) {
+        if (!claimed[static_cast<std::size_t>(s)] && SameEvent(year_types_, table_->Slot(s), in)) {
+          slot = s;
+          break;
+        }
+      }
+    }
+    if (slot != 0) {
+      claimed[static_cast<std::size_t>(slot)] = true;
+      ++present;
+      // The event found by its details takes the file's UID when it has none of its own.
+      if (identities_.Of(slot) == nullptr && IsStorableUid(in.Uid) && !identities_.HasUid(in.Uid) &&
+          IsRealDate(table_->Slot(slot).Date)) {
+        IdentityRecord identity;
+        identity.Uid.Assign(in.Uid);
+        identity.Anchor = WithoutNoticeMark(table_->Slot(slot));
+        identity.Anchor.Date = std::min(identity.Anchor.Date, in.Start);
+        identity.Stamp = now_;
+        AddIdentity(identities_, slot, identity);
+      }
+      continue;
+    }
+    if (static_cast<int>(added.size()) >= room) {
+      ++over;
+      if (options.Partial) skip(in, "the calendar is full");
+      continue;
+    }
+    added.push_back(&in);
+    if (!in.Changes.empty()) {
+      std::string line = "imported " + Quoted(in.Summary) + ": ";
+      for (std::size_t c = 0; c < in.Changes.size(); ++c) {
+        line += (c > 0 ? "; " : "") + in.Changes[c];
+      }
+      report.Lines.push_back({line, false});
+    }
+  }
+
+  const int imported = static_cast<int>(added.size());
+  if (over > 0 && !options.Partial) {
+    io_.WriteOutput(report.Text(true));
+    Error("the calendar holds at most 725 events: it has " + std::to_string(count) + ", and " +
+          std::to_string(imported + over) +
+          " would be added; nothing was written (--partial adds those that fit).");
+    return kIcsNothingWritten;
+  }
+  if (options.Strict && skipped > 0) {
+    io_.WriteOutput(report.Text(true));
+    Error(std::to_string(skipped) + (skipped == 1 ? " event was" : " events were") +
+          " skipped; nothing was written (--strict).");
+    return kIcsNothingWritten;
+  }
+
+  for (const IncomingEvent* in : added) {
+    ++table_->Count;
+    table_->Slot(table_->Count) = in->Record;
+    IdentityRecord identity;
+    std::string uid = in->Uid;
+    while (!IsStorableUid(uid) || identities_.HasUid(uid)) uid = NewUid();
+    identity.Uid.Assign(uid);
+    identity.Anchor = in->Record;
+    identity.Anchor.Date = in->Start;
+    identity.Stamp = now_;
+    AddIdentity(identities_, 0, identity);
+  }
+  for (int s = 1; s <= table_->Count; ++s) {
+    if (EventIsInvalid(table_->Slot(s))) {
+      io_.WriteOutput(report.Text(true));
+      Error("an event would be invalid; nothing was written.");
+      return kIcsNothingWritten;
+    }
+  }
+  SortEvents(*table_, 1, table_->Count);
+
+  if (!options.DryRun) {
+    // The identities go first: should the run end before VRN.DAT follows, the new ones find no
+    // event and are dropped at the next run.
+    const OpenMode mode = imported > 0 ? OpenMode::kCreateFlushedLater : OpenMode::kCreate;
+    if (!SaveIdentities(mode, "nothing was written.")) {
+      io_.WriteOutput(report.Text(true));
+      return kIcsNothingWritten;
+    }
+    if (imported > 0) {
+      std::vector<std::uint8_t> on_disk = KnownOnDisk(file_);
+      const StoreResult written = WriteEventFile(dos_, *table_, on_disk);
+      if (!written.Ok()) {
+        // VRN_UID.DAT as it was: the new identities would only be dropped at the next run, but
+        // a run that wrote nothing leaves nothing changed.
+        if (identity_file_existed_) {
+          WriteIdentityFile(dos_, stored_);
+        } else {
+          dos_.Delete(kIdentityFileName);
+        }
+        io_.WriteOutput(report.Text(true));
+        Error("VRN.DAT cannot be written (" + StoreErrorText(written) +
+              "); it is as it was, nothing was imported.");
+        return kIcsNothingWritten;
+      }
+      if (written.Unconfirmed) Error("VRN.DAT was saved, but the disk did not confirm it.");
+    }
+  }
+  io_.WriteOutput(report.Text(false) + std::to_string(imported) + " imported, " +
+                  std::to_string(skipped) + " skipped, " + std::to_string(present) +
+                  " already present" + (options.DryRun ? " (dry run: nothing was written)" : "") +
+                  "\n");
+  return kIcsDone;
+}
+
+}  // namespace
+
+std::string IcsUsage() {
+  return "Usage: vrn-ics export [FILE|-] [--archive] [--timezone]\n"
+         "       vrn-ics import FILE|- [--dry-run] [--category CODE] [--strict] [--partial]\n"
+         "Exchanges the events of VRN.DAT in the data directory with other calendars as\n"
+         "iCalendar (RFC 5545) files.\n"
+         "\n"
+         "export     writes the events as one calendar to FILE, or to standard output\n"
+         "  --archive    the past events of the archive VRN_OLD.DAT too\n"
+         "  --timezone   times in the host's time zone (from TZ or /etc/localtime), with its\n"
+         "               VTIMEZONE, instead of floating local times\n"
+         "import     adds the events of FILE (- for standard input) that the calendar can\n"
+         "           hold, and tells of each event it skips or changes; an event that is\n"
+         "           there already (the same UID, or the same details) is not added again\n"
+         "  --dry-run    tells what would happen, and writes nothing\n"
+         "  --category CODE  the category of events whose own is not in the category list\n"
+         "               (default MSC)\n"
+         "  --strict     writes nothing when an event would be skipped\n"
+         "  --partial    adds as many events as the calendar has room for (without it, a\n"
+         "               file with more than there is room for adds nothing)\n"
+         "  -h, --help   this text\n"
+         "  --version    the version\n"
+         "\n"
+         "Exit codes:\n"
+         "  0  done, also when there was nothing to do\n"
+         "  1  nothing written: the data directory in use by another program, the calendar\n"
+         "     full, a damaged file, --strict with events skipped, a file that could not be\n"
+         "     read or written\n"
+         "  2  the command line is wrong\n";
+}
+
+int RunIcsCommand(platform::Dos& dos, std::span<const std::string> args, const CommandIo& io) {
+  Options options;
+  if (std::find(args.begin(), args.end(), "--help") != args.end() ||
+      std::find(args.begin(), args.end(), "-h") != args.end()) {
+    io.WriteOutput(IcsUsage());
+    return kIcsDone;
+  }
+  if (const std::optional<std::string> wrong = ParseArguments(args, options)) {
+    io.WriteError(std::string(kProgram) + *wrong + "\nTry 'vrn-ics --help'.\n");
+    return kIcsUsage;
+  }
+
+  Run run(dos, io);
+  if (options.Command == Options::Command::kExport) {
+    if (!run.Open()) return kIcsNothingWritten;
+    return run.Export(options);
+  }
+  // The file is read before the data directory is locked: standard input may keep the run
+  // waiting.
+  std::string input;
+  const std::string source = *options.File == "-" ? "standard input" : *options.File;
+  if (*options.File == "-") {
+    std::optional<std::string> read = io.ReadInput();
+    if (!read) {
+      run.Error("standard input cannot be read; nothing was written.");
+      return kIcsNothingWritten;
+    }
+    input = std::move(*read);
+  } else {
+    platform::Dos::HostFileRead read = dos.ReadHostFile(*options.File, kLargestIcsInput);
+    if (read.error != 0) {
+      run.Error("cannot read " + *options.File + " (" + ErrorText(read.error) +
+                "); nothing was written.");
+      return kIcsNothingWritten;
+    }
+    input = std::move(read.bytes);
+  }
+  if (!run.Open()) return kIcsNothingWritten;
+  return run.Import(options, input, source);
+}
+
+}  // namespace vrn
