@@ -52,10 +52,10 @@ void RunRequestedSection(ProgramState& state) {
 
 void ReadDosDate(ProgramState& state) {
   const platform::DosDate today = state.pc.dos().GetDate();
-  state.Date.Month = static_cast<std::uint16_t>(today.month);
-  state.Date.Day = static_cast<std::uint16_t>(today.day);
-  state.Date.Year = static_cast<std::uint16_t>(today.year);
-  state.Date.DayOfWeek = static_cast<std::uint16_t>(today.day_of_week);
+  state.Today.Month = static_cast<std::uint16_t>(today.month);
+  state.Today.Day = static_cast<std::uint16_t>(today.day);
+  state.Today.Year = static_cast<std::uint16_t>(today.year);
+  state.Today.DayOfWeek = static_cast<std::uint16_t>(today.day_of_week);
 }
 
 // The calendar covers 1989..2050; a machine date outside the years the program can work with
@@ -95,7 +95,7 @@ void Main(ProgramState& state) {
       RunSection(state, 'A');
       break;
     case Section::kCommandMenu:
-      RunSection(state, CommandMenu(state.ui, state.Date));
+      RunSection(state, CommandMenu(state.ui, state.Today));
       break;
   }
   ShutDown(state);
@@ -130,12 +130,12 @@ void StartUp(ProgramState& state, std::string_view first_argument) {
     LoadCategories(state, files.Categories);
     state.View = SectionView::kCalendar;
     ReadDosDate(state);
-    if (DateNeedsSetting(state.Date)) AskForDate(state);
+    if (DateNeedsSetting(state.Today)) AskForDate(state);
   }
   if (!state.Continue) return;
 
   FillYearTypeTable(state.YearTypes);
-  state.Date.Packed = JoinDate(state.Date.Year, state.Date.Month, state.Date.Day);
+  state.Today.Packed = JoinDate(state.Today.Year, state.Today.Month, state.Today.Day);
   if (IsEventSwitch(first_argument)) con.ClrScr();
   state.Missed = false;
   if (!LoadEventTable(state, std::move(files.Events))) {

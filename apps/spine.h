@@ -37,7 +37,7 @@ void Main(ProgramState& state);
 void StartUp(ProgramState& state, std::string_view first_argument);
 
 // The date question of a machine whose date lies before 1990 or after 2050: reads a date until it
-// is valid and sets it as the machine's date (DateRec then holds it, with DOS's day of week).
+// is valid and sets it as the machine's date (Today then holds it, with DOS's day of week).
 // Esc clears Continue.
 void AskForDate(ProgramState& state);
 

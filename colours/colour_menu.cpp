@@ -59,13 +59,13 @@ void MenuLine(platform::Console& con, int row, std::string_view text, int fg, in
 }
 
 // The screen of a picker: the month title, the bars, the names downwards, and the prompt pop-up.
-void DrawPicker(Ui& ui, const DateRec& date, const PickerKind& kind, std::string_view title) {
+void DrawPicker(Ui& ui, const DateParts& shown, const PickerKind& kind, std::string_view title) {
   platform::Console& con = ui.con();
   const ColourSet& colours = ui.Colours;
   con.Window(1, 1, platform::kColumns, platform::kRows);
   con.TextBackground(colours.Background);
   con.ClrScr();
-  WriteMonthTitle(ui, date.Month, date.Year);
+  WriteMonthTitle(ui, shown.Month, shown.Year);
   PickerWindow(con);
 
   for (int row = kFirstBarRow; row < kFirstBarRow + 2; ++row) {
@@ -138,9 +138,9 @@ int MoveArrow(Ui& ui, const PickerKind& kind, int start) {
   }
 }
 
-bool Pick(Ui& ui, const DateRec& date, const PickerKind& kind, std::uint8_t& field,
+bool Pick(Ui& ui, const DateParts& shown, const PickerKind& kind, std::uint8_t& field,
           std::string_view title) {
-  DrawPicker(ui, date, kind, title);
+  DrawPicker(ui, shown, kind, title);
   const int column = MoveArrow(ui, kind, kind.width * field + kind.offset);
   if (column == 0) return false;
   const int index = (column - kind.offset) / kind.width;
@@ -165,15 +165,15 @@ bool ColourInUse(const ColourSet& colours, int index) {
          index == colours.WindowBackground || index == colours.HelpBackground;
 }
 
-bool PickForeground(Ui& ui, const DateRec& date, std::uint8_t& field, std::string_view title) {
-  return Pick(ui, date, kForegroundPicker, field, title);
+bool PickForeground(Ui& ui, const DateParts& shown, std::uint8_t& field, std::string_view title) {
+  return Pick(ui, shown, kForegroundPicker, field, title);
 }
 
-bool PickBackground(Ui& ui, const DateRec& date, std::uint8_t& field, std::string_view title) {
-  return Pick(ui, date, kBackgroundPicker, field, title);
+bool PickBackground(Ui& ui, const DateParts& shown, std::uint8_t& field, std::string_view title) {
+  return Pick(ui, shown, kBackgroundPicker, field, title);
 }
 
-void ColourMenu(ProgramState& state) {
+void ColourMenu(ProgramState& state, const DateParts& shown) {
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
   ColourSet& colours = state.Colours;
@@ -224,8 +224,8 @@ void ColourMenu(ProgramState& state) {
   for (const Choice& c : kChoices) {
     if (c.Letter != choice) continue;
     std::uint8_t& field = colours.*c.Field;
-    changed = c.Background ? PickBackground(ui, state.Date, field, c.Title)
-                           : PickForeground(ui, state.Date, field, c.Title);
+    changed = c.Background ? PickBackground(ui, shown, field, c.Title)
+                           : PickForeground(ui, shown, field, c.Title);
   }
   if (!changed) return;
   // A colour file that cannot be created is passed over without a word: the new colours hold

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "core/calendar.h"
@@ -31,16 +32,15 @@ inline constexpr std::string_view kWeekdayHeader =
 // when it was drawn on the current background, otherwise clears the screen and draws the
 // weekday header, the key bar box, the Alt-key line and the grid in full, and takes GridImage.
 void DrawGrid(ProgramState& state, EventSectionState& section);
-// The second half: the month title, the date line, the day cells of the selected month (the
-// Month and Year of state.Date) with DayCells, FirstCell, LastCell and MonthLength, and the
-// month's display items. With the repetition display on the "Performing repetitions" pop-up
-// stays open until PaintDays closes it.
+// The second half: the month title, the date line, the day cells of the selected day's month with
+// DayCells, FirstCell, LastCell and MonthLength, and the month's display items. With the
+// repetition display on the "Performing repetitions" pop-up stays open until PaintDays closes it.
 void DrawMonthCells(ProgramState& state, EventSectionState& section);
-// Builds the display items of the month shown (the Month and Year of state.Date). With the
-// repetition display on, the "    Performing repetitions" pop-up opens first and stays on the
-// window stack until PaintDays closes it: a weekly event dated long before the month is stepped
-// up to it, and the pop-up tells the user why the month takes a moment.
-void ExpandMonth(ProgramState& state, const DayCellTable& day_cells, MonthItems& items);
+// Builds the display items of the month shown into Items. With the repetition display on, the
+// "    Performing repetitions" pop-up opens first and stays on the window stack until PaintDays
+// closes it: a weekly event dated long before the month is stepped up to it, and the pop-up tells
+// the user why the month takes a moment.
+void ExpandMonth(ProgramState& state, EventSectionState& section);
 // Selects the day of the first event of the table dated in the selected month; false (nothing
 // chosen) when the month has no event of its own.
 bool FirstEventOfMonth(ProgramState& state, EventSectionState& section);
@@ -65,10 +65,12 @@ void DrawHintLine(ProgramState& state, EventSectionState& section);
 // under them. Only digits in the colours that DrawHintLine makes blink are changed.
 void StopDayBlinking(ProgramState& state, EventSectionState& section, PackedDate date);
 
-// The selected date (the Month, Day and Year of state.Date).
-PackedDate SelectedDate(const ProgramState& state);
-// True when the selected day is today (the selected date equals today's PackedDate).
-bool SelectedIsToday(const ProgramState& state);
+// The selected day as a PackedDate.
+PackedDate SelectedDate(const EventSectionState& section);
+bool SelectedIsToday(const ProgramState& state, const EventSectionState& section);
+// Looks at the machine's date: when its day is not today's, Today becomes that date and the
+// former today is given back.
+std::optional<PackedDate> RenewToday(ProgramState& state);
 // Whether Up and Down can move the selection within the month.
 bool CanMoveWeekUp(const EventSectionState& section);
 bool CanMoveWeekDown(const EventSectionState& section);

@@ -33,17 +33,17 @@ constexpr int kDescriptionHelpTopic = 6;
 constexpr int kCategoryQuestionHelpTopic = 14;
 constexpr int kCategoryDescriptionHelpTopic = 5;
 
-std::string SelectedDateText(const ProgramState& state) {
-  return NumericDateText(state.Date.Year, state.Date.Month, state.Date.Day);
+std::string DateText(const DateParts& day) {
+  return NumericDateText(day.Year, day.Month, day.Day);
 }
 
 // The description step; false after Esc.
-bool AskDescription(ProgramState& state, EventRecord& event) {
+bool AskDescription(ProgramState& state, const DateParts& day, EventRecord& event) {
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
   con.GotoXY(1, 1);
   con.Write(" Enter description for ");
-  con.Write(SelectedDateText(state));
+  con.Write(DateText(day));
   con.Write(" (");
   WriteHint(ui, "F1-Help) ", 2);
   con.WriteLn();
@@ -62,13 +62,13 @@ bool AskDescription(ProgramState& state, EventRecord& event) {
   return true;
 }
 
-// The notification step; false after Esc.
-bool AskNotifyDays(ProgramState& state, EventRecord& event) {
+// The notification step, which also dates the event; false after Esc.
+bool AskNotifyDays(ProgramState& state, const DateParts& day, EventRecord& event) {
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
   con.GotoXY(1, 3);
   con.Write(" How many days before ");
-  con.Write(SelectedDateText(state));
+  con.Write(DateText(day));
   con.Write(" do you want to start notification? ");
   const int column = con.WhereX();
   const int row = con.WhereY();
@@ -87,7 +87,7 @@ bool AskNotifyDays(ProgramState& state, EventRecord& event) {
   con.GotoXY(column, row);
   con.Write(std::to_string(days));
   con.WriteLn();
-  event.Date = JoinDate(state.Date.Year, state.Date.Month, state.Date.Day);
+  event.Date = JoinDate(day.Year, day.Month, day.Day);
   return true;
 }
 
@@ -152,19 +152,18 @@ void PastDateMessage(ProgramState& state, const EventSectionState& section) {
   OpenAddWindow(state, section);
   con.TextColor(kWhite);
   con.Write("    You cannot enter any date before todays date of ");
-  con.Write(NumericDateText(state.Date.Packed));
+  con.Write(NumericDateText(state.Today.Packed));
   con.Write("! ");
   con.WriteLn();
   PressAnyKey(ui, 21, 3);
   CloseWindow(ui, true);
 }
 
-bool AddEventDialogue(ProgramState& state, EventSectionState& section) {
+bool AddEventDialogue(ProgramState& state, EventSectionState& section, const DateParts& day) {
   Ui& ui = state.ui;
   EventTable& table = *state.Events;
-  const DateRec& date = state.Date;
   if (state.View == SectionView::kCategory) {
-    section.DayIsFull = DayCountIsFull(state.DayCounts, date.Year, date.Month, date.Day);
+    section.DayIsFull = DayCountIsFull(state.DayCounts, day.Year, day.Month, day.Day);
   } else if (state.View == SectionView::kText) {
     section.DayIsFull = false;
   }
@@ -174,8 +173,8 @@ bool AddEventDialogue(ProgramState& state, EventSectionState& section) {
   OpenAddWindow(state, section);
   ShowCursor(ui);
   EventRecord event = table.Slot(table.Count + 1);
-  if (!AskDescription(state, event)) return false;
-  if (!AskNotifyDays(state, event)) return false;
+  if (!AskDescription(state, day, event)) return false;
+  if (!AskNotifyDays(state, day, event)) return false;
   if (!AskCategory(state, section, event)) return false;
 
   ++table.Count;
@@ -183,7 +182,7 @@ bool AddEventDialogue(ProgramState& state, EventSectionState& section) {
   added = event;
   NoAnnualFeb29(ui, added);
   TimeFromDescription(added);
-  if (!CheckConflicts(ui, table, state.Date, state.YearTypes, true, table.Count)) {
+  if (!CheckConflicts(ui, table, state.Today.Packed, state.YearTypes, true, table.Count)) {
     --table.Count;
     return false;
   }
@@ -193,9 +192,7 @@ bool AddEventDialogue(ProgramState& state, EventSectionState& section) {
 
 void AddOnSelectedDay(ProgramState& state, EventSectionState& section) {
   MarkSelectedCell(state, section);
-  if (AddEventDialogue(state, section)) {
-    ExpandMonth(state, section.DayCells, section.Items);
-  }
+  if (AddEventDialogue(state, section, section.Selected)) ExpandMonth(state, section);
   UnmarkSelectedCell(state, section);
 }
 
@@ -206,7 +203,6 @@ void AddWithDatePrompt(ProgramState& state, EventSectionState& section, std::int
     MessageWindow(ui, kTableFullMessage, false);
     return;
   }
-  const DateRec remembered = state.Date;
   OpenAddWindow(state, section, 3);
   ShowCursor(ui);
   con.GotoXY(1, 1);
@@ -219,16 +215,13 @@ void AddWithDatePrompt(ProgramState& state, EventSectionState& section, std::int
     const std::uint16_t y = typed->Year;
     const std::uint16_t m = typed->Month;
     const std::uint16_t d = typed->Day;
-    state.Date.Year = y;
-    state.Date.Month = m;
-    state.Date.Day = d;
     const bool full = state.View == SectionView::kCategory
                           ? DayCountIsFull(state.DayCounts, y, m, d)
                           : DateIsFull(*state.Events, y, m, d);
     if (full) {
       MessageWindow(ui, "You cannot add any more events onto that date", true);
-    } else if (JoinDate(y, m, d) >= state.Date.Packed) {
-      if (AddEventDialogue(state, section)) {
+    } else if (JoinDate(y, m, d) >= state.Today.Packed) {
+      if (AddEventDialogue(state, section, *typed)) {
         state.Colours.PaintedBackground = kRepaintBackground;
         if (state.View == SectionView::kCategory) AdjustDayCount(state.DayCounts, "ADD", y, m, d);
       }
@@ -237,7 +230,6 @@ void AddWithDatePrompt(ProgramState& state, EventSectionState& section, std::int
       PastDateMessage(state, section);
     }
   }
-  state.Date = remembered;
   HideCursor(ui);
   CloseAllWindows(ui, ListDisplayActive(state));
 }

@@ -92,7 +92,7 @@ int PickDayEvent(ProgramState& state, EventSectionState& section, std::string_vi
   section.PickList.clear();
   for (int i = 1; i <= section.Items.ItemCount; ++i) {
     const DisplayItem& item = section.Items.Item(i);
-    if (item.Day != state.Date.Day || item.IsRepetition != 0) continue;
+    if (item.Day != section.Selected.Day || item.IsRepetition != 0) continue;
     if (static_cast<int>(section.PickList.size()) >= EventSectionState::kMaxPick) break;
     section.PickList.push_back(item.Slot);
   }
@@ -209,7 +209,7 @@ void DeleteFromDay(ProgramState& state, EventSectionState& section) {
   const int slot = PickDayEvent(state, section, " Delete");
   if (slot > 0 && Confirmation(state.ui)) {
     DeleteSlot(*state.Events, slot);
-    ExpandMonth(state, section.DayCells, section.Items);
+    ExpandMonth(state, section);
   }
   UnmarkSelectedCell(state, section);
 }
@@ -310,7 +310,7 @@ EditResult EditDialogue(ProgramState& state, EventSectionState& section, int dep
   con.Write(std::to_string(notify));
   con.WriteLn();
   // The notice of an event of today counts as given, as the reminder would have marked it.
-  if (event.Date == state.Date.Packed) notify += kNoticeGivenMark;
+  if (event.Date == state.Today.Packed) notify += kNoticeGivenMark;
 
   // Category.
   std::string category;
@@ -343,7 +343,7 @@ EditResult EditDialogue(ProgramState& state, EventSectionState& section, int dep
   bool keep = true;
   if (repetition != old_repetition && repetition != RepetitionCode::kNone) {
     event.Repetition = repetition;
-    keep = CheckConflicts(ui, table, state.Date, state.YearTypes, false, slot);
+    keep = CheckConflicts(ui, table, state.Today.Packed, state.YearTypes, false, slot);
   }
   if (!keep) {
     event.Repetition = old_repetition;
@@ -409,11 +409,8 @@ void CopyOrMoveToDate(ProgramState& state, EventSectionState& section, std::stri
   const int row = con.WhereY();
   const std::optional<DateParts> typed = ReadDate(ui, column, row, kDateFieldHelp);
   if (!typed) return;
-  const std::uint16_t y = typed->Year;
-  const std::uint16_t m = typed->Month;
-  const std::uint16_t d = typed->Day;
-  const PackedDate date = JoinDate(y, m, d);
-  if (date < state.Date.Packed) {
+  const PackedDate date = JoinDate(typed->Year, typed->Month, typed->Day);
+  if (date < state.Today.Packed) {
     CloseAllWindows(ui, ListDisplayActive(state));
     PastDateMessage(state, section);
     return;
@@ -447,11 +444,8 @@ void CopyOrMoveToDate(ProgramState& state, EventSectionState& section, std::stri
   ++table.Count;
   table.Slot(table.Count) = placed;
   NoAnnualFeb29(ui, table.Slot(table.Count));
-  DateRec reference = state.Date;
-  reference.Year = y;
-  reference.Month = m;
-  reference.Day = d;
-  const bool keep = CheckConflicts(ui, table, reference, state.YearTypes, true, table.Count);
+  const bool keep =
+      CheckConflicts(ui, table, state.Today.Packed, state.YearTypes, true, table.Count);
   if (!keep) {
     --table.Count;
     if (move) {
@@ -464,7 +458,7 @@ void CopyOrMoveToDate(ProgramState& state, EventSectionState& section, std::stri
     CountOnDate(state, "ADD", date);
   }
   SortEvents(table, 1, table.Count);
-  ExpandMonth(state, section.DayCells, section.Items);
+  ExpandMonth(state, section);
 }
 
 }  // namespace vrn

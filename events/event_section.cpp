@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "core/calendar.h"
@@ -60,15 +61,15 @@ void ShowNewToday(ProgramState& state, EventSectionState& section, PackedDate fo
   con.Window(1, 1, platform::kColumns, platform::kRows);
   con.SetTextAttr(WhiteOnBackground(state));
   StopDayBlinking(state, section, former);
-  ShowDateLine(con, state.Date.Packed);
+  ShowDateLine(con, state.Today.Packed);
   RenewDateLineUnderPopUps(state.ui);
   DrawHintLine(state, section);
   con.Window(window.x1, window.y1, window.x2, window.y2);
   con.SetTextAttr(attr);
 }
 
-void MoveMonth(ProgramState& state, bool forward) {
-  DateRec& date = state.Date;
+void MoveMonth(EventSectionState& section, bool forward) {
+  DateParts& date = section.Selected;
   if (forward) {
     if (date.Month >= 12) {
       date.Month = 1;
@@ -84,8 +85,8 @@ void MoveMonth(ProgramState& state, bool forward) {
   }
 }
 
-void ClampMonth(ProgramState& state) {
-  DateRec& date = state.Date;
+void ClampMonth(EventSectionState& section) {
+  DateParts& date = section.Selected;
   if (date.Year < kFirstYear) {
     date.Year = kFirstYear;
     date.Month = 1;
@@ -119,28 +120,28 @@ bool HandleExtendedKey(ProgramState& state, EventSectionState& section, std::uin
       MoveDayLeft(state, section);
       return true;
     case platform::scan::kHome:
-      if (SelectedIsToday(state)) {
+      if (SelectedIsToday(state, section)) {
         ErrorBeep(ui);
         return false;
       }
       GoToday(state, section);
       return !section.RebuildMonth;
     case platform::scan::kEnd:
-      if (table.UsedSlots() == 0 || SelectedDate(state) == table.Slot(table.UsedSlots()).Date) {
+      if (table.UsedSlots() == 0 || SelectedDate(section) == table.Slot(table.UsedSlots()).Date) {
         ErrorBeep(ui);
         return false;
       }
       GoLastEvent(state, section);
       return !section.RebuildMonth;
     case platform::scan::kPgUp:
-      if (state.Date.Year >= kLastYear && state.Date.Month >= 12) {
+      if (section.Selected.Year >= kLastYear && section.Selected.Month >= 12) {
         ErrorBeep(ui);
       } else {
         StepMonthForward(state, section);
       }
       return false;
     case platform::scan::kPgDn:
-      if (state.Date.Year <= kFirstYear && state.Date.Month <= 1) {
+      if (section.Selected.Year <= kFirstYear && section.Selected.Month <= 1) {
         ErrorBeep(ui);
       } else {
         StepMonthBackward(state, section);
@@ -172,7 +173,7 @@ void HandleLetterKey(ProgramState& state, EventSectionState& section, char lette
   const bool table_full = state.Events->Count >= EventTable::kMaxEvents;
   switch (letter) {
     case 'A':
-      if (section.DayIsFull || SelectedDate(state) < state.Date.Packed || table_full) break;
+      if (section.DayIsFull || SelectedDate(section) < state.Today.Packed || table_full) break;
       AddOnSelectedDay(state, section);
       return;
     case 'D':
@@ -225,10 +226,7 @@ void StartEventSection(ProgramState& state, EventSectionState& section) {
   section.SavedTextMode = con.LastMode();
   con.TextMode(state.Colours.IsColour ? 3 : 7);
   HideCursor(state.ui);
-  const DateParts today = SplitDate(state.Date.Packed);
-  state.Date.Year = today.Year;
-  state.Date.Month = today.Month;
-  state.Date.Day = today.Day;
+  section.Selected = SplitDate(state.Today.Packed);
   state.Events->FirstShown = 1;
   section.TextTop = 1;
   section.CategoryTop = 1;
@@ -250,46 +248,37 @@ void RunMonthLoop(ProgramState& state, EventSectionState& section) {
     DrawGrid(state, section);
     bool chosen = false;
     if (section.GoToToday) {
-      const DateParts today = SplitDate(state.Date.Packed);
-      state.Date.Year = today.Year;
-      state.Date.Month = today.Month;
-      state.Date.Day = today.Day;
+      section.Selected = SplitDate(state.Today.Packed);
       chosen = true;
     } else if (section.GoToLastEvent) {
       const EventTable& table = *state.Events;
       if (table.UsedSlots() > 0) {
-        const DateParts last = SplitDate(table.Slot(table.UsedSlots()).Date);
-        state.Date.Year = last.Year;
-        state.Date.Month = last.Month;
-        state.Date.Day = last.Day;
+        section.Selected = SplitDate(table.Slot(table.UsedSlots()).Date);
         chosen = true;
       }
     } else {
       chosen = FirstEventOfMonth(state, section);
     }
-    ClampMonth(state);
+    ClampMonth(section);
     DrawMonthCells(state, section);
-    if (!section.GoToToday && !chosen) state.Date.Day = 1;
+    if (!section.GoToToday && !chosen) section.Selected.Day = 1;
     // A stored date with a day its month does not have selects the month's first day.
-    if (state.Date.Day < 1 || state.Date.Day > section.MonthLength) state.Date.Day = 1;
+    if (section.Selected.Day < 1 || section.Selected.Day > section.MonthLength) {
+      section.Selected.Day = 1;
+    }
     PaintDays(state, section, true);
     section.GoToLastEvent = false;
     section.RebuildMonth = false;
     section.GoToToday = false;
     CalendarKeyLoop(state, section);
-    MoveMonth(state, section.MonthForward);
+    MoveMonth(section, section.MonthForward);
   }
 }
 
 bool CheckDateChange(ProgramState& state, EventSectionState& section) {
-  const platform::DosDate now = state.pc.dos().GetDate();
-  if (now.day == SplitDate(state.Date.Packed).Day) return false;
-  const PackedDate former = state.Date.Packed;
-  state.Date.Packed =
-      JoinDate(static_cast<std::uint16_t>(now.year), static_cast<std::uint16_t>(now.month),
-               static_cast<std::uint16_t>(now.day));
-  state.Date.DayOfWeek = static_cast<std::uint16_t>(now.day_of_week);
-  ShowNewToday(state, section, former);
+  const std::optional<PackedDate> former = RenewToday(state);
+  if (!former) return false;
+  ShowNewToday(state, section, *former);
   return true;
 }
 
@@ -317,7 +306,7 @@ void CalendarKeyLoop(ProgramState& state, EventSectionState& section) {
 void OptionsFromCalendar(ProgramState& state, EventSectionState& section) {
   Ui& ui = state.ui;
   SaveScreenExceptClock(ui, section.SavedScreen);
-  const PackedDate today_when_saved = state.Date.Packed;
+  const PackedDate today_when_saved = state.Today.Packed;
   section.DisplayedCategory = {"   ", "   "};
   section.ListNeedsDrawing = true;
   section.MonthForward = false;
@@ -330,7 +319,7 @@ void OptionsFromCalendar(ProgramState& state, EventSectionState& section) {
     // The same month is built again: raised by one here (without carrying into the year), the
     // month loop moves it back.
     section.RebuildMonth = true;
-    ++state.Date.Month;
+    ++section.Selected.Month;
     section.MonthForward = false;
     section.MonthBackward = true;
   } else if (section.MonthForward || section.MonthBackward) {
@@ -341,7 +330,7 @@ void OptionsFromCalendar(ProgramState& state, EventSectionState& section) {
   SetDepth(ui, section.RebuildMonth ? 0 : 1);
   // A list display renews today's date at midnight on its own screen; the calendar put back
   // from the copy still shows the day before.
-  if (!section.RebuildMonth && state.Date.Packed != today_when_saved) {
+  if (!section.RebuildMonth && state.Today.Packed != today_when_saved) {
     ShowNewToday(state, section, today_when_saved);
   }
   ui.con().TextBackground(state.Colours.Background);

@@ -69,11 +69,11 @@ void UpdateCategories(ProgramState& state, EventSectionState& section) {
   if (ListDisplayActive(state)) {
     section.ListNeedsDrawing = true;
   } else {
-    ExpandMonth(state, section.DayCells, section.Items);
+    ExpandMonth(state, section);
   }
 }
-void AdjustColours(ProgramState& state) {
-  ColourMenu(state);
+void AdjustColours(ProgramState& state, const EventSectionState& section) {
+  ColourMenu(state, section.Selected);
 }
 // The text of the list when a list display is active, the calendar otherwise.
 void PrintEvents(ProgramState& state, EventSectionState& section) {
@@ -81,7 +81,7 @@ void PrintEvents(ProgramState& state, EventSectionState& section) {
     PrintText(state, section.DisplayedCategory[1]);
   } else {
     PrintCalendar(state, ShownMonth{section.DayCells, section.Items, section.CursorCell,
-                                    section.MonthLength});
+                                    section.MonthLength, section.Selected});
   }
 }
 
@@ -96,8 +96,8 @@ void RunPrint(ProgramState& state, EventSectionState& section, char&) {
 void RunJump(ProgramState& state, EventSectionState& section, char&) {
   JumpMenu(state, section);
 }
-void RunColours(ProgramState& state, EventSectionState&, char&) {
-  AdjustColours(state);
+void RunColours(ProgramState& state, EventSectionState& section, char&) {
+  AdjustColours(state, section);
 }
 void RunUpdate(ProgramState& state, EventSectionState& section, char&) {
   UpdateCategories(state, section);
@@ -293,10 +293,10 @@ char WaitForChoice(ProgramState& state, const MenuContext& context, int& highlig
 }
 
 // Steps 1 to 3 of the menu: the pop-up, the lines, the choice echoed at the underscore.
-char ShowMenu(ProgramState& state) {
+char ShowMenu(ProgramState& state, const EventSectionState& section) {
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
-  const MenuContext context = MenuContextOf(state);
+  const MenuContext context = MenuContextOf(state, section);
   OpenWindow(ui, 21, 5, 60, 19, state.Colours.WindowBackground, true, true,
              " Special Options Menu ");
   int highlight = 1;
@@ -314,13 +314,13 @@ char ShowMenu(ProgramState& state) {
 
 }  // namespace
 
-MenuContext MenuContextOf(const ProgramState& state) {
+MenuContext MenuContextOf(const ProgramState& state, const EventSectionState& section) {
   MenuContext context;
   context.ListDisplay = ListDisplayActive(state);
   context.PastList = state.View == SectionView::kArchive;
   context.Monochrome = state.Colours.IsColour == 0;
-  context.Month = state.Date.Month;
-  context.Year = state.Date.Year;
+  context.Month = section.Selected.Month;
+  context.Year = section.Selected.Year;
   return context;
 }
 
@@ -419,7 +419,7 @@ void SpecialOptionsMenu(ProgramState& state, EventSectionState& section) {
     // A command that ran nothing (the digit 0) leaves the menu open over the list: it closes
     // before the menu opens again, so that the pop-ups never pile up.
     if (ListDisplayActive(state)) CloseAllWindows(state.ui, true);
-    const char letter = ShowMenu(state);
+    const char letter = ShowMenu(state, section);
     if (letter == 'D') section.DisplayedCategory[0] = "   ";
     RunMenuCommand(state, section, letter);
   } while (ListDisplayActive(state));

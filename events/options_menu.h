@@ -18,7 +18,7 @@ struct MenuContext {
   int Month = 1;             // the month shown by the calendar
   int Year = 1990;
 };
-MenuContext MenuContextOf(const ProgramState& state);
+MenuContext MenuContextOf(const ProgramState& state, const EventSectionState& section);
 
 // The letter of menu line 1..12 ("CTDVJFBRUAPE").
 char MenuLetter(int line);

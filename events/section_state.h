@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/calendar.h"
 #include "core/repetition.h"
 #include "ui/windows.h"
 
@@ -34,7 +35,8 @@ struct EventSectionState {
   char PendingLetter = ' ';
   bool ListNeedsDrawing = false;
 
-  // The selected day.
+  // The selected day: the calendar shows its month.
+  DateParts Selected;
   bool DayIsFull = false;
   bool DayHasOwnEvents = false;
   std::int16_t DayEntryCount = 0;

@@ -8,6 +8,7 @@
 #include "categories/category_list.h"
 #include "core/calendar.h"
 #include "core/text.h"
+#include "events/calendar_display.h"
 #include "events/event_add.h"
 #include "events/event_changes.h"
 #include "events/options_menu.h"
@@ -50,11 +51,7 @@ std::string RightAligned(int value, std::size_t width) {
 // Today's date changes at midnight while the list waits: the date line is renewed, and with it
 // the title of the view that shares row 1 with it.
 void CheckListDate(ProgramState& state, const EventSectionState& section) {
-  const platform::DosDate now = state.pc.dos().GetDate();
-  if (now.day == SplitDate(state.Date.Packed).Day) return;
-  state.Date.Packed =
-      JoinDate(static_cast<std::uint16_t>(now.year), static_cast<std::uint16_t>(now.month),
-               static_cast<std::uint16_t>(now.day));
+  if (!RenewToday(state)) return;
   platform::Console& con = state.ui.con();
   const platform::TextWindow window = con.GetWindow();
   const int x = con.WhereX();
@@ -62,7 +59,7 @@ void CheckListDate(ProgramState& state, const EventSectionState& section) {
   const std::uint8_t attr = con.TextAttr();
   con.Window(1, 1, platform::kColumns, platform::kRows);
   con.SetTextAttr(ListAttr(state));
-  ShowDateLine(con, state.Date.Packed);
+  ShowDateLine(con, state.Today.Packed);
   DrawListTitle(state, section);
   con.Window(window.x1, window.y1, window.x2, window.y2);
   con.GotoXY(x, y);
@@ -233,7 +230,7 @@ void ShowTextView(ProgramState& state, EventSectionState& section) {
   }
   state.View = SectionView::kText;
   SetDepth(ui, 1);
-  ShowDateLine(con, state.Date.Packed);
+  ShowDateLine(con, state.Today.Packed);
   KeyBarBox(ui);
   ListHeader(ui, 0, state.Categories);
   KeyBar(ui, false, true, false, false);

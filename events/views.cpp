@@ -75,7 +75,7 @@ void CategoryViewLoop(ProgramState& state, EventSectionState& section, const std
   state.View = SectionView::kCategory;
   section.DisplayedCategory = {code, code};
   SetDepth(ui, 1);
-  ShowDateLine(con, state.Date.Packed);
+  ShowDateLine(con, state.Today.Packed);
   section.ScrolledUp = false;
   section.ScrolledDown = false;
   KeyBarBox(ui);
@@ -144,7 +144,7 @@ void ShowPastView(ProgramState& state, EventSectionState& section, char& letter)
   section.DisplayedCategory = {"   ", "   "};
   SetDepth(ui, 1);
   state.View = SectionView::kArchive;
-  ShowDateLine(con, state.Date.Packed);
+  ShowDateLine(con, state.Today.Packed);
   KeyBarBox(ui);
   ListHeader(ui, 0, state.Categories);
   KeyBar(ui, false, false, false, true);
@@ -183,10 +183,10 @@ void JumpMenu(ProgramState& state, EventSectionState& section) {
     if (!ParseMonthYear(answer, typed) || typed.Escaped) continue;
     year = typed.Year;
     if (!IsValidDate(typed.Month, 1, year)) continue;
-    state.Date.Year = static_cast<std::uint16_t>(year);
+    section.Selected.Year = static_cast<std::uint16_t>(year);
     // The month loop moves one month forward before it builds the month.
-    state.Date.Month = static_cast<std::uint16_t>(typed.Month - 1);
-    state.Date.Day = 1;
+    section.Selected.Month = static_cast<std::uint16_t>(typed.Month - 1);
+    section.Selected.Day = 1;
     section.RebuildMonth = true;
     section.MonthForward = true;
     break;

@@ -176,7 +176,7 @@ void PrintCalendar(ProgramState& state, const ShownMonth& month) {
   const MonthItems& items = month.Items;
   if (ibm) {
     CloseWindow(ui, false);
-    PaintCell(video, month.CursorCell, kLightShade, plain, state.Date.Day, false);
+    PaintCell(video, month.CursorCell, kLightShade, plain, month.Selected.Day, false);
   } else {
     CloseAllWindows(ui, ListDisplayActive(state));
     DrawMonthGrid(video, kAsciiGrid, plain);
@@ -211,7 +211,7 @@ void PrintCalendar(ProgramState& state, const ShownMonth& month) {
     const EventTable& table = *state.Events;
     for (int i = 1; i <= items.ItemCount; ++i) {
       const DisplayItem& item = items.Item(i);
-      const PackedDate date = JoinDate(state.Date.Year, state.Date.Month, item.Day);
+      const PackedDate date = JoinDate(month.Selected.Year, month.Selected.Month, item.Day);
       text += EventLine(state.YearTypes, date, table.Slot(item.Slot));
     }
   } else {

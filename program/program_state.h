@@ -86,7 +86,8 @@ struct ProgramState {
   std::vector<std::uint8_t> EventFileOnDisk;
   CategoryTable Categories;
   ColourSet Colours;
-  DateRec Date;  // today at start-up; the Event section moves its month, day and year
+  // Today: the machine's date at start-up, moved on at midnight while the Event section runs.
+  DateRec Today;
   YearTypeTable YearTypes{};
   WindowStack Windows;
   DayCountTable DayCounts;  // built when the display by category starts

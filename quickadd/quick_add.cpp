@@ -100,8 +100,8 @@ bool AddQuickEvent(ProgramState& state, QuickAddFields& fields) {
   event.Description.Assign(description);
   TimeFromDescription(event);
   NoAnnualFeb29(state.ui, event);
-  fields.Add = CheckConflicts(state.ui, table, state.Date, state.YearTypes, true, table.Count,
-                              UnansweredClash::kAdds);
+  fields.Add = CheckConflicts(state.ui, table, state.Today.Packed, state.YearTypes, true,
+                              table.Count, UnansweredClash::kAdds);
   if (!fields.Add) --table.Count;
   // Saved before anything says it was added: a disk that refuses it is reported first, and the
   // run ends there (the run-time error report, or the DOS error and kExitNotSaved).
@@ -320,7 +320,7 @@ void QuickAdd(ProgramState& state) {
   state.EventSectionRequested = false;
   ScreenBuffer saved{};
   SaveWholeScreen(ui, saved);
-  const QuickAddFields read = ReadQuickAddArguments(state.Args, state.Date);
+  const QuickAddFields read = ReadQuickAddArguments(state.Args, state.Today);
   QuickAddFields fields = read;
   const bool all_valid = ValidCategory(fields.CategoryText, state.Categories) &&
                          ValidNotification(fields.NotifyText) && ValidDate(fields) &&

@@ -65,7 +65,7 @@ void WriteReportLine(Ui& ui, int colour, const std::string& lead, std::string_vi
 void RunReminderSection(ProgramState& state) {
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
-  const DateRec& today = state.Date;
+  const DateRec& today = state.Today;
   EventTable& table = *state.Events;
   std::uint8_t lines = 0;
   std::vector<std::string> agenda;
@@ -128,7 +128,7 @@ void RunReminderSection(ProgramState& state) {
 void WriteAgenda(ProgramState& state, const std::vector<std::string>& agenda) {
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
-  const std::string text = AgendaText(state.Date, agenda);
+  const std::string text = AgendaText(state.Today, agenda);
   if (std::unique_ptr<platform::DosFile> file = OpenTextFile(ui, kAgendaFileName, 1)) {
     WriteText(*file, text);
   } else {

@@ -89,13 +89,13 @@ void NoAnnualFeb29(Ui& ui, EventRecord& record) {
   }
 }
 
-ConflictScan CheckFutureConflicts(Ui& ui, const EventTable& table, const DateRec& reference,
+ConflictScan CheckFutureConflicts(Ui& ui, const EventTable& table, PackedDate today,
                                   const YearTypeTable& year_types, int slot, bool scan) {
   OpenScanWindow(ui, 19, 62, " Checking for future scheduling conflicts", "         Please wait  (",
                  "Esc-Exits)");
   ConflictScan found;
   if (scan) {
-    found = FutureConflicts(table, year_types, reference, slot, [&ui] { return EscWaiting(ui); });
+    found = FutureConflicts(table, year_types, today, slot, [&ui] { return EscWaiting(ui); });
   }
   CloseWindow(ui, true);
   return found;
@@ -140,7 +140,7 @@ bool AskAboutConflicts(Ui& ui, const EventTable& table, const ConflictList& conf
   return answer == "Y" || answer == "y";
 }
 
-bool CheckConflicts(Ui& ui, const EventTable& table, const DateRec& reference,
+bool CheckConflicts(Ui& ui, const EventTable& table, PackedDate today,
                     const YearTypeTable& year_types, bool same_day_check, int slot,
                     UnansweredClash end_of_input) {
   const StopRequest esc = [&ui] { return EscWaiting(ui); };
@@ -149,7 +149,7 @@ bool CheckConflicts(Ui& ui, const EventTable& table, const DateRec& reference,
   if (same_day_check) {
     OpenScanWindow(ui, 23, 59, " Checking for scheduling conflicts", "     Please wait  (",
                    "ESC-Exits)");
-    same_day = SameDayConflicts(table, year_types, reference, slot, esc);
+    same_day = SameDayConflicts(table, year_types, today, slot, esc);
   }
   // With the same-day check this is its own pop-up; an edit closes its dialogue's pop-up here.
   CloseWindow(ui, true);
@@ -161,7 +161,7 @@ bool CheckConflicts(Ui& ui, const EventTable& table, const DateRec& reference,
                        table.Slot(slot).Repetition != RepetitionCode::kNone;
   if (add && repeats) {
     const ConflictScan future =
-        CheckFutureConflicts(ui, table, reference, year_types, slot, !interrupted);
+        CheckFutureConflicts(ui, table, today, year_types, slot, !interrupted);
     interrupted = interrupted || future.Interrupted;
     if (!future.Conflicts.Empty() && !interrupted) {
       add = AskAboutConflicts(ui, table, future.Conflicts, true, end_of_input);

@@ -19,18 +19,18 @@ enum class UnansweredClash { kDeclines, kAdds };
 void NoAnnualFeb29(Ui& ui, EventRecord& record);
 
 // The scheduling-conflict check for the event in `slot` (the new event in slot Count, or the
-// edited slot). reference.Month/Day/Year: the reference day (the day the event is placed on);
-// reference.Packed: today's date. same_day_check: true for add, copy, move and Quick Add (it opens
-// and closes its own " Checking for scheduling conflicts" window); false for edit (then it closes
-// the caller's top pop-up instead, and only the future scan runs, for a repeating event).
+// edited slot): the events on its day, and those its repetitions reach, counted from today.
+// same_day_check: true for add, copy, move and Quick Add (it opens and closes its own " Checking
+// for scheduling conflicts" window); false for edit (then it closes the caller's top pop-up
+// instead, and only the future scan runs, for a repeating event).
 // Returns the add answer: false when the user declined; true otherwise (also after Esc in a scan).
 // end_of_input: what a question means that a script's input ended before answering.
-bool CheckConflicts(Ui& ui, const EventTable& table, const DateRec& reference,
+bool CheckConflicts(Ui& ui, const EventTable& table, PackedDate today,
                     const YearTypeTable& year_types, bool same_day_check, int slot,
                     UnansweredClash end_of_input = UnansweredClash::kDeclines);
 
 // The future stage: its pop-up, and the scan unless an Esc already ended the check (scan false).
-ConflictScan CheckFutureConflicts(Ui& ui, const EventTable& table, const DateRec& reference,
+ConflictScan CheckFutureConflicts(Ui& ui, const EventTable& table, PackedDate today,
                                   const YearTypeTable& year_types, int slot, bool scan);
 
 // The pick list of the conflicts and the question whether to add the event anyway (future: the

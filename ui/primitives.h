@@ -39,8 +39,7 @@ void PaintLastColumn(Ui& ui, int row);
 void WriteKeyHintDirect(Ui& ui, std::string_view text, int key_colour, int rest_colour, int n);
 
 // At column 6 of row 1 of the console's current window: " March 5, 1990" and seven blanks.
-// The line shows today's date, so callers pass the PackedDate of their DateRec (its Month, Day
-// and Year may hold the date selected in the event section).
+// The line shows today's date.
 void ShowDateLine(platform::Console& con, PackedDate date);
 
 // A description as the screens show an accepted one: "Rep= X, Desc= " before the text when the

@@ -43,7 +43,9 @@ struct Vrn : testkit::VrnPc {
   explicit Vrn(testkit::PcOptions options = On(1990, 1, 8),
                testkit::StateOptions state_options = {.painted = testkit::Painted::kRepaint,
                                                       .table_loaded = true})
-      : VrnPc(options, state_options) {}
+      : VrnPc(options, state_options) {
+    section->Selected = SplitDate(state.Today.Packed);
+  }
 
   void Add(const EventRecord& e) { state.Events->Slot(++state.Events->Count) = e; }
   void Add(const std::vector<EventRecord>& events) {
@@ -55,9 +57,9 @@ struct Vrn : testkit::VrnPc {
   // jump: grid, cells, items, days, events window, hint line.
   void Show(int year, int month, int day) {
     Sort();
-    state.Date.Year = static_cast<std::uint16_t>(year);
-    state.Date.Month = static_cast<std::uint16_t>(month);
-    state.Date.Day = static_cast<std::uint16_t>(day);
+    section->Selected =
+        DateParts{static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
+                  static_cast<std::uint16_t>(day)};
     DrawGrid(state, *section);
     DrawMonthCells(state, *section);
     PaintDays(state, *section, true);

@@ -31,13 +31,13 @@ TEST_P(CalendarKeyTest, MovesTheSelectionOrRefuses) {
   vrn.Add(c.events);
   vrn.Sort();
   vrn.RunSection(c.keys);
-  EXPECT_EQ(JoinDate(vrn.state.Date.Year, vrn.state.Date.Month, vrn.state.Date.Day), c.selected);
+  EXPECT_EQ(SelectedDate(*vrn.section), c.selected);
   EXPECT_EQ(vrn.pc.ErrorBeeps(), c.beeps);
   EXPECT_FALSE(vrn.section->PendingCommand);
   EXPECT_FALSE(vrn.section->LeaveSection);
   // The selection is the one full block of the month, where the cursor cell is.
   const CellPos cursor = vrn.section->CursorCell;
-  EXPECT_EQ(cursor, vrn.section->DayCells[vrn.state.Date.Day]);
+  EXPECT_EQ(cursor, vrn.section->DayCells[vrn.section->Selected.Day]);
   EXPECT_EQ(vrn.pc.Char(cursor.Column, cursor.Row + 1), 0xDB);
 }
 
@@ -151,18 +151,18 @@ TEST(CalendarKeyTest, AltKeysRunMenuCommandsWithoutTheMenu) {
   // Alt-R turns the repetition display on and builds the month again, from its first event.
   vrn.RunSection("<Alt-R>");
   EXPECT_TRUE(vrn.state.RepeatDisplay);
-  EXPECT_EQ(vrn.state.Date.Day, 3);
-  EXPECT_EQ(vrn.state.Date.Month, 1);
+  EXPECT_EQ(vrn.section->Selected.Day, 3);
+  EXPECT_EQ(vrn.section->Selected.Month, 1);
   const CellPos tenth = vrn.section->DayCells[10];
   EXPECT_EQ(vrn.pc.Attr(tenth.Column, tenth.Row), vrn.Attr(vrn.state.Colours.ScheduledDay));
   EXPECT_EQ(vrn.pc.Find(9, "Special Options Menu"), 0);
   // Alt-F and Alt-B step the month.
   vrn.pc.Type("<Alt-F>");
   vrn.RunUntilKeysRunOut([&] { RunMonthLoop(vrn.state, *vrn.section); });
-  EXPECT_EQ(JoinDate(vrn.state.Date.Year, vrn.state.Date.Month, vrn.state.Date.Day), 19900220);
+  EXPECT_EQ(SelectedDate(*vrn.section), 19900220);
   vrn.pc.Type("<Alt-B><Alt-B>");
   vrn.RunUntilKeysRunOut([&] { RunMonthLoop(vrn.state, *vrn.section); });
-  EXPECT_EQ(JoinDate(vrn.state.Date.Year, vrn.state.Date.Month, vrn.state.Date.Day), 19891201);
+  EXPECT_EQ(SelectedDate(*vrn.section), 19891201);
   EXPECT_EQ(vrn.pc.ErrorBeeps(), 0);
 }
 
@@ -207,10 +207,10 @@ TEST(DateCheckTest, MidnightRenewsTheDateLineAndTheHintLine) {
   vrn.pc.Type("<Wait:3000>");
   vrn.RunUntilKeysRunOut([&] { CalendarKeyLoop(vrn.state, *vrn.section); });
   EXPECT_EQ(vrn.pc.Text(6, 1, 16), " January 9, 1990");
-  EXPECT_EQ(vrn.state.Date.Packed, 19900109);
-  EXPECT_EQ(vrn.state.Date.DayOfWeek, 2);
+  EXPECT_EQ(vrn.state.Today.Packed, 19900109);
+  EXPECT_EQ(vrn.state.Today.DayOfWeek, 2);
   // The selection stays on the 8th, which now lies in the past: no Add, and Home is offered.
-  EXPECT_EQ(vrn.state.Date.Day, 8);
+  EXPECT_EQ(vrn.section->Selected.Day, 8);
   EXPECT_EQ(vrn.pc.Find(23, "Add"), 0);
   EXPECT_NE(vrn.pc.Find(23, "Home "), 0);
 }
@@ -253,9 +253,9 @@ TEST(DateCheckTest, MidnightMovesTheBlinkingNumberToTheNewDay) {
     ASSERT_TRUE(DigitsBlink(vrn, 8));
     vrn.pc.Type(c.keys);
     vrn.RunUntilKeysRunOut([&] { CalendarKeyLoop(vrn.state, *vrn.section); });
-    EXPECT_EQ(vrn.state.Date.Packed, 19900109);
+    EXPECT_EQ(vrn.state.Today.Packed, 19900109);
     EXPECT_EQ(vrn.pc.Text(6, 1, 16), " January 9, 1990");
-    EXPECT_NE(vrn.state.Date.Day, 8);
+    EXPECT_NE(vrn.section->Selected.Day, 8);
     EXPECT_TRUE(DigitsSteady(vrn, 8)) << vrn.pc.Screen();
     EXPECT_TRUE(DigitsBlink(vrn, 9));
     EXPECT_EQ(vrn.pc.ErrorBeeps(), 0);
@@ -284,11 +284,11 @@ TEST(DateCheckTest, MidnightInTheMenuOrAListShowsOnTheCalendarPutBack) {
     vrn.RunUntilKeysRunOut([&] { CalendarKeyLoop(vrn.state, *vrn.section); });
     EXPECT_FALSE(vrn.section->RebuildMonth);
     EXPECT_NE(vrn.state.View, SectionView::kText);
-    EXPECT_EQ(vrn.state.Date.Packed, 19900109);
+    EXPECT_EQ(vrn.state.Today.Packed, 19900109);
     EXPECT_EQ(vrn.pc.Text(6, 1, 16), " January 9, 1990") << vrn.pc.Screen();
     EXPECT_EQ(vrn.pc.Text(34, 1, 12), "January 1990");
     // The 8th stays selected and now lies in the past: no Add, and Home is offered.
-    EXPECT_EQ(vrn.state.Date.Day, 8);
+    EXPECT_EQ(vrn.section->Selected.Day, 8);
     EXPECT_EQ(vrn.pc.Find(23, "Add"), 0) << vrn.pc.Row(23);
     EXPECT_NE(vrn.pc.Find(23, "Home "), 0) << vrn.pc.Row(23);
     EXPECT_TRUE(DigitsSteady(vrn, 8));

@@ -83,8 +83,8 @@ class MenuScreenTest : public ListsTest {
 };
 
 TEST_F(MenuScreenTest, LinesColoursAndBlinkingUnderscore) {
-  state.Date.Month = 12;
-  state.Date.Year = 2050;
+  section.Selected.Month = 12;
+  section.Selected.Year = 2050;
   pc.Type(std::string(Look) + "<Down><Down><Down><Down>" + Look + "<Down>" + Look + "<Esc>");
   SpecialOptionsMenu(state, section);
   ASSERT_EQ(shots.size(), 3u);
@@ -156,8 +156,8 @@ class MenuKeysTest : public MenuScreenTest, public ::testing::WithParamInterface
 // takes the highlighted line, 0 closes the menu without a command.
 TEST_P(MenuKeysTest, ChoiceInTheCalendar) {
   const KeyCase& c = GetParam();
-  state.Date.Month = 1;
-  state.Date.Year = 1989;
+  section.Selected.Month = 1;
+  section.Selected.Year = 1989;
   pc.Type(c.keys);
   SpecialOptionsMenu(state, section);
   EXPECT_EQ(pc.Text(kUnderscoreColumn, kPromptRow, 3), c.echo);

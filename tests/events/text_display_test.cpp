@@ -332,8 +332,8 @@ TEST_F(MidnightTest, DateLineChangesWhileTheListWaits) {
   ASSERT_FALSE(shots.empty());
   EXPECT_EQ(shots.front().Text(6, 1, 16), " January 8, 1990");
   EXPECT_EQ(shots.back().Text(6, 1, 16), " January 9, 1990");
-  EXPECT_EQ(state.Date.Packed, 19900109);
-  EXPECT_EQ(state.Date.Day, 8);
+  EXPECT_EQ(state.Today.Packed, 19900109);
+  EXPECT_EQ(section.Selected.Day, 8);
 }
 
 }  // namespace

@@ -281,9 +281,9 @@ class JumpTest : public ListsTest, public ::testing::WithParamInterface<JumpCase
 
 TEST_P(JumpTest, AcceptedAndRefusedMonths) {
   const JumpCase& c = GetParam();
-  state.Date.Month = 5;
-  state.Date.Day = 17;
-  state.Date.Year = 1995;
+  section.Selected.Month = 5;
+  section.Selected.Day = 17;
+  section.Selected.Year = 1995;
   pc.Type(std::string(Look) + c.keys);
   JumpMenu(state, section);
   EXPECT_TRUE(pc.io().ScriptEmpty());  // every refused answer was asked again
@@ -292,13 +292,13 @@ TEST_P(JumpTest, AcceptedAndRefusedMonths) {
   EXPECT_EQ(section.RebuildMonth, c.jumped);
   EXPECT_EQ(section.MonthForward, c.jumped);
   if (c.jumped) {
-    EXPECT_EQ(state.Date.Month, c.month - 1);
-    EXPECT_EQ(state.Date.Year, c.year);
-    EXPECT_EQ(state.Date.Day, 1);
+    EXPECT_EQ(section.Selected.Month, c.month - 1);
+    EXPECT_EQ(section.Selected.Year, c.year);
+    EXPECT_EQ(section.Selected.Day, 1);
   } else {
-    EXPECT_EQ(state.Date.Month, 5);
-    EXPECT_EQ(state.Date.Day, 17);
-    EXPECT_EQ(state.Date.Year, 1995);
+    EXPECT_EQ(section.Selected.Month, 5);
+    EXPECT_EQ(section.Selected.Day, 17);
+    EXPECT_EQ(section.Selected.Year, 1995);
   }
 }
 

@@ -190,7 +190,7 @@ TEST(QuickAddMenu, InvalidAnswersStayHighlighted) {
 TEST(QuickAddMenu, TheDescriptionTakesTheRepetitionChosenWithIt) {
   {
     MenuRun run;
-    QuickAddFields fields = ReadQuickAddArguments({"HOL", "7"}, run.state.Date);
+    QuickAddFields fields = ReadQuickAddArguments({"HOL", "7"}, run.state.Today);
     fields.DateText = "x";
     fields.Description = "Old";
     fields.Repetition = 'W';

@@ -42,16 +42,14 @@ class ConflictCheckTest : public UiTest {
   ConflictCheckTest() { FillYearTypeTable(year_types); }
 
   void Add(const EventRecord& e) { table->Slot(++table->Count) = e; }
-  // Checks a new event on its own date as the reference day.
+  // Checks a new event behind the others.
   bool Check(const EventRecord& e, bool same_day_check = true) {
     SortEvents(*table, 1, table->Count);
     Add(e);
     return CheckAt(table->Count, same_day_check);
   }
   bool CheckAt(int slot, bool same_day_check) {
-    const DateParts d = SplitDate(table->Slot(slot).Date);
-    const DateRec reference{d.Month, d.Day, d.Year, 1, 19900108};
-    return CheckConflicts(ui, *table, reference, year_types, same_day_check, slot);
+    return CheckConflicts(ui, *table, 19900108, year_types, same_day_check, slot);
   }
 
   // The question in the row under the pick list, from column 5.
