@@ -141,9 +141,10 @@ struct RunningCalendar {
       if (!started) {
         started = true;
         vrn::StartEventSection(state, *section);
-        vrn::RunMonthLoop(state, *section);
+        vrn::RunMonthLoop(state, *section, vrn::MonthRequest::kToday);
       } else {
-        vrn::RunMonthLoop(state, *section);
+        // The month loop starts again on the month shown.
+        vrn::RunMonthLoop(state, *section, vrn::MonthRequest::kRedraw);
       }
     } catch (const vrn::platform::ScriptExhausted&) {
     }

@@ -528,35 +528,30 @@ void MoveDayLeft(ProgramState& state, EventSectionState& section) {
 
 namespace {
 
-// Selects a date: in the month shown the cursor moves; otherwise the month loop builds the
-// date's month (the month is set one back, and the loop moves it one forward).
-void GoToDate(ProgramState& state, EventSectionState& section, PackedDate date) {
+// Selects a date: in the month shown the cursor moves; otherwise the pop-ups close and the month
+// loop is asked to build the date's month.
+MonthRequest GoToDate(ProgramState& state, EventSectionState& section, PackedDate date,
+                      MonthRequest other_month) {
   const DateParts d = SplitDate(date);
   if (d.Year == section.Selected.Year && d.Month == section.Selected.Month && d.Day >= 1 &&
       d.Day <= section.MonthLength) {
     SelectDay(state, section, d.Day);
-    return;
+    return MonthRequest::kStay;
   }
-  section.Selected.Year = d.Year;
-  section.Selected.Month = static_cast<std::uint16_t>(d.Month - 1);
-  section.Selected.Day = d.Day;
-  section.MonthForward = true;
-  section.RebuildMonth = true;
   CloseAll(state);
+  return other_month;
 }
 
 }  // namespace
 
-void GoToday(ProgramState& state, EventSectionState& section) {
-  GoToDate(state, section, state.Today.Packed);
-  if (section.RebuildMonth) section.GoToToday = true;
+MonthRequest GoToday(ProgramState& state, EventSectionState& section) {
+  return GoToDate(state, section, state.Today.Packed, MonthRequest::kToday);
 }
 
-void GoLastEvent(ProgramState& state, EventSectionState& section) {
+MonthRequest GoLastEvent(ProgramState& state, EventSectionState& section) {
   const EventTable& table = *state.Events;
-  if (table.UsedSlots() == 0) return;
-  GoToDate(state, section, table.Slot(table.UsedSlots()).Date);
-  if (section.RebuildMonth) section.GoToLastEvent = true;
+  if (table.UsedSlots() == 0) return MonthRequest::kStay;
+  return GoToDate(state, section, table.Slot(table.UsedSlots()).Date, MonthRequest::kLastEvent);
 }
 
 void MarkSelectedCell(ProgramState& state, EventSectionState& section) {

@@ -16,6 +16,7 @@
 
 #include "core/calendar.h"
 #include "core/repetition.h"
+#include "events/month_request.h"
 #include "ui/month_grid.h"
 
 namespace vrn {
@@ -82,10 +83,11 @@ bool MoveWeekUp(ProgramState& state, EventSectionState& section);
 bool MoveWeekDown(ProgramState& state, EventSectionState& section);
 void MoveDayRight(ProgramState& state, EventSectionState& section);
 void MoveDayLeft(ProgramState& state, EventSectionState& section);
-// Home: today, in the month shown or by building today's month. End: likewise the date of the
-// table's last event. The caller has refused them when that date is already selected.
-void GoToday(ProgramState& state, EventSectionState& section);
-void GoLastEvent(ProgramState& state, EventSectionState& section);
+// Home: today, in the month shown (kStay: the cursor moved) or by asking for today's month. End:
+// likewise the date of the table's last event. The caller has refused them when that date is
+// already selected.
+MonthRequest GoToday(ProgramState& state, EventSectionState& section);
+MonthRequest GoLastEvent(ProgramState& state, EventSectionState& section);
 
 // The selected cell blinks while an operation on the selected day runs (with the cursor shown);
 // Unmark stops it and repaints the days.

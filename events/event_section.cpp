@@ -68,25 +68,28 @@ void ShowNewToday(ProgramState& state, EventSectionState& section, PackedDate fo
   con.SetTextAttr(attr);
 }
 
-void MoveMonth(EventSectionState& section, bool forward) {
-  DateParts& date = section.Selected;
-  if (forward) {
-    if (date.Month >= 12) {
-      date.Month = 1;
-      ++date.Year;
-    } else {
-      ++date.Month;
-    }
-  } else if (date.Month <= 1) {
-    date.Month = 12;
-    --date.Year;
+// The month after the selected day's; December is followed by January of the next year.
+void SelectNextMonth(DateParts& selected) {
+  if (selected.Month >= 12) {
+    selected.Month = 1;
+    ++selected.Year;
   } else {
-    --date.Month;
+    ++selected.Month;
   }
 }
 
-void ClampMonth(EventSectionState& section) {
-  DateParts& date = section.Selected;
+// The month before the selected day's; January follows December of the year before.
+void SelectPreviousMonth(DateParts& selected) {
+  if (selected.Month <= 1) {
+    selected.Month = 12;
+    --selected.Year;
+  } else {
+    --selected.Month;
+  }
+}
+
+// The calendar shows January 1989 to December 2050.
+void ClampMonth(DateParts& date) {
   if (date.Year < kFirstYear) {
     date.Year = kFirstYear;
     date.Month = 1;
@@ -97,75 +100,101 @@ void ClampMonth(EventSectionState& section) {
   if (date.Month < 1 || date.Month > 12) date.Month = 1;
 }
 
-// Returns true when the key asks for the days to be painted again (with the events window at
-// its first line).
-bool HandleExtendedKey(ProgramState& state, EventSectionState& section, std::uint8_t scan_code) {
+// Moves the selection to the month the request asks for and chooses its day: today, the date of
+// the table's last event, or the day of the month's first own event. False when nothing was
+// chosen (the month has no event of its own, or the table none at all).
+bool ChooseMonthAndDay(ProgramState& state, EventSectionState& section, MonthRequest request) {
+  const EventTable& table = *state.Events;
+  switch (request) {
+    case MonthRequest::kToday:
+      section.Selected = SplitDate(state.Today.Packed);
+      return true;
+    case MonthRequest::kLastEvent:
+      if (table.UsedSlots() == 0) return false;
+      section.Selected = SplitDate(table.Slot(table.UsedSlots()).Date);
+      return true;
+    case MonthRequest::kNextMonth:
+      SelectNextMonth(section.Selected);
+      break;
+    case MonthRequest::kPreviousMonth:
+      SelectPreviousMonth(section.Selected);
+      break;
+    default:
+      break;
+  }
+  return FirstEventOfMonth(state, section);
+}
+
+// The days are painted again, with the events window at its first line, after a key that leaves
+// the month shown; a request for another month (or to leave) paints nothing here.
+MonthRequest Repainted(ProgramState& state, EventSectionState& section, MonthRequest request) {
+  if (request == MonthRequest::kStay) PaintDays(state, section, true);
+  return request;
+}
+
+MonthRequest HandleExtendedKey(ProgramState& state, EventSectionState& section,
+                               std::uint8_t scan_code) {
   Ui& ui = state.ui;
   const EventTable& table = *state.Events;
   switch (scan_code) {
     case platform::scan::kF1:
       ShowHelp(ui, kCalendarHelpTopic);
-      return true;
+      return Repainted(state, section, MonthRequest::kStay);
     case platform::scan::kF2:
-      OptionsFromCalendar(state, section);
-      return !section.RebuildMonth;
+      return Repainted(state, section, OptionsFromCalendar(state, section));
     case platform::scan::kUp:
-      return MoveWeekUp(state, section);
+      if (MoveWeekUp(state, section)) Repainted(state, section, MonthRequest::kStay);
+      return MonthRequest::kStay;
     case platform::scan::kDown:
-      return MoveWeekDown(state, section);
+      if (MoveWeekDown(state, section)) Repainted(state, section, MonthRequest::kStay);
+      return MonthRequest::kStay;
     case platform::scan::kRight:
       MoveDayRight(state, section);
-      return true;
+      return Repainted(state, section, MonthRequest::kStay);
     case platform::scan::kLeft:
       MoveDayLeft(state, section);
-      return true;
+      return Repainted(state, section, MonthRequest::kStay);
     case platform::scan::kHome:
       if (SelectedIsToday(state, section)) {
         ErrorBeep(ui);
-        return false;
+        return MonthRequest::kStay;
       }
-      GoToday(state, section);
-      return !section.RebuildMonth;
+      return Repainted(state, section, GoToday(state, section));
     case platform::scan::kEnd:
       if (table.UsedSlots() == 0 || SelectedDate(section) == table.Slot(table.UsedSlots()).Date) {
         ErrorBeep(ui);
-        return false;
+        return MonthRequest::kStay;
       }
-      GoLastEvent(state, section);
-      return !section.RebuildMonth;
+      return Repainted(state, section, GoLastEvent(state, section));
     case platform::scan::kPgUp:
       if (section.Selected.Year >= kLastYear && section.Selected.Month >= 12) {
         ErrorBeep(ui);
-      } else {
-        StepMonthForward(state, section);
+        return MonthRequest::kStay;
       }
-      return false;
+      return StepMonthForward(state);
     case platform::scan::kPgDn:
       if (section.Selected.Year <= kFirstYear && section.Selected.Month <= 1) {
         ErrorBeep(ui);
-      } else {
-        StepMonthBackward(state, section);
+        return MonthRequest::kStay;
       }
-      return false;
+      return StepMonthBackward(state);
     default:
       break;
   }
   const char letter = AltKeyLetter(scan_code);
   if (letter == 0) {
     ErrorBeep(ui);
-    return false;
+    return MonthRequest::kStay;
   }
   // Colours cannot be adjusted on a monochrome screen, and the calendar is already shown on a
   // colour one (on a monochrome screen C runs and leaves the calendar as it is).
   const bool colour = state.Colours.IsColour != 0;
   if ((letter == 'A' && !colour) || (letter == 'C' && colour)) {
     ErrorBeep(ui);
-    return false;
+    return MonthRequest::kStay;
   }
-  section.PendingCommand = true;
   section.PendingLetter = letter;
-  OptionsFromCalendar(state, section);
-  return !section.RebuildMonth;
+  return Repainted(state, section, OptionsFromCalendar(state, section));
 }
 
 void HandleLetterKey(ProgramState& state, EventSectionState& section, char letter) {
@@ -208,7 +237,7 @@ void HandleLetterKey(ProgramState& state, EventSectionState& section, char lette
 void EventSection(ProgramState& state) {
   auto section = std::make_unique<EventSectionState>();
   StartEventSection(state, *section);
-  RunMonthLoop(state, *section);
+  RunMonthLoop(state, *section, MonthRequest::kToday);
   platform::Console& con = state.ui.con();
   con.TextMode(section->SavedTextMode);
   con.ClrScr();
@@ -231,48 +260,31 @@ void StartEventSection(ProgramState& state, EventSectionState& section) {
   section.TextTop = 1;
   section.CategoryTop = 1;
   section.PastTop = 1;
-  section.MonthBackward = false;
-  section.MonthForward = true;
-  section.LeaveSection = false;
-  section.GoToToday = true;
-  section.GoToLastEvent = false;
   section.DayIsFull = false;
-  section.PendingCommand = false;
+  section.PendingLetter.reset();
   con.SetTextAttr(WhiteOnBackground(state));
   InitWindowStack(state.ui);
   state.Colours.PaintedBackground = kRepaintBackground;
 }
 
-void RunMonthLoop(ProgramState& state, EventSectionState& section) {
-  while (!section.LeaveSection) {
-    DrawGrid(state, section);
-    bool chosen = false;
-    if (section.GoToToday) {
-      section.Selected = SplitDate(state.Today.Packed);
-      chosen = true;
-    } else if (section.GoToLastEvent) {
-      const EventTable& table = *state.Events;
-      if (table.UsedSlots() > 0) {
-        section.Selected = SplitDate(table.Slot(table.UsedSlots()).Date);
-        chosen = true;
-      }
-    } else {
-      chosen = FirstEventOfMonth(state, section);
-    }
-    ClampMonth(section);
-    DrawMonthCells(state, section);
-    if (!section.GoToToday && !chosen) section.Selected.Day = 1;
-    // A stored date with a day its month does not have selects the month's first day.
-    if (section.Selected.Day < 1 || section.Selected.Day > section.MonthLength) {
-      section.Selected.Day = 1;
-    }
-    PaintDays(state, section, true);
-    section.GoToLastEvent = false;
-    section.RebuildMonth = false;
-    section.GoToToday = false;
-    CalendarKeyLoop(state, section);
-    MoveMonth(section, section.MonthForward);
+void RunMonthLoop(ProgramState& state, EventSectionState& section, MonthRequest first) {
+  for (MonthRequest request = first; request != MonthRequest::kLeave;
+       request = CalendarKeyLoop(state, section)) {
+    ShowRequestedMonth(state, section, request);
   }
+}
+
+void ShowRequestedMonth(ProgramState& state, EventSectionState& section, MonthRequest request) {
+  DrawGrid(state, section);
+  const bool chosen = ChooseMonthAndDay(state, section, request);
+  ClampMonth(section.Selected);
+  DrawMonthCells(state, section);
+  // A month without an event of its own, and a stored date with a day its month does not have,
+  // select the month's first day.
+  if (!chosen || section.Selected.Day < 1 || section.Selected.Day > section.MonthLength) {
+    section.Selected.Day = 1;
+  }
+  PaintDays(state, section, true);
 }
 
 bool CheckDateChange(ProgramState& state, EventSectionState& section) {
@@ -282,71 +294,61 @@ bool CheckDateChange(ProgramState& state, EventSectionState& section) {
   return true;
 }
 
-void CalendarKeyLoop(ProgramState& state, EventSectionState& section) {
+MonthRequest CalendarKeyLoop(ProgramState& state, EventSectionState& section) {
   platform::Console& con = state.ui.con();
-  while (!section.RebuildMonth) {
+  for (;;) {
     CheckDateChange(state, section);
     // Waiting costs no processor time; the date is looked at again when no key came.
     if (!con.WaitForKey(MsToDateCheck(state.pc.dos()))) continue;
     const std::uint8_t key = con.ReadKey();
+    MonthRequest request = MonthRequest::kStay;
     if (key == platform::key::kExtended) {
-      const std::uint8_t scan_code = con.ReadKey();
-      if (HandleExtendedKey(state, section, scan_code)) PaintDays(state, section, true);
+      request = HandleExtendedKey(state, section, con.ReadKey());
     } else if (key == platform::key::kEsc) {
-      if (ConfirmExit(state)) {
-        section.LeaveSection = true;
-        section.RebuildMonth = true;
-      }
+      if (ConfirmExit(state)) request = MonthRequest::kLeave;
     } else {
       HandleLetterKey(state, section, static_cast<char>(std::toupper(key)));
     }
+    if (request != MonthRequest::kStay) return request;
   }
 }
 
-void OptionsFromCalendar(ProgramState& state, EventSectionState& section) {
+MonthRequest OptionsFromCalendar(ProgramState& state, EventSectionState& section) {
   Ui& ui = state.ui;
   SaveScreenExceptClock(ui, section.SavedScreen);
   const PackedDate today_when_saved = state.Today.Packed;
   section.DisplayedCategory = {"   ", "   "};
   section.ListNeedsDrawing = true;
-  section.MonthForward = false;
-  section.MonthBackward = false;
-  if (section.PendingCommand && state.Windows.Depth == 0) MarkBaseEmpty(ui);
-  SpecialOptionsMenu(state, section);
+  if (section.PendingLetter && state.Windows.Depth == 0) MarkBaseEmpty(ui);
+  MonthRequest request = SpecialOptionsMenu(state, section);
   state.View = SectionView::kCalendar;
   ui.con().Window(1, 1, platform::kColumns, platform::kRows);
-  if (state.Colours.PaintedBackground != state.Colours.Background) {
-    // The same month is built again: raised by one here (without carrying into the year), the
-    // month loop moves it back.
-    section.RebuildMonth = true;
-    ++section.Selected.Month;
-    section.MonthForward = false;
-    section.MonthBackward = true;
-  } else if (section.MonthForward || section.MonthBackward) {
-    section.RebuildMonth = true;
-  } else {
+  // Colours changed, the repetition display toggled, events changed from a list display: the
+  // same month is built again in full. Otherwise the calendar is put back as it was saved,
+  // unless another month is to be built.
+  const bool repaint = state.Colours.PaintedBackground != state.Colours.Background;
+  if (repaint && request == MonthRequest::kStay) request = MonthRequest::kRedraw;
+  if (!repaint && (request == MonthRequest::kStay || request == MonthRequest::kLeave)) {
     RestoreScreenExceptClock(ui, section.SavedScreen);
   }
-  SetDepth(ui, section.RebuildMonth ? 0 : 1);
+  SetDepth(ui, request == MonthRequest::kStay ? 1 : 0);
   // A list display renews today's date at midnight on its own screen; the calendar put back
   // from the copy still shows the day before.
-  if (!section.RebuildMonth && state.Today.Packed != today_when_saved) {
+  if (request == MonthRequest::kStay && state.Today.Packed != today_when_saved) {
     ShowNewToday(state, section, today_when_saved);
   }
   ui.con().TextBackground(state.Colours.Background);
+  return request;
 }
 
-void StepMonthForward(ProgramState& state, EventSectionState& section) {
+MonthRequest StepMonthForward(ProgramState& state) {
   CloseAllWindows(state.ui, ListDisplayActive(state));
-  section.MonthForward = true;
-  section.RebuildMonth = true;
+  return MonthRequest::kNextMonth;
 }
 
-void StepMonthBackward(ProgramState& state, EventSectionState& section) {
+MonthRequest StepMonthBackward(ProgramState& state) {
   CloseAllWindows(state.ui, ListDisplayActive(state));
-  section.MonthBackward = true;
-  section.MonthForward = false;
-  section.RebuildMonth = true;
+  return MonthRequest::kPreviousMonth;
 }
 
 }  // namespace vrn

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,15 +25,9 @@ struct EventSectionState {
   static constexpr int kMaxDayEntries = 64;
   static constexpr int kMaxPick = 64;
 
-  // The month loop and its requests.
-  bool LeaveSection = false;
-  bool RebuildMonth = false;
-  bool MonthForward = false;
-  bool MonthBackward = false;
-  bool GoToToday = false;
-  bool GoToLastEvent = false;
-  bool PendingCommand = false;
-  char PendingLetter = ' ';
+  // The menu letter of an Alt-key, waiting to be run without the menu being shown.
+  std::optional<char> PendingLetter;
+  // The list display is drawn before its first key is read.
   bool ListNeedsDrawing = false;
 
   // The selected day: the calendar shows its month.

@@ -141,13 +141,13 @@ bool ListExtendedKey(ProgramState& state, EventSectionState& section, std::uint8
     default: {
       const char letter = AltKeyLetter(scan);
       if (letter == '\0') return false;
-      section.PendingLetter = letter;
       if (AltLetterBarred(state, letter)) {
         ErrorBeep(state.ui);
+        section.PendingLetter.reset();
       } else {
         end = kListLeave;
+        section.PendingLetter = letter;
       }
-      section.PendingCommand = end == kListLeave;
       break;
     }
   }
@@ -214,7 +214,7 @@ void DrawHintItems(ProgramState& state, int top, bool past_view) {
 
 }  // namespace
 
-void ShowTextView(ProgramState& state, EventSectionState& section) {
+MonthRequest ShowTextView(ProgramState& state, EventSectionState& section) {
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
   section.DisplayedCategory = {"   ", "   "};
@@ -235,10 +235,10 @@ void ShowTextView(ProgramState& state, EventSectionState& section) {
   ListHeader(ui, 0, state.Categories);
   KeyBar(ui, false, true, false, false);
   con.TextColor(kWhite);
-  section.TextTop = RunListDisplay(state, section, section.TextTop);
+  return RunListDisplay(state, section, section.TextTop);
 }
 
-std::int16_t RunListDisplay(ProgramState& state, EventSectionState& section, std::int16_t top) {
+MonthRequest RunListDisplay(ProgramState& state, EventSectionState& section, std::int16_t& top) {
   // The table may have shrunk since the display was last shown: the last page starts at
   // Count - 17 (or at 1).
   const int last_top = std::max(1, state.Events->Count - kPageStep);
@@ -254,17 +254,14 @@ std::int16_t RunListDisplay(ProgramState& state, EventSectionState& section, std
     section.ListNeedsDrawing = true;
     if (end == kListExit) {
       if (ConfirmExit(state)) {
-        section.LeaveSection = true;
-        section.RebuildMonth = true;
         if (state.View == SectionView::kArchive) LeavePastView(state);
         state.View = SectionView::kCalendar;
-        break;
+        return MonthRequest::kLeave;
       }
     } else if (end == kListLeave) {
-      break;
+      return MonthRequest::kStay;
     }
   }
-  return top;
 }
 
 std::uint8_t ListAttr(const ProgramState& state) {

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "events/month_request.h"
+
 namespace vrn {
 
 struct ProgramState;
@@ -20,14 +22,14 @@ inline constexpr char kListExit = '!';   // Esc: the exit is to be asked
 inline constexpr char kListStay = ' ';   // a key that stays in the display
 
 // The text display (menu letter T). Re-entered while it is already shown (from its own menu)
-// it closes the pop-ups over the list instead of drawing it again.
-void ShowTextView(ProgramState& state, EventSectionState& section);
+// it closes the pop-ups over the list instead of drawing it again. Gives kLeave after a confirmed
+// exit, otherwise kStay.
+MonthRequest ShowTextView(ProgramState& state, EventSectionState& section);
 
 // The key loop of a list display from the given top index, drawing the list when needed; ends on
-// F2, on an accepted Alt-key (PendingCommand and PendingLetter are then set) or on a confirmed
-// exit (LeaveSection and RebuildMonth set, the display flags cleared, the past view left).
-// Returns the top index.
-std::int16_t RunListDisplay(ProgramState& state, EventSectionState& section, std::int16_t top);
+// F2 or on an accepted Alt-key (PendingLetter is then set) with kStay, or on a confirmed exit
+// (the display flags cleared, the past view left) with kLeave. top is kept up to date.
+MonthRequest RunListDisplay(ProgramState& state, EventSectionState& section, std::int16_t& top);
 
 // Draws rows 4 to 23: the 18 lines from slot top (or, after a one-line scroll, moves 17 of them
 // with one block copy and writes only the new line), " There are no events to display." for an

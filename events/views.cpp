@@ -1,5 +1,6 @@
 #include "events/views.h"
 
+#include <optional>
 #include <string>
 
 #include "categories/category_list.h"
@@ -59,7 +60,8 @@ std::string AskCategory(ProgramState& state) {
 }
 
 // The key loop of the display by category, with only that category's events in the table.
-void CategoryViewLoop(ProgramState& state, EventSectionState& section, const std::string& code) {
+MonthRequest CategoryViewLoop(ProgramState& state, EventSectionState& section,
+                              const std::string& code) {
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
   con.Window(1, 1, platform::kColumns, platform::kRows);
@@ -83,14 +85,16 @@ void CategoryViewLoop(ProgramState& state, EventSectionState& section, const std
   KeyBar(ui, false, false, true, false);
   con.TextColor(kWhite);
   section.ListNeedsDrawing = true;
-  section.CategoryTop = RunListDisplay(state, section, section.CategoryTop);
+  const MonthRequest request = RunListDisplay(state, section, section.CategoryTop);
   MergeParkedEvents(state);
+  return request;
 }
 
 }  // namespace
 
-void ShowCategoryView(ProgramState& state, EventSectionState& section) {
+MonthRequest ShowCategoryView(ProgramState& state, EventSectionState& section) {
   Ui& ui = state.ui;
+  MonthRequest request = MonthRequest::kStay;
   std::string code;
   if (state.Categories.Count <= 0) {
     CloseMenuPopUp(state);
@@ -115,28 +119,25 @@ void ShowCategoryView(ProgramState& state, EventSectionState& section) {
       } else if (!CategoryHasEvents(state, code)) {
         MessageWindow(ui, "There are no events in category " + code + "!", false);
       } else if (ParkOtherCategories(state, code)) {
-        CategoryViewLoop(state, section, code);
+        request = CategoryViewLoop(state, section, code);
       }
     }
   }
   HideCursor(ui);
   section.ListNeedsDrawing = true;
+  return request;
 }
 
-void ShowPastView(ProgramState& state, EventSectionState& section, char& letter) {
+std::optional<MonthRequest> ShowPastView(ProgramState& state, EventSectionState& section) {
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
   if (!FileExists(ui, kArchiveFileName)) {
     MessageWindow(ui, "There are no past events.", false);
-    letter = kEscChar;
-    return;
+    return std::nullopt;
   }
   // The live table goes to VRN.DAT and the archive takes its place, unless it is there already
   // (the view is shown again from its own menu). When that cannot be done the view is not shown.
-  if (state.View != SectionView::kArchive && !LoadArchiveView(state)) {
-    letter = kEscChar;
-    return;
-  }
+  if (state.View != SectionView::kArchive && !LoadArchiveView(state)) return std::nullopt;
   con.SetTextAttr(ListAttr(state));
   con.Window(1, 1, platform::kColumns, platform::kRows);
   section.ListNeedsDrawing = true;
@@ -152,8 +153,7 @@ void ShowPastView(ProgramState& state, EventSectionState& section, char& letter)
   con.TextColor(kWhite);
   section.ScrolledUp = false;
   section.ScrolledDown = false;
-  section.PastTop = RunListDisplay(state, section, section.PastTop);
-  if (section.PendingCommand) letter = section.PendingLetter;
+  return RunListDisplay(state, section, section.PastTop);
 }
 
 void LeavePastView(ProgramState& state) {
@@ -162,7 +162,7 @@ void LeavePastView(ProgramState& state) {
   if (FileExists(state.ui, kParkFileName)) MergeParkedEvents(state);
 }
 
-void JumpMenu(ProgramState& state, EventSectionState& section) {
+MonthRequest JumpMenu(ProgramState& state, EventSectionState& section) {
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
   CloseAllWindows(ui, ListDisplayActive(state));
@@ -175,6 +175,7 @@ void JumpMenu(ProgramState& state, EventSectionState& section) {
   const int row = con.WhereY();
   ParsedDate typed;
   std::int32_t year = 0;
+  MonthRequest request = MonthRequest::kStay;
   for (;;) {
     const std::string answer =
         InputField(ui, column, row, 7, 3, CharRange('0', '9') | Chars(" -/"));
@@ -183,15 +184,13 @@ void JumpMenu(ProgramState& state, EventSectionState& section) {
     if (!ParseMonthYear(answer, typed) || typed.Escaped) continue;
     year = typed.Year;
     if (!IsValidDate(typed.Month, 1, year)) continue;
-    section.Selected.Year = static_cast<std::uint16_t>(year);
-    // The month loop moves one month forward before it builds the month.
-    section.Selected.Month = static_cast<std::uint16_t>(typed.Month - 1);
-    section.Selected.Day = 1;
-    section.RebuildMonth = true;
-    section.MonthForward = true;
+    section.Selected =
+        DateParts{static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(typed.Month), 1};
+    request = MonthRequest::kRedraw;
     break;
   }
   HideCursor(ui);
+  return request;
 }
 
 }  // namespace vrn

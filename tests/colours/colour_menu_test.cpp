@@ -344,8 +344,7 @@ TEST_P(FromTheCalendarTest, MonthInTheNewBackground) {
   pc.Type(std::string(GetParam().command) + "b<Right><Enter>" + Look + "<F2>" + Look +
           "<Esc><Esc>y");
   StartEventSection(state, section);
-  RunMonthLoop(state, section);
-  EXPECT_TRUE(section.LeaveSection);
+  RunMonthLoop(state, section, MonthRequest::kToday);
   ASSERT_EQ(shots.size(), 2u);
   const Shot& month = shots[0];
   EXPECT_EQ(month.Find(2, "Sunday     Monday"), 5);

@@ -76,7 +76,8 @@ struct Vrn : testkit::VrnPc {
     pc.Type(keys);
     RunUntilKeysRunOut([&] {
       StartEventSection(state, *section);
-      RunMonthLoop(state, *section);
+      RunMonthLoop(state, *section, MonthRequest::kToday);
+      month_loop_ended = true;
     });
   }
 
@@ -93,6 +94,7 @@ struct Vrn : testkit::VrnPc {
   }
 
   std::unique_ptr<EventSectionState> section = std::make_unique<EventSectionState>();
+  bool month_loop_ended = false;  // RunSection's month loop ended (the exit was confirmed)
 };
 
 }  // namespace vrn::calendar_test

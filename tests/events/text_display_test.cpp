@@ -248,11 +248,10 @@ TEST_P(AltKeyTest, BarredOrPending) {
   const char end = ListKeys(state, section, top);
   if (c.letter == 0) {
     EXPECT_EQ(end, kListStay);
-    EXPECT_FALSE(section.PendingCommand);
+    EXPECT_FALSE(section.PendingLetter);
     EXPECT_EQ(Beeps(), 1);
   } else {
     EXPECT_EQ(end, kListLeave);
-    EXPECT_TRUE(section.PendingCommand);
     EXPECT_EQ(section.PendingLetter, c.letter);
     EXPECT_EQ(Beeps(), 0);
   }
@@ -282,7 +281,7 @@ TEST_F(ListsTest, TextViewScreenAndExit) {
   SetEvents(Numbered(3));
   // Esc answered no stays in the display, which takes the second Esc.
   pc.Type(std::string(Look) + "<Esc>n<Esc>y");
-  ShowTextView(state, section);
+  const MonthRequest request = ShowTextView(state, section);
   ASSERT_FALSE(shots.empty());
   {
     const Shot& s = shots.front();
@@ -298,8 +297,7 @@ TEST_F(ListsTest, TextViewScreenAndExit) {
     EXPECT_EQ(s.depth, 1);
     EXPECT_EQ(s.view, 'T');
   }
-  EXPECT_TRUE(section.LeaveSection);
-  EXPECT_TRUE(section.RebuildMonth);
+  EXPECT_EQ(request, MonthRequest::kLeave);
   EXPECT_NE(state.View, SectionView::kText);
 }
 
