@@ -43,11 +43,7 @@ bool IsReminderSwitch(std::string_view argument) {
 
 // After Quick Add: the section it asked for, if any.
 void RunRequestedSection(ProgramState& state) {
-  if (state.ReminderRequested) {
-    RunSection(state, 'R');
-  } else if (state.EventSectionRequested) {
-    RunSection(state, 'E');
-  }
+  if (state.SectionAfterQuickAdd) RunSection(state, *state.SectionAfterQuickAdd);
 }
 
 void ReadDosDate(ProgramState& state) {
@@ -92,10 +88,12 @@ void Main(ProgramState& state) {
       RunReminderSection(state);
       break;
     case Section::kQuickAdd:
-      RunSection(state, 'A');
+      RunSection(state, Section::kQuickAdd);
       break;
     case Section::kCommandMenu:
-      RunSection(state, CommandMenu(state.ui, state.Today));
+      if (const std::optional<Section> chosen = CommandMenu(state.ui, state.Today)) {
+        RunSection(state, *chosen);
+      }
       break;
   }
   ShutDown(state);
@@ -176,25 +174,22 @@ void AskForDate(ProgramState& state) {
   ReadDosDate(state);
 }
 
-void RunSection(ProgramState& state, char letter) {
-  switch (letter) {
-    case 'R':
-    case 'r':
+void RunSection(ProgramState& state, Section section) {
+  switch (section) {
+    case Section::kReminder:
       CloseAllWindows(state.ui, ListDisplayActive(state));
       state.ui.con().ClrScr();
       state.ui.con().GotoXY(1, 2);
       RunReminderSection(state);
       break;
-    case 'E':
-    case 'e':
+    case Section::kEvents:
       EventSection(state);
       break;
-    case 'A':
-    case 'a':
+    case Section::kQuickAdd:
       QuickAdd(state);
       RunRequestedSection(state);
       break;
-    default:
+    case Section::kCommandMenu:
       break;
   }
 }

@@ -95,7 +95,7 @@ bool AskNotifyDays(ProgramState& state, const DateParts& day, EventRecord& event
 // when the event is not to be added.
 bool AskCategory(ProgramState& state, EventSectionState& section, EventRecord& event) {
   if (state.View == SectionView::kCategory) {
-    event.CategoryCode.Assign(section.DisplayedCategory[0]);
+    event.CategoryCode.Assign(section.DisplayedCategory.ShowNext.value_or(""));
     return true;
   }
   Ui& ui = state.ui;
@@ -223,7 +223,9 @@ void AddWithDatePrompt(ProgramState& state, EventSectionState& section, std::int
     } else if (JoinDate(y, m, d) >= state.Today.Packed) {
       if (AddEventDialogue(state, section, *typed)) {
         state.Colours.PaintedBackground = kRepaintBackground;
-        if (state.View == SectionView::kCategory) AdjustDayCount(state.DayCounts, "ADD", y, m, d);
+        if (state.View == SectionView::kCategory) {
+          AdjustDayCount(state.DayCounts, DayCountChange::kEventAdded, y, m, d);
+        }
       }
     } else {
       CloseWindow(ui, true);

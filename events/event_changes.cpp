@@ -76,12 +76,16 @@ int FindRecord(const EventTable& table, const EventRecord& record) {
   return 0;
 }
 
-void CountOnDate(ProgramState& state, std::string_view action, PackedDate date) {
+void CountOnDate(ProgramState& state, DayCountChange change, PackedDate date) {
   const DateParts d = SplitDate(date);
-  AdjustDayCount(state.DayCounts, action, d.Year, d.Month, d.Day);
+  AdjustDayCount(state.DayCounts, change, d.Year, d.Month, d.Day);
 }
 
 }  // namespace
+
+std::string_view TransferWord(Transfer transfer) {
+  return transfer == Transfer::kMove ? "Move" : "Copy";
+}
 
 int PickDayEvent(ProgramState& state, EventSectionState& section, std::string_view operation) {
   Ui& ui = state.ui;
@@ -219,7 +223,8 @@ void DeleteByNumber(ProgramState& state, EventSectionState& /*section*/, std::in
   EventTable& table = *state.Events;
   const int slot = AskEventNumber(state, "delete", top, table.Count);
   if (ShowEventAndConfirm(state, slot, "delete") && Confirmation(state.ui)) {
-    if (state.View == SectionView::kCategory) CountOnDate(state, "DEL", table.Slot(slot).Date);
+    if (state.View == SectionView::kCategory)
+      CountOnDate(state, DayCountChange::kEventRemoved, table.Slot(slot).Date);
     DeleteSlot(table, slot);
     if (top > 1) --top;
     state.Colours.PaintedBackground = kRepaintBackground;
@@ -245,7 +250,7 @@ void EditByNumber(ProgramState& state, EventSectionState& section, std::int16_t&
     // An event that left the displayed category waits beside the other categories until the
     // view ends; should it not be parked, it stays in the list.
     if (edit.Accepted && state.View == SectionView::kCategory &&
-        edit.NewCategory != section.DisplayedCategory[0] && edit.Slot > 0 &&
+        section.DisplayedCategory.ShowNext != edit.NewCategory && edit.Slot > 0 &&
         ParkEvent(state, table.Slot(edit.Slot))) {
       DeleteSlot(table, edit.Slot);
       if (top > 1) --top;
@@ -363,22 +368,22 @@ EditResult EditDialogue(ProgramState& state, EventSectionState& section, int dep
   return result;
 }
 
-void CopyOrMoveFromDay(ProgramState& state, EventSectionState& section,
-                       std::string_view operation) {
+void CopyOrMoveFromDay(ProgramState& state, EventSectionState& section, Transfer transfer) {
   MarkSelectedCell(state, section);
-  const int slot = PickDayEvent(state, section, operation);
+  const int slot = PickDayEvent(state, section, TransferWord(transfer));
   if (slot > 0) {
     std::int16_t unused_top = 1;
-    CopyOrMoveToDate(state, section, operation, slot, unused_top);
+    CopyOrMoveToDate(state, section, transfer, slot, unused_top);
   }
   UnmarkSelectedCell(state, section);
 }
 
-void CopyOrMoveByNumber(ProgramState& state, EventSectionState& section, std::string_view operation,
+void CopyOrMoveByNumber(ProgramState& state, EventSectionState& section, Transfer transfer,
                         std::int16_t& top) {
   Ui& ui = state.ui;
   EventTable& table = *state.Events;
-  if (operation == "Copy" && LiveEventCount(state) >= EventTable::kMaxEvents) {
+  const std::string_view operation = TransferWord(transfer);
+  if (transfer == Transfer::kCopy && LiveEventCount(state) >= EventTable::kMaxEvents) {
     MessageWindow(ui, kTableFullMessage, false);
     return;
   }
@@ -386,22 +391,22 @@ void CopyOrMoveByNumber(ProgramState& state, EventSectionState& section, std::st
   ShowCursor(ui);
   const int slot = AskEventNumber(state, operation, top, table.Count);
   if (ShowEventAndConfirm(state, slot, operation)) {
-    CopyOrMoveToDate(state, section, operation, slot, top);
+    CopyOrMoveToDate(state, section, transfer, slot, top);
     state.Colours.PaintedBackground = kRepaintBackground;
   }
   CloseListPopUps(state);
 }
 
-void CopyOrMoveToDate(ProgramState& state, EventSectionState& section, std::string_view operation,
-                      int slot, std::int16_t& top) {
+void CopyOrMoveToDate(ProgramState& state, EventSectionState& section, Transfer transfer, int slot,
+                      std::int16_t& top) {
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
   EventTable& table = *state.Events;
   if (slot <= 0 || slot > table.UsedSlots()) return;
-  const bool move = operation == "Move";
+  const bool move = transfer == Transfer::kMove;
   OpenEditWindow(state, section, 3);
   con.Write(' ');
-  con.Write(operation);
+  con.Write(TransferWord(transfer));
   con.Write(" to what date (mm-dd-ccyy, ");
   WriteHint(ui, "F1-Help ", 2);
   WriteHint(ui, "Esc-Exits) ", 3);
@@ -454,8 +459,8 @@ void CopyOrMoveToDate(ProgramState& state, EventSectionState& section, std::stri
     }
   } else if (state.View == SectionView::kCategory) {
     // The day-count table stays the record of every date's events while the view runs.
-    if (move) CountOnDate(state, "DEL", source.Date);
-    CountOnDate(state, "ADD", date);
+    if (move) CountOnDate(state, DayCountChange::kEventRemoved, source.Date);
+    CountOnDate(state, DayCountChange::kEventAdded, date);
   }
   SortEvents(table, 1, table.Count);
   ExpandMonth(state, section);

@@ -215,11 +215,11 @@ void HandleLetterKey(ProgramState& state, EventSectionState& section, char lette
       return;
     case 'C':
       if (!section.DayHasOwnEvents || table_full) break;
-      CopyOrMoveFromDay(state, section, "Copy");
+      CopyOrMoveFromDay(state, section, Transfer::kCopy);
       return;
     case 'M':
       if (!section.DayHasOwnEvents) break;
-      CopyOrMoveFromDay(state, section, "Move");
+      CopyOrMoveFromDay(state, section, Transfer::kMove);
       return;
     case '+':
     case '-':
@@ -317,7 +317,7 @@ MonthRequest OptionsFromCalendar(ProgramState& state, EventSectionState& section
   Ui& ui = state.ui;
   SaveScreenExceptClock(ui, section.SavedScreen);
   const PackedDate today_when_saved = state.Today.Packed;
-  section.DisplayedCategory = {"   ", "   "};
+  section.DisplayedCategory = {};
   section.ListNeedsDrawing = true;
   if (section.PendingLetter && state.Windows.Depth == 0) MarkBaseEmpty(ui);
   MonthRequest request = SpecialOptionsMenu(state, section);

@@ -61,10 +61,11 @@ bool InJanuary1989(const MenuContext& c) {
 // afterwards by the display that is active.
 void UpdateCategories(ProgramState& state, EventSectionState& section) {
   const CategoryUpdateResult done = CategoryUpdateMenu(
-      state, state.View == SectionView::kCategory ? section.DisplayedCategory[0] : "");
+      state,
+      state.View == SectionView::kCategory ? section.DisplayedCategory.ShowNext.value_or("") : "");
   if (done.CategoryViewEnded) {
     state.View = SectionView::kCalendar;
-    section.DisplayedCategory = {"   ", "   "};
+    section.DisplayedCategory = {};
   }
   if (!done.EventsRemoved) return;
   if (ListDisplayActive(state)) {
@@ -79,7 +80,7 @@ void AdjustColours(ProgramState& state, const EventSectionState& section) {
 // The text of the list when a list display is active, the calendar otherwise.
 void PrintEvents(ProgramState& state, EventSectionState& section) {
   if (ListDisplayActive(state)) {
-    PrintText(state, section.DisplayedCategory[1]);
+    PrintText(state, section.DisplayedCategory.ShownLast.value_or(""));
   } else {
     PrintCalendar(state, ShownMonth{section.DayCells, section.Items, section.CursorCell,
                                     section.MonthLength, section.Selected});
@@ -116,7 +117,7 @@ MonthRequest RunCategoryView(ProgramState& state, EventSectionState& section, ch
   if (state.View == SectionView::kArchive) LeavePastView(state);
   const MonthRequest request = ShowCategoryView(state, section);
   // Left for the menu, or for another category by Alt-D, the display asks for its category again.
-  if (section.PendingLetter.value_or('D') == 'D') section.DisplayedCategory[0] = "   ";
+  if (section.PendingLetter.value_or('D') == 'D') section.DisplayedCategory.ShowNext.reset();
   if (state.View == SectionView::kArchive) state.View = SectionView::kCalendar;
   return request;
 }
@@ -428,7 +429,7 @@ MonthRequest SpecialOptionsMenu(ProgramState& state, EventSectionState& section)
     // before the menu opens again, so that the pop-ups never pile up.
     if (ListDisplayActive(state)) CloseAllWindows(state.ui, true);
     const char letter = ShowMenu(state, section);
-    if (letter == 'D') section.DisplayedCategory[0] = "   ";
+    if (letter == 'D') section.DisplayedCategory.ShowNext.reset();
     request = RunMenuCommand(state, section, letter);
   } while (request == MonthRequest::kStay && ListDisplayActive(state));
   return request;

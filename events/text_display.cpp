@@ -78,7 +78,7 @@ bool AltLetterBarred(const ProgramState& state, char letter) {
 
 // An extended key of the list; false when it is refused.
 bool ListExtendedKey(ProgramState& state, EventSectionState& section, std::uint8_t scan,
-                     std::int16_t& top, char& end) {
+                     std::int16_t& top, ListEnd& end) {
   const int count = state.Events->Count;
   int t = top;
   bool handled = true;
@@ -87,7 +87,7 @@ bool ListExtendedKey(ProgramState& state, EventSectionState& section, std::uint8
       ShowHelp(state.ui, state.View == SectionView::kArchive ? -21 : -11);
       break;
     case platform::scan::kF2:
-      end = kListLeave;
+      end = ListEnd::kToMenu;
       break;
     case platform::scan::kUp:
       t = t - 1;
@@ -95,7 +95,7 @@ bool ListExtendedKey(ProgramState& state, EventSectionState& section, std::uint8
         t = 1;
         handled = false;
       }
-      section.ScrolledUp = handled;
+      if (handled) section.Scrolled = ListScroll::kOneLineUp;
       break;
     case platform::scan::kDown:
       t = t + 1;
@@ -104,7 +104,7 @@ bool ListExtendedKey(ProgramState& state, EventSectionState& section, std::uint8
         handled = false;
         if (t < 1) t = 1;
       }
-      section.ScrolledDown = handled;
+      if (handled) section.Scrolled = ListScroll::kOneLineDown;
       break;
     case platform::scan::kPgDn:
       t = t + kPageStep;
@@ -145,7 +145,7 @@ bool ListExtendedKey(ProgramState& state, EventSectionState& section, std::uint8
         ErrorBeep(state.ui);
         section.PendingLetter.reset();
       } else {
-        end = kListLeave;
+        end = ListEnd::kToMenu;
         section.PendingLetter = letter;
       }
       break;
@@ -167,7 +167,7 @@ bool ListLetterKey(ProgramState& state, EventSectionState& section, char letter,
       return true;
     case 'C':
       if (count == 0) return false;
-      CopyOrMoveByNumber(state, section, "Copy", top);
+      CopyOrMoveByNumber(state, section, Transfer::kCopy, top);
       return true;
     case 'D':
       if (count == 0) return false;
@@ -179,7 +179,7 @@ bool ListLetterKey(ProgramState& state, EventSectionState& section, char letter,
       return true;
     case 'M':
       if (count == 0 || past) return false;
-      CopyOrMoveByNumber(state, section, "Move", top);
+      CopyOrMoveByNumber(state, section, Transfer::kMove, top);
       return true;
     default:
       return false;
@@ -217,7 +217,7 @@ void DrawHintItems(ProgramState& state, int top, bool past_view) {
 MonthRequest ShowTextView(ProgramState& state, EventSectionState& section) {
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
-  section.DisplayedCategory = {"   ", "   "};
+  section.DisplayedCategory = {};
   con.Window(1, 1, platform::kColumns, platform::kRows);
   con.SetTextAttr(ListAttr(state));
   if (state.View == SectionView::kText) {
@@ -243,22 +243,18 @@ MonthRequest RunListDisplay(ProgramState& state, EventSectionState& section, std
   // Count - 17 (or at 1).
   const int last_top = std::max(1, state.Events->Count - kPageStep);
   top = static_cast<std::int16_t>(std::clamp<int>(top, 1, last_top));
-  section.ScrolledUp = false;
-  section.ScrolledDown = false;
+  section.Scrolled = ListScroll::kNone;
   for (;;) {
-    if (section.ListNeedsDrawing) {
-      DrawList(state, top, section.ScrolledUp, section.ScrolledDown,
-               state.View == SectionView::kArchive);
-    }
-    const char end = ListKeys(state, section, top);
+    if (section.ListNeedsDrawing) DrawList(state, top, section.Scrolled);
+    const ListEnd end = ListKeys(state, section, top);
     section.ListNeedsDrawing = true;
-    if (end == kListExit) {
+    if (end == ListEnd::kAskExit) {
       if (ConfirmExit(state)) {
         if (state.View == SectionView::kArchive) LeavePastView(state);
         state.View = SectionView::kCalendar;
         return MonthRequest::kLeave;
       }
-    } else if (end == kListLeave) {
+    } else if (end == ListEnd::kToMenu) {
       return MonthRequest::kStay;
     }
   }
@@ -289,7 +285,7 @@ void WriteListLine(ProgramState& state, int slot, int row) {
   PaintLastColumn(ui, row);
 }
 
-void DrawList(ProgramState& state, int top, bool scrolled_up, bool scrolled_down, bool past_view) {
+void DrawList(ProgramState& state, int top, ListScroll scroll) {
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
   platform::VideoBuffer& video = ui.video();
@@ -299,14 +295,14 @@ void DrawList(ProgramState& state, int top, bool scrolled_up, bool scrolled_down
   int row = kFirstListRow;
   int i = top;
   con.GotoXY(1, row);
-  if (scrolled_up) {
+  if (scroll == ListScroll::kOneLineUp) {
     video.Move(platform::CellOffset(1, kFirstListRow + 1), platform::CellOffset(1, kFirstListRow),
                kScrollBytes);
     WriteListLine(state, top, kFirstListRow);
     i = top + kListLines;
     row = kLastListRow + 1;
     con.GotoXY(1, row);
-  } else if (scrolled_down) {
+  } else if (scroll == ListScroll::kOneLineDown) {
     video.Move(platform::CellOffset(1, kFirstListRow), platform::CellOffset(1, kFirstListRow + 1),
                kScrollBytes);
     i = top + kPageStep;
@@ -329,28 +325,27 @@ void DrawList(ProgramState& state, int top, bool scrolled_up, bool scrolled_down
   }
 
   con.GotoXY(5, kHintRow);
-  DrawHintItems(state, top, past_view);
+  DrawHintItems(state, top, state.View == SectionView::kArchive);
   con.TextColor(kWhite);
   while (con.WhereX() <= kHintEndColumn) con.Write(' ');
   con.GotoXY(1, 1);
 }
 
-char ListKeys(ProgramState& state, EventSectionState& section, std::int16_t& top) {
+ListEnd ListKeys(ProgramState& state, EventSectionState& section, std::int16_t& top) {
   platform::Console& con = state.ui.con();
   for (;;) {
-    char end = kListStay;
+    ListEnd end = ListEnd::kStay;
     // A blocking wait that still looks at the date when it changes.
     do {
       CheckListDate(state, section);
     } while (!con.WaitForKey(MsToDateCheck(state.pc.dos())));
     const std::uint8_t key = con.ReadKey();
-    section.ScrolledUp = false;
-    section.ScrolledDown = false;
+    section.Scrolled = ListScroll::kNone;
     bool handled = false;
     if (key == platform::key::kExtended) {
       handled = ListExtendedKey(state, section, con.ReadKey(), top, end);
     } else if (key == platform::key::kEsc) {
-      end = kListExit;
+      end = ListEnd::kAskExit;
       handled = true;
     } else {
       handled = ListLetterKey(state, section, UpperChar(key), top);
@@ -364,7 +359,8 @@ void DrawListTitle(ProgramState& state, const EventSectionState& section) {
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
   if (state.View == SectionView::kCategory) {
-    ListHeader(ui, FindCategory(section.DisplayedCategory[0], state.Categories), state.Categories);
+    const std::string code = section.DisplayedCategory.ShowNext.value_or("");
+    ListHeader(ui, FindCategory(code, state.Categories), state.Categories);
   } else if (state.View == SectionView::kArchive) {
     con.SetTextAttr(static_cast<std::uint8_t>(state.Colours.WindowBackground * 16 + kWhite));
     WriteAt(ui, " Past Events List ", 1, 31);

@@ -22,8 +22,6 @@ namespace vrn {
 
 namespace {
 
-constexpr std::string_view kNoCategory = "   ";
-
 bool CategoryHasEvents(const ProgramState& state, std::string_view code) {
   const EventTable& table = *state.Events;
   for (int i = 1; i <= table.Count; ++i) {
@@ -66,7 +64,7 @@ MonthRequest CategoryViewLoop(ProgramState& state, EventSectionState& section,
   platform::Console& con = ui.con();
   con.Window(1, 1, platform::kColumns, platform::kRows);
   con.SetTextAttr(ListAttr(state));
-  if (section.DisplayedCategory[1] == kNoCategory) {
+  if (!section.DisplayedCategory.ShownLast) {
     con.ClrScr();
     section.CategoryTop = 1;
   }
@@ -75,11 +73,10 @@ MonthRequest CategoryViewLoop(ProgramState& state, EventSectionState& section,
     con.ClrScr();
   }
   state.View = SectionView::kCategory;
-  section.DisplayedCategory = {code, code};
+  section.DisplayedCategory = {.ShowNext = code, .ShownLast = code};
   SetDepth(ui, 1);
   ShowDateLine(con, state.Today.Packed);
-  section.ScrolledUp = false;
-  section.ScrolledDown = false;
+  section.Scrolled = ListScroll::kNone;
   KeyBarBox(ui);
   DrawListTitle(state, section);
   KeyBar(ui, false, false, true, false);
@@ -100,14 +97,14 @@ MonthRequest ShowCategoryView(ProgramState& state, EventSectionState& section) {
     CloseMenuPopUp(state);
     MessageWindow(ui, "There are no categories to display!", false);
   } else {
-    if (section.DisplayedCategory[0] != kNoCategory) {
-      code = section.DisplayedCategory[0];
+    if (section.DisplayedCategory.ShowNext) {
+      code = *section.DisplayedCategory.ShowNext;
     } else {
       code = AskCategory(state);
       if (code != kEscAnswer) section.CategoryTop = 1;
       // Esc at the prompt shows the category shown last again.
-      if (code == kEscAnswer && section.DisplayedCategory[1] != kNoCategory) {
-        code = section.DisplayedCategory[1];
+      if (code == kEscAnswer && section.DisplayedCategory.ShownLast) {
+        code = *section.DisplayedCategory.ShownLast;
       }
     }
     if (code != kEscAnswer) {
@@ -142,7 +139,7 @@ std::optional<MonthRequest> ShowPastView(ProgramState& state, EventSectionState&
   con.Window(1, 1, platform::kColumns, platform::kRows);
   section.ListNeedsDrawing = true;
   con.ClrScr();
-  section.DisplayedCategory = {"   ", "   "};
+  section.DisplayedCategory = {};
   SetDepth(ui, 1);
   state.View = SectionView::kArchive;
   ShowDateLine(con, state.Today.Packed);
@@ -151,8 +148,7 @@ std::optional<MonthRequest> ShowPastView(ProgramState& state, EventSectionState&
   KeyBar(ui, false, false, false, true);
   DrawListTitle(state, section);
   con.TextColor(kWhite);
-  section.ScrolledUp = false;
-  section.ScrolledDown = false;
+  section.Scrolled = ListScroll::kNone;
   return RunListDisplay(state, section, section.PastTop);
 }
 

@@ -15,7 +15,7 @@ namespace vrn {
 struct ProgramState;
 struct EventSectionState;
 
-// Menu letter D: asks for the category (or takes the first copy of DisplayedCategory) and shows
+// Menu letter D: asks for the category (or takes DisplayedCategory.ShowNext) and shows
 // its events. Esc at the prompt shows the category shown last again. kLeave after a confirmed
 // exit.
 MonthRequest ShowCategoryView(ProgramState& state, EventSectionState& section);

@@ -27,6 +27,20 @@ constexpr std::array<char, 3> kChoices = {'E', 'R', 'A'};
 constexpr std::array<int, 3> kMarkerColumns = {37, 44, 63};
 constexpr std::string_view kProgramName = "VRN";
 
+// The section of a choice's letter, E, R or A in either case.
+Section SectionOfLetter(char letter) {
+  switch (letter) {
+    case 'E':
+    case 'e':
+      return Section::kEvents;
+    case 'R':
+    case 'r':
+      return Section::kReminder;
+    default:
+      return Section::kQuickAdd;
+  }
+}
+
 void Yellow(platform::Console& con, std::string_view text) {
   con.TextColor(kYellow);
   con.Write(text);
@@ -79,7 +93,7 @@ void Menu(Ui& ui) {
 
 }  // namespace
 
-char CommandMenu(Ui& ui, const DateRec& today) {
+std::optional<Section> CommandMenu(Ui& ui, const DateRec& today) {
   platform::Console& con = ui.con();
   con.SetTextAttr(0x7F);
   con.Window(2, 2, 79, 24);
@@ -101,8 +115,8 @@ char CommandMenu(Ui& ui, const DateRec& today) {
   const auto unmarked = static_cast<std::uint8_t>(ui.KeyColour() + kRed * 16);
   mark(marker, kMarkerAttr);
   FlushKeyboard(ui);
-  char choice = 0;
-  while (choice == 0) {
+  std::optional<Section> choice;
+  for (;;) {
     const std::uint8_t k = con.ReadKey();
     if (k == key::kExtended) {
       const std::uint8_t code = con.ReadKey();
@@ -116,11 +130,13 @@ char CommandMenu(Ui& ui, const DateRec& today) {
         ErrorBeep(ui);
       }
     } else if (k == key::kEnter) {
-      choice = kChoices[marker];
+      choice = SectionOfLetter(kChoices[marker]);
+      break;
     } else if (k == key::kEsc) {
-      choice = static_cast<char>(key::kEsc);
+      break;
     } else if (std::string_view("ERAera").find(static_cast<char>(k)) != std::string_view::npos) {
-      choice = static_cast<char>(k);
+      choice = SectionOfLetter(static_cast<char>(k));
+      break;
     } else {
       ErrorBeep(ui);
     }

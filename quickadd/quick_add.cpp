@@ -316,8 +316,7 @@ std::vector<std::string> RefusalLines(const QuickAddFields& read, const Category
 void QuickAdd(ProgramState& state) {
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
-  state.ReminderRequested = false;
-  state.EventSectionRequested = false;
+  state.SectionAfterQuickAdd.reset();
   ScreenBuffer saved{};
   SaveWholeScreen(ui, saved);
   const QuickAddFields read = ReadQuickAddArguments(state.Args, state.Today);
@@ -364,7 +363,7 @@ void QuickAdd(ProgramState& state) {
       } else {
         AnnounceNotAdded(state);
       }
-    } else if (state.ReminderRequested || state.EventSectionRequested) {
+    } else if (state.SectionAfterQuickAdd) {
       state.EventNotAdded = false;
     } else {
       ErrorWindow(ui, kNotAdded, false);

@@ -320,10 +320,10 @@ class Menu {
       }
       if (pressed == key::kF7) {
         fields_.Abort = true;
-        state_.ReminderRequested = true;
+        state_.SectionAfterQuickAdd = Section::kReminder;
       } else if (pressed == key::kF8) {
         fields_.Abort = true;
-        state_.EventSectionRequested = true;
+        state_.SectionAfterQuickAdd = Section::kEvents;
       }
     } else if (!answer.empty()) {
       Text(field) = answer.substr(0, static_cast<std::size_t>(layout.MaxLength));

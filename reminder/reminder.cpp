@@ -129,7 +129,8 @@ void WriteAgenda(ProgramState& state, const std::vector<std::string>& agenda) {
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
   const std::string text = AgendaText(state.Today, agenda);
-  if (std::unique_ptr<platform::DosFile> file = OpenTextFile(ui, kAgendaFileName, 1)) {
+  if (std::unique_ptr<platform::DosFile> file =
+          OpenTextFile(ui, kAgendaFileName, TextFileUse::kWrite)) {
     WriteText(*file, text);
   } else {
     state.SaveFailed = true;

@@ -230,11 +230,12 @@ void DosErrorMessage(Ui& ui, int code) {
   ErrorWindow(ui, DosErrorText(code), false);
 }
 
-std::unique_ptr<platform::DosFile> OpenTextFile(Ui& ui, std::string_view name, int mode) {
-  if (mode != 1 && !FileExists(ui, name)) return nullptr;
+std::unique_ptr<platform::DosFile> OpenTextFile(Ui& ui, std::string_view name, TextFileUse use) {
+  const bool write = use == TextFileUse::kWrite;
+  if (!write && !FileExists(ui, name)) return nullptr;
   // A device (PRN) opens as the device; a file is rewritten through a safe replace.
   const platform::FileMode file_mode =
-      mode == 1 ? platform::FileMode::kReplace : platform::FileMode::kRead;
+      write ? platform::FileMode::kReplace : platform::FileMode::kRead;
   platform::Dos::OpenResult opened = ui.pc.dos().Open(name, file_mode);
   if (opened.error != 0 || !opened.file) {
     DosErrorMessage(ui, opened.error != 0 ? opened.error : platform::doserr::kGeneralFailure);
@@ -244,7 +245,7 @@ std::unique_ptr<platform::DosFile> OpenTextFile(Ui& ui, std::string_view name, i
 }
 
 bool SendToPrinter(Ui& ui, std::string_view text) {
-  std::unique_ptr<platform::DosFile> printer = OpenTextFile(ui, "PRN", 1);
+  std::unique_ptr<platform::DosFile> printer = OpenTextFile(ui, "PRN", TextFileUse::kWrite);
   if (!printer) return false;
   StoreResult sent = WriteAll(
       *printer, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));

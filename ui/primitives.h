@@ -72,11 +72,15 @@ void DosErrorMessage(Ui& ui, int code);
 // The text DosErrorMessage shows for a code.
 std::string DosErrorText(int code);
 
-// Opens a text file or device ("PRN", "TODAY.PRT"): mode 1 creates or truncates (files through
-// a safe replace that takes effect when the file is closed, devices directly), modes 0 and 2
-// open an existing file for reading. Reports DOS errors with DosErrorMessage; a missing file
-// for reading gives nullptr without a message.
-std::unique_ptr<platform::DosFile> OpenTextFile(Ui& ui, std::string_view name, int mode);
+// What a text file is opened for.
+enum class TextFileUse {
+  kRead,   // an existing file
+  kWrite,  // created or truncated: a file through a safe replace that takes effect when it is
+           // closed, a device directly
+};
+// Opens a text file or device ("PRN", "TODAY.PRT"). Reports DOS errors with DosErrorMessage; a
+// missing file for reading gives nullptr without a message.
+std::unique_ptr<platform::DosFile> OpenTextFile(Ui& ui, std::string_view name, TextFileUse use);
 // Tests the printer with an empty line; when it is not ready asks " Printer is not ready, "
 // Abort or Retry until it prints or the user gives up (false).
 bool PrinterReady(Ui& ui, bool newline);

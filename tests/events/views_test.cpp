@@ -46,8 +46,8 @@ TEST_F(CategoryViewTest, ParksTheOtherCategoriesAndMergesThemBack) {
   EXPECT_EQ(Descriptions(), before);
   EXPECT_FALSE(pc.Exists("VRN_TMP.DAT"));
   EXPECT_EQ(state.View, SectionView::kCategory);  // until the menu's next command
-  EXPECT_EQ(section.DisplayedCategory[0], "   ");
-  EXPECT_EQ(section.DisplayedCategory[1], "HOL");
+  EXPECT_FALSE(section.DisplayedCategory.ShowNext);
+  EXPECT_EQ(section.DisplayedCategory.ShownLast, "HOL");
   // The day counts were taken from the whole table.
   EXPECT_FALSE(DayCountIsFull(state.DayCounts, 1990, 2, 11));
   EXPECT_EQ(state.DayCounts.PairCount, 5);

@@ -393,7 +393,7 @@ void WriteText(platform::DosFile& file, std::string_view text) {
 
 TEST_F(UiTest, OpenTextFileRewritesAFileSafely) {
   pc.WriteFile("C:\\VRN\\TODAY.PRT", "yesterday");
-  std::unique_ptr<platform::DosFile> file = OpenTextFile(ui, "TODAY.PRT", 1);
+  std::unique_ptr<platform::DosFile> file = OpenTextFile(ui, "TODAY.PRT", TextFileUse::kWrite);
   ASSERT_NE(file, nullptr);
   WriteText(*file, "today\r\n");
   EXPECT_EQ(pc.ReadFile("C:\\VRN\\TODAY.PRT"), "yesterday");
@@ -402,10 +402,10 @@ TEST_F(UiTest, OpenTextFileRewritesAFileSafely) {
 }
 
 TEST_F(UiTest, OpenTextFileForReading) {
-  EXPECT_EQ(OpenTextFile(ui, "TODAY.PRT", 0), nullptr);  // missing: no message, no wait
-  EXPECT_EQ(OpenTextFile(ui, "TODAY.PRT", 2), nullptr);
+  // Missing: no message, no wait.
+  EXPECT_EQ(OpenTextFile(ui, "TODAY.PRT", TextFileUse::kRead), nullptr);
   pc.WriteFile("C:\\VRN\\TODAY.PRT", "agenda");
-  std::unique_ptr<platform::DosFile> file = OpenTextFile(ui, "TODAY.PRT", 0);
+  std::unique_ptr<platform::DosFile> file = OpenTextFile(ui, "TODAY.PRT", TextFileUse::kRead);
   ASSERT_NE(file, nullptr);
   std::array<std::uint8_t, 6> bytes{};
   std::size_t got = 0;
@@ -414,7 +414,7 @@ TEST_F(UiTest, OpenTextFileForReading) {
 }
 
 TEST_F(UiTest, OpenTextFileOnThePrinter) {
-  std::unique_ptr<platform::DosFile> file = OpenTextFile(ui, "PRN", 1);
+  std::unique_ptr<platform::DosFile> file = OpenTextFile(ui, "PRN", TextFileUse::kWrite);
   ASSERT_NE(file, nullptr);
   WriteText(*file, "line\r\n\f");
   file->Close();
@@ -423,7 +423,7 @@ TEST_F(UiTest, OpenTextFileOnThePrinter) {
 
   pc.printer().ready = false;
   pc.Type(std::string(Look) + "x");
-  EXPECT_EQ(OpenTextFile(ui, "PRN", 1), nullptr);
+  EXPECT_EQ(OpenTextFile(ui, "PRN", TextFileUse::kWrite), nullptr);
   ASSERT_EQ(shots.size(), 1u);
   EXPECT_EQ(shots[0].Bytes(33, 6, 16), "Drive not ready!");
 }
@@ -432,7 +432,7 @@ TEST_F(UiTest, OpenTextFileReportsAReadOnlyFile) {
   pc.WriteFile("C:\\VRN\\TODAY.PRT", "kept");
   ASSERT_EQ(pc.dos().SetAttr("TODAY.PRT", platform::attr::kReadOnly), 0);
   pc.Type(std::string(Look) + "x");
-  EXPECT_EQ(OpenTextFile(ui, "TODAY.PRT", 1), nullptr);
+  EXPECT_EQ(OpenTextFile(ui, "TODAY.PRT", TextFileUse::kWrite), nullptr);
   ASSERT_EQ(shots.size(), 1u);
   EXPECT_EQ(shots[0].Bytes(29, 6, 24), "Disk is write protected!");
   EXPECT_EQ(pc.ReadFile("C:\\VRN\\TODAY.PRT"), "kept");
