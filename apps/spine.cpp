@@ -162,7 +162,8 @@ void AskForDate(ProgramState& state) {
   const int column = con.WhereX();
   const int row = con.WhereY();
   for (;;) {
-    const std::optional<DateParts> typed = ReadDate(ui, column, row, -kDateFieldHelp);
+    const std::optional<DateParts> typed =
+        ReadDate(ui, column, row, {HelpTopic::kDate, HelpFrom::kFullScreen});
     if (!typed) {
       con.WriteLn();
       state.Continue = false;

@@ -43,16 +43,15 @@ void ShowCategoryList(Ui& ui, const CategoryTable& categories) {
   con.WriteLn("\xD9");
 }
 
-void CategoryListOnF9(Ui& ui, std::string& text, const CategoryTable& categories) {
-  if (text != std::string{kEscChar, static_cast<char>(platform::scan::kF9)}) return;
+void CategoryListOnF9(Ui& ui, FieldAnswer& answer, const CategoryTable& categories) {
+  if (!answer.ByFunctionKey() || answer.FunctionKey != platform::scan::kF9) return;
   ShowCategoryList(ui, categories);
   PressAnyKey(ui, 0, 0);
-  text = " ";
+  answer = FieldAnswer{FieldEnd::kEntered, " ", 0};
   CloseWindow(ui, true);
 }
 
 bool IsValidCategoryCode(Ui& ui, std::string_view text) {
-  if (text == kEscAnswer) return true;
   if (text.empty() || AllBlanks(text)) return false;
   if (IsWholeNumber(text)) {
     MessageWindow(ui, "The category code must contain at least one letter", true);

@@ -20,8 +20,8 @@ namespace vrn {
 
 namespace {
 
-constexpr int kChoiceHelpTopic = 17;
-constexpr int kArrowHelpTopic = -18;
+// The picker takes the whole screen.
+constexpr HelpRef kPickerHelp{HelpTopic::kColourPicker, HelpFrom::kFullScreen};
 constexpr int kBlink = 128;
 constexpr char kBlock = '\xDB';
 constexpr char kDownArrow = '\x19';
@@ -128,7 +128,7 @@ int MoveArrow(Ui& ui, const PickerKind& kind, int start) {
         column = column + kind.width > last ? first : column + kind.width;
         break;
       case platform::scan::kF1:
-        ShowHelp(ui, kArrowHelpTopic);
+        ShowHelp(ui, kPickerHelp);
         PickerWindow(con);
         break;
       default:
@@ -197,13 +197,12 @@ void ColourMenu(ProgramState& state, const DateParts& shown) {
   con.Write('_');
   con.TextColor(kWhite);
 
-  std::string answer;
-  do {
-    answer = InputField(ui, con.WhereX(), con.WhereY(), 1, kChoiceHelpTopic, Chars("BCHNSWbchnsw"));
-  } while (IsFunctionKeyResult(answer));
-  const char choice = answer.empty() ? kEscChar : UpperChar(answer[0]);
-  if (choice != kEscChar) colours.PaintedBackground = kRepaintBackground;
+  const FieldAnswer answer =
+      InputField(ui, con.WhereX(), con.WhereY(), 1, HelpTopic::kColourMenu, Chars("BCHNSWbchnsw"));
+  if (!answer.Escaped()) colours.PaintedBackground = kRepaintBackground;
   CloseWindowsDownTo(ui, 1);
+  if (answer.Escaped()) return;
+  const char choice = UpperChar(answer.Text[0]);
 
   // The colour each choice picks, with its picker and title.
   struct Choice {

@@ -29,10 +29,6 @@ namespace vrn {
 
 namespace {
 
-constexpr int kDescriptionHelpTopic = 6;
-constexpr int kCategoryQuestionHelpTopic = 14;
-constexpr int kCategoryDescriptionHelpTopic = 5;
-
 std::string DateText(const DateParts& day) {
   return NumericDateText(day.Year, day.Month, day.Day);
 }
@@ -47,13 +43,15 @@ bool AskDescription(ProgramState& state, const DateParts& day, EventRecord& even
   con.Write(" (");
   WriteHint(ui, "F1-Help) ", 2);
   con.WriteLn();
-  std::string text;
+  FieldAnswer answer;
   do {
-    text = InputField(ui, 2, 2, kMaxDescription, kDescriptionHelpTopic, CharRange(' ', '~'));
-    BlankTextToEmpty(text);
-  } while (text.empty() || IsFunctionKeyResult(text));
+    answer = InputField(ui, 2, 2, kMaxDescription, HelpTopic::kDescription, CharRange(' ', '~'),
+                        FieldKind::kDescription);
+    BlankTextToEmpty(answer.Text);
+  } while (answer.ByFunctionKey() || (answer.Entered() && answer.Text.empty()));
+  if (answer.Escaped()) return false;
+  std::string text = answer.Text;
   MoveLeadingBlanksToEnd(text);
-  if (text == kEscAnswer) return false;
   PadDescription(text);
   event.Repetition = static_cast<RepetitionCode>(ui.Stack.LastRepetitionCode);
   event.Description.Assign(text);
@@ -74,10 +72,12 @@ bool AskNotifyDays(ProgramState& state, const DateParts& day, EventRecord& event
   const int row = con.WhereY();
   std::int32_t days = 0;
   for (;;) {
-    const std::string text = InputField(ui, column, row, 2, kNotifyFieldHelp, Chars("0123456789"));
-    if (text == kEscAnswer) return false;
+    const FieldAnswer answer =
+        InputField(ui, column, row, 2, HelpTopic::kNotifyDays, Chars("0123456789"));
+    if (answer.Escaped()) return false;
+    if (!answer.Entered()) continue;
     const std::optional<std::int32_t> number =
-        text.empty() ? std::optional<std::int32_t>(0) : ReadInteger(text);
+        answer.Text.empty() ? std::optional<std::int32_t>(0) : ReadInteger(answer.Text);
     if (number && *number >= 0 && *number <= kMaxNotifyDays) {
       days = *number;
       break;
@@ -106,14 +106,15 @@ bool AskCategory(ProgramState& state, EventSectionState& section, EventRecord& e
     WriteHint(ui, "F9-Category list) ", 2);
     const int column = con.WhereX();
     const int row = con.WhereY();
-    std::string code;
+    FieldAnswer answer;
     for (;;) {
-      code = InputField(ui, column, row, kMaxCategoryCode, kCategoryFieldHelp, CharRange(' ', '~'));
-      CategoryListOnF9(ui, code, state.Categories);
-      if (code == kEscAnswer) break;
-      if (!IsFunctionKeyResult(code) && IsValidCategoryCode(ui, code)) break;
+      answer = InputField(ui, column, row, kMaxCategoryCode, HelpTopic::kCategoryCode,
+                          CharRange(' ', '~'));
+      CategoryListOnF9(ui, answer, state.Categories);
+      if (answer.Escaped()) return false;
+      if (answer.Entered() && IsValidCategoryCode(ui, answer.Text)) break;
     }
-    if (code == kEscAnswer) return false;
+    std::string code = answer.Text;
     const CategoryVerdict verdict = CategoryCheck(state, code);
     if (verdict.Accepted) event.CategoryCode.Assign(code);
     if (verdict.EndStep) return verdict.Accepted;
@@ -211,7 +212,7 @@ void AddWithDatePrompt(ProgramState& state, EventSectionState& section, std::int
   WriteHint(ui, "Esc-Exits) ", 3);
   const int column = con.WhereX();
   const int row = con.WhereY();
-  if (const std::optional<DateParts> typed = ReadDate(ui, column, row, kDateFieldHelp)) {
+  if (const std::optional<DateParts> typed = ReadDate(ui, column, row, HelpTopic::kDate)) {
     const std::uint16_t y = typed->Year;
     const std::uint16_t m = typed->Month;
     const std::uint16_t d = typed->Day;
@@ -253,11 +254,8 @@ CategoryVerdict CategoryCheck(ProgramState& state, std::string& code) {
   const int column = con.WhereX();
   const int row = con.WhereY();
   const CharSet allowed = Chars(room ? "AaRrQq" : "RrQq");
-  std::string answer;
-  do {
-    answer = InputField(ui, column, row, 1, kCategoryQuestionHelpTopic, allowed);
-  } while (answer.size() != 1);
-  const char letter = answer[0] == kEscChar ? 'Q' : UpperChar(answer[0]);
+  const FieldAnswer answer = InputField(ui, column, row, 1, HelpTopic::kCategoryMissing, allowed);
+  const char letter = answer.Escaped() ? 'Q' : UpperChar(answer.Text[0]);
   if (letter == 'A') {
     con.GotoXY(column, row);
     con.Write("Add");
@@ -281,13 +279,14 @@ bool AddCategory(ProgramState& state, const std::string& code) {
   WriteHint(ui, "Esc-Exits)", 3);
   con.WriteLn();
   const int row = con.WhereY();
-  std::string text;
+  FieldAnswer answer;
   do {
-    text = InputField(ui, 2, row, kMaxCategoryDescription, kCategoryDescriptionHelpTopic,
-                      CharRange(' ', '~'));
-    BlankTextToEmpty(text);
-  } while (text.empty() || IsFunctionKeyResult(text));
-  if (text == kEscAnswer) return false;
+    answer = InputField(ui, 2, row, kMaxCategoryDescription, HelpTopic::kCategoryDescription,
+                        CharRange(' ', '~'));
+    BlankTextToEmpty(answer.Text);
+  } while (answer.ByFunctionKey() || (answer.Entered() && answer.Text.empty()));
+  if (answer.Escaped()) return false;
+  const std::string& text = answer.Text;
   CategoryTable& categories = state.Categories;
   if (categories.Count < 0 || categories.Count >= CategoryTable::kMaxCategories) return false;
   CategoryRecord& record = categories.Slot(categories.Count + 1);

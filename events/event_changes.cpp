@@ -30,16 +30,11 @@ namespace vrn {
 
 namespace {
 
-constexpr int kWhichEventHelpTopic = -1;
-constexpr int kSingleEventHelpTopic = -25;
-constexpr int kEventNumberHelpTopic = 1;
-constexpr int kConfirmHelpTopic = 4;
+// The pick list's questions lie on the full screen.
+constexpr HelpRef kWhichEventHelp{HelpTopic::kEventNumber, HelpFrom::kFullScreen};
+constexpr HelpRef kSingleEventHelp{HelpTopic::kThisOneEvent, HelpFrom::kFullScreen};
 // The list screen shows the events top .. top + 17.
 constexpr int kListLinesBelowTop = 17;
-
-bool IsYesAnswer(std::string_view answer) {
-  return answer == "Y" || answer == "y";
-}
 
 int ShownNotifyDays(int stored) {
   return stored >= kNoticeGivenMark ? stored - kNoticeGivenMark : stored;
@@ -115,8 +110,8 @@ int PickDayEvent(ProgramState& state, EventSectionState& section, std::string_vi
     YesNoHint(ui, ui.KeyColour(), kWhite);
     const int column = con.WhereX() + 1;
     const int row = con.WhereY();
-    const std::string answer = InputField(ui, column, row, 1, kSingleEventHelpTopic, Chars("YyNn"));
-    if (!IsYesAnswer(answer)) return 0;
+    const FieldAnswer answer = InputField(ui, column, row, 1, kSingleEventHelp, Chars("YyNn"));
+    if (!AnsweredYes(answer)) return 0;
     con.GotoXY(column, row);
     EchoYesNo(ui, answer);
     return section.PickList.front();
@@ -133,16 +128,17 @@ int PickDayEvent(ProgramState& state, EventSectionState& section, std::string_vi
   for (;;) {
     con.Window(5, 3, 74, 25);
     DrawScrollMarks(ui, total, section.PickLast, section.PickFirst);
-    const std::string answer = InputField(ui, column, row, 3, kWhichEventHelpTopic, allowed);
-    if (answer == kEscAnswer) return 0;
-    if (IsFunctionKeyResult(answer)) continue;
-    const std::size_t sign = answer.find_first_of("+-");
+    const FieldAnswer answer = InputField(ui, column, row, 3, kWhichEventHelp, allowed,
+                                          scrolls ? FieldKind::kNumberOrScroll : FieldKind::kPlain);
+    if (answer.Escaped()) return 0;
+    if (!answer.Entered()) continue;
+    const std::size_t sign = answer.Text.find_first_of("+-");
     if (sign != std::string::npos) {
-      ScrollPickList(ui, answer[sign], section.PickLast, section.PickFirst, total, table,
+      ScrollPickList(ui, answer.Text[sign], section.PickLast, section.PickFirst, total, table,
                      section.PickList);
       continue;
     }
-    const std::optional<std::int32_t> number = ReadInteger(answer);
+    const std::optional<std::int32_t> number = ReadInteger(answer.Text);
     if (!number) continue;
     if (*number == 0) return 0;
     // Only the events shown can be chosen.
@@ -164,10 +160,11 @@ int AskEventNumber(ProgramState& state, std::string_view operation, int top, int
   const int row = con.WhereY();
   int chosen = 0;
   for (;;) {
-    const std::string answer =
-        InputField(ui, column, row, 3, kEventNumberHelpTopic, Chars("0123456789"));
-    if (answer == kEscAnswer) break;
-    const std::optional<std::int32_t> number = ReadInteger(answer);
+    const FieldAnswer answer =
+        InputField(ui, column, row, 3, HelpTopic::kEventNumber, Chars("0123456789"));
+    if (answer.Escaped()) break;
+    if (!answer.Entered()) continue;
+    const std::optional<std::int32_t> number = ReadInteger(answer.Text);
     if (!number) continue;
     if (*number == 0) break;
     if (*number >= top && *number <= top + kListLinesBelowTop && *number <= count) {
@@ -202,10 +199,10 @@ bool ShowEventAndConfirm(ProgramState& state, int slot, std::string_view operati
   con.Write(name);
   con.Write(" the event ");
   YesNoHint(ui, ui.KeyColour(), kWhite);
-  const std::string answer =
-      InputField(ui, con.WhereX() + 1, con.WhereY(), 1, kConfirmHelpTopic, Chars("YyNn"));
+  const FieldAnswer answer =
+      InputField(ui, con.WhereX() + 1, con.WhereY(), 1, HelpTopic::kYesNo, Chars("YyNn"));
   CloseWindow(ui, false);
-  return IsYesAnswer(answer);
+  return AnsweredYes(answer);
 }
 
 void DeleteFromDay(ProgramState& state, EventSectionState& section) {
@@ -281,9 +278,10 @@ EditResult EditDialogue(ProgramState& state, EventSectionState& section, int dep
   std::string old_description = event.Description.Text();
   PadDescription(old_description);
   char new_repetition = static_cast<char>(event.Repetition);
-  std::string description =
+  const FieldAnswer retyped =
       EditDescription(ui, old_description, new_repetition, 2, description_row);
-  if (description == kEscAnswer) return result;
+  if (retyped.Escaped()) return result;
+  std::string description = retyped.Text;
   // Blanks alone say as little as Return: the old description stays.
   BlankTextToEmpty(description);
   MoveLeadingBlanksToEnd(description);
@@ -300,12 +298,12 @@ EditResult EditDialogue(ProgramState& state, EventSectionState& section, int dep
   const int notify_row = con.WhereY();
   int notify = old_notify;
   for (;;) {
-    const std::string answer =
-        InputField(ui, notify_column, notify_row, 2, kNotifyFieldHelp, Chars("0123456789"));
-    if (answer == kEscAnswer) return result;
-    if (IsFunctionKeyResult(answer)) continue;
+    const FieldAnswer answer =
+        InputField(ui, notify_column, notify_row, 2, HelpTopic::kNotifyDays, Chars("0123456789"));
+    if (answer.Escaped()) return result;
+    if (!answer.Entered()) continue;
     const std::optional<std::int32_t> number =
-        answer.empty() ? std::optional<std::int32_t>(old_notify) : ReadInteger(answer);
+        answer.Text.empty() ? std::optional<std::int32_t>(old_notify) : ReadInteger(answer.Text);
     if (!number) continue;
     notify = *number;
     if (notify > kMaxNotifyDays && notify == old_notify) notify -= kNoticeGivenMark;
@@ -328,14 +326,14 @@ EditResult EditDialogue(ProgramState& state, EventSectionState& section, int dep
     const int column = con.WhereX();
     const int row = con.WhereY();
     for (;;) {
-      category =
-          InputField(ui, column, row, kMaxCategoryCode, kCategoryFieldHelp, CharRange(' ', '~'));
-      CategoryListOnF9(ui, category, state.Categories);
-      if (category == kEscAnswer) break;
-      if (IsFunctionKeyResult(category)) continue;
+      FieldAnswer answer = InputField(ui, column, row, kMaxCategoryCode, HelpTopic::kCategoryCode,
+                                      CharRange(' ', '~'));
+      CategoryListOnF9(ui, answer, state.Categories);
+      if (answer.Escaped()) return result;
+      if (!answer.Entered()) continue;
+      category = answer.Text;
       if (category.empty() || IsValidCategoryCode(ui, category)) break;
     }
-    if (category == kEscAnswer) return result;
     if (category.empty()) category = event.CategoryCode.Text();
     const CategoryVerdict verdict = CategoryCheck(state, category);
     accepted = verdict.Accepted;
@@ -412,7 +410,7 @@ void CopyOrMoveToDate(ProgramState& state, EventSectionState& section, Transfer 
   WriteHint(ui, "Esc-Exits) ", 3);
   const int column = con.WhereX();
   const int row = con.WhereY();
-  const std::optional<DateParts> typed = ReadDate(ui, column, row, kDateFieldHelp);
+  const std::optional<DateParts> typed = ReadDate(ui, column, row, HelpTopic::kDate);
   if (!typed) return;
   const PackedDate date = JoinDate(typed->Year, typed->Month, typed->Day);
   if (date < state.Today.Packed) {

@@ -29,7 +29,8 @@ namespace vrn {
 
 namespace {
 
-constexpr int kCalendarHelpTopic = -10;
+// The calendar takes the whole screen.
+constexpr HelpRef kCalendarHelp{HelpTopic::kCalendar, HelpFrom::kFullScreen};
 // Row 1 from the date line's column to the last one before the month title's area.
 constexpr int kDateLineColumn = 6;
 constexpr int kDateLineLastColumn = 32;
@@ -138,7 +139,7 @@ MonthRequest HandleExtendedKey(ProgramState& state, EventSectionState& section,
   const EventTable& table = *state.Events;
   switch (scan_code) {
     case platform::scan::kF1:
-      ShowHelp(ui, kCalendarHelpTopic);
+      ShowHelp(ui, kCalendarHelp);
       return Repainted(state, section, MonthRequest::kStay);
     case platform::scan::kF2:
       return Repainted(state, section, OptionsFromCalendar(state, section));

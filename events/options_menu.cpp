@@ -28,7 +28,6 @@ namespace vrn {
 namespace {
 
 constexpr int kMenuLines = 12;
-constexpr int kMenuHelpTopic = 13;
 // Where the choice is echoed: the blinking underscore of the prompt line.
 constexpr int kChoiceColumn = 22;
 constexpr int kPromptRow = 13;
@@ -284,7 +283,7 @@ char WaitForChoice(ProgramState& state, const MenuContext& context, int& highlig
                                                 : MenuLineBelow(context, highlight);
         DrawMenu(state, context, highlight);
       } else if (scan == platform::scan::kF1) {
-        ShowHelp(ui, kMenuHelpTopic);
+        ShowHelp(ui, HelpTopic::kOptionsMenu);
       } else {
         ErrorBeep(ui);
       }

@@ -13,8 +13,6 @@ namespace vrn {
 
 namespace {
 
-constexpr int kChoiceHelpTopic = 20;
-
 constexpr std::array<std::string_view, 6> kChoices = {
     "Daily    - Occurs every day every week.",
     "5-day    - Occurs Monday - Friday every week.",
@@ -58,20 +56,21 @@ void RepetitionMenu(Ui& ui, char& code, std::string& description) {
   const int column = con.WhereX();
   const int row = con.WhereY();
   const CharSet allowed = Chars("D5WBMAd5wbma");
-  std::string answer;
+  FieldAnswer answer;
   for (;;) {
-    answer = InputField(ui, column, row, 1, kChoiceHelpTopic, allowed);
-    if (answer == "\r" && !repeats) {
+    answer = InputField(ui, column, row, 1, HelpTopic::kRepetitionMenu, allowed,
+                        FieldKind::kKeyOrReturn);
+    if (answer.End == FieldEnd::kReturn && !repeats) {
       ErrorBeep(ui);
       continue;
     }
     break;
   }
-  if (answer == kEscAnswer) {
+  if (answer.Escaped()) {
     description.clear();
     code = ' ';
-  } else if (answer != "\r") {
-    code = static_cast<char>(std::toupper(static_cast<unsigned char>(answer[0])));
+  } else if (answer.Entered()) {
+    code = static_cast<char>(std::toupper(static_cast<unsigned char>(answer.Text[0])));
   }
   CloseWindow(ui, true);
 }

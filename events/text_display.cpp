@@ -84,7 +84,9 @@ bool ListExtendedKey(ProgramState& state, EventSectionState& section, std::uint8
   bool handled = true;
   switch (scan) {
     case platform::scan::kF1:
-      ShowHelp(state.ui, state.View == SectionView::kArchive ? -21 : -11);
+      ShowHelp(state.ui, {state.View == SectionView::kArchive ? HelpTopic::kPastEvents
+                                                              : HelpTopic::kEventList,
+                          HelpFrom::kFullScreen});
       break;
     case platform::scan::kF2:
       end = ListEnd::kToMenu;

@@ -39,8 +39,9 @@ void CloseMenuPopUp(ProgramState& state) {
   }
 }
 
-// The category prompt in the " Category List " pop-up; the answer is a valid code or Esc.
-std::string AskCategory(ProgramState& state) {
+// The category prompt in the " Category List " pop-up; the answer is a valid code, nothing after
+// Esc.
+std::optional<std::string> AskCategory(ProgramState& state) {
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
   ShowCategoryList(ui, state.Categories);
@@ -50,11 +51,12 @@ std::string AskCategory(ProgramState& state) {
   WriteHint(ui, "Esc-Exits) ", 3);
   const int column = con.WhereX();
   const int row = con.WhereY();
-  std::string answer;
+  FieldAnswer answer;
   do {
-    answer = InputField(ui, column, row, 3, 19, CharRange(' ', '~'));
-  } while (!IsValidCategoryCode(ui, answer) || IsFunctionKeyResult(answer));
-  return answer;
+    answer = InputField(ui, column, row, 3, HelpTopic::kWhichCategory, CharRange(' ', '~'));
+  } while (answer.ByFunctionKey() || (answer.Entered() && !IsValidCategoryCode(ui, answer.Text)));
+  if (answer.Escaped()) return std::nullopt;
+  return answer.Text;
 }
 
 // The key loop of the display by category, with only that category's events in the table.
@@ -92,22 +94,22 @@ MonthRequest CategoryViewLoop(ProgramState& state, EventSectionState& section,
 MonthRequest ShowCategoryView(ProgramState& state, EventSectionState& section) {
   Ui& ui = state.ui;
   MonthRequest request = MonthRequest::kStay;
-  std::string code;
   if (state.Categories.Count <= 0) {
     CloseMenuPopUp(state);
     MessageWindow(ui, "There are no categories to display!", false);
   } else {
-    if (section.DisplayedCategory.ShowNext) {
-      code = *section.DisplayedCategory.ShowNext;
-    } else {
-      code = AskCategory(state);
-      if (code != kEscAnswer) section.CategoryTop = 1;
-      // Esc at the prompt shows the category shown last again.
-      if (code == kEscAnswer && section.DisplayedCategory.ShownLast) {
-        code = *section.DisplayedCategory.ShownLast;
+    std::optional<std::string> chosen = section.DisplayedCategory.ShowNext;
+    if (!chosen) {
+      chosen = AskCategory(state);
+      if (chosen) {
+        section.CategoryTop = 1;
+      } else {
+        // Esc at the prompt shows the category shown last again.
+        chosen = section.DisplayedCategory.ShownLast;
       }
     }
-    if (code != kEscAnswer) {
+    if (chosen) {
+      std::string code = *chosen;
       NormaliseCategoryCode(code);
       HideCursor(ui);
       CloseAllWindows(ui, ListDisplayActive(state));
@@ -173,11 +175,12 @@ MonthRequest JumpMenu(ProgramState& state, EventSectionState& section) {
   std::int32_t year = 0;
   MonthRequest request = MonthRequest::kStay;
   for (;;) {
-    const std::string answer =
-        InputField(ui, column, row, 7, 3, CharRange('0', '9') | Chars(" -/"));
-    if (answer == kEscAnswer) break;
+    const FieldAnswer answer =
+        InputField(ui, column, row, 7, HelpTopic::kMonth, CharRange('0', '9') | Chars(" -/"));
+    if (answer.Escaped()) break;
+    if (!answer.Entered()) continue;
     typed = ParsedDate{};
-    if (!ParseMonthYear(answer, typed) || typed.Escaped) continue;
+    if (!ParseMonthYear(answer.Text, typed)) continue;
     year = typed.Year;
     if (!IsValidDate(typed.Month, 1, year)) continue;
     section.Selected =

@@ -33,7 +33,6 @@ constexpr std::string_view kPageEnd = "\f\r\n";
 constexpr std::string_view kLineEnd = "\r\n";
 
 constexpr int kDateFieldLength = 10;
-constexpr int kCharacterSetHelpTopic = 29;
 
 // The rows and columns of the screen that the printed calendar copies.
 constexpr int kLastPrintedRow = 21;
@@ -84,12 +83,14 @@ RangeAnswer AskRangeDate(Ui& ui, int line, std::string_view which, PackedDate no
     con.Write(which);
     con.Write(" date (mm-dd-ccyy, ");
     WriteHint(ui, "Esc-Exits) ", 3);
-    const std::string answer = UpperText(
-        InputField(ui, con.WhereX(), con.WhereY(), kDateFieldLength, kDateFieldHelp, kAllowed));
-    if (answer == "ALL") return {RangeAnswer::kAll};
+    const FieldAnswer answer =
+        InputField(ui, con.WhereX(), con.WhereY(), kDateFieldLength, HelpTopic::kDate, kAllowed);
+    if (answer.Escaped()) return {RangeAnswer::kEscape};
+    if (!answer.Entered()) continue;
+    const std::string text = UpperText(answer.Text);
+    if (text == "ALL") return {RangeAnswer::kAll};
     ParsedDate parsed;
-    if (!ParseDate(answer, parsed)) continue;
-    if (parsed.Escaped) return {RangeAnswer::kEscape};
+    if (!ParseDate(text, parsed)) continue;
     std::int32_t year = parsed.Year;
     if (!IsValidDate(parsed.Month, parsed.Day, year)) continue;
     const PackedDate date =
@@ -159,18 +160,18 @@ void PrintCalendar(ProgramState& state, const ShownMonth& month) {
   WriteKeyHint(ui, "Y/", key, kWhite, 1);
   WriteKeyHint(ui, "N, ", key, kWhite, 1);
   WriteKeyHint(ui, "Esc-Exits) ", key, kWhite, 3);
-  const std::string answer =
-      InputField(ui, con.WhereX(), con.WhereY(), 1, kCharacterSetHelpTopic, Chars("YNyn"));
+  const FieldAnswer answer =
+      InputField(ui, con.WhereX(), con.WhereY(), 1, HelpTopic::kPrinterCharacterSet, Chars("YNyn"));
   EchoYesNo(ui, answer);
   con.GotoXY(3, 3);
   AnswerPause(ui);
-  if (answer == kEscAnswer || !PrinterReady(ui, false)) {
+  if (answer.Escaped() || !PrinterReady(ui, false)) {
     HideCursor(ui);
     return;
   }
   HideCursor(ui);
 
-  const bool ibm = answer == "Y" || answer == "y";
+  const bool ibm = AnsweredYes(answer);
   const std::uint8_t plain = Attr(colours.Background, colours.NonscheduledDay);
   const std::uint8_t marked = Attr(colours.Background, colours.CurrentDay);
   const MonthItems& items = month.Items;

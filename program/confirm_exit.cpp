@@ -17,14 +17,14 @@ bool ConfirmExit(ProgramState& state) {
   OpenWindow(ui, 28, 7, 50, 9, state.Colours.WindowBackground + 8, true, false, "");
   con.Write(" Exit VRN ");
   YesNoHint(ui, ui.KeyColour(), 15);
-  std::string answer;
+  FieldAnswer answer;
   {
     // A script that stops, or a run that is told to end, leaves the section as Yes does: what
     // was done in it is saved.
     const platform::EndOfInputAnswer yes(keyboard, 'Y');
-    answer = InputField(ui, con.WhereX() + 1, con.WhereY(), 1, 4, Chars("YyNn"));
+    answer = InputField(ui, con.WhereX() + 1, con.WhereY(), 1, HelpTopic::kYesNo, Chars("YyNn"));
   }
-  const bool yes = answer == "Y" || answer == "y";
+  const bool yes = AnsweredYes(answer);
   if (keyboard.LastKeyEndedInput()) {
     state.pc.backend().Announce(keyboard.WindingDown() ? "Terminated: Exit VRN answered Yes."
                                                        : "End of input: Exit VRN answered Yes.",

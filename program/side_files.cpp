@@ -150,10 +150,11 @@ bool AskCreateMissing(ProgramState& state, std::string_view name) {
   platform::Console& con = state.ui.con();
   con.Write(name);
   con.Write(" file is missing.  Do you want VRN to create it? ");
-  const std::string answer =
-      InputField(state.ui, con.WhereX(), con.WhereY(), 1, -27, Chars("YyNn"));
+  const FieldAnswer answer =
+      InputField(state.ui, con.WhereX(), con.WhereY(), 1,
+                 {HelpTopic::kMissingDataFile, HelpFrom::kFullScreen}, Chars("YyNn"));
   con.WriteLn();
-  return answer == "Y" || answer == "y";
+  return AnsweredYes(answer);
 }
 
 void LoadColours(ProgramState& state, const FileImage& file) {

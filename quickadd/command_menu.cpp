@@ -19,7 +19,6 @@ namespace {
 namespace key = platform::key;
 namespace scan = platform::scan;
 
-constexpr int kHelpTopic = 12;
 constexpr std::uint8_t kMarkerAttr = 0x9F;  // blinking bright white on blue
 constexpr int kMarkerRow = 5;
 // The initial letters "E", "R" and "A" of the menu line, in the order the arrows move through.
@@ -125,7 +124,7 @@ std::optional<Section> CommandMenu(Ui& ui, const DateRec& today) {
         marker = (marker + (code == scan::kRight ? 1 : kChoices.size() - 1)) % kChoices.size();
         mark(marker, kMarkerAttr);
       } else if (code == scan::kF1) {
-        ShowHelp(ui, kHelpTopic);
+        ShowHelp(ui, HelpTopic::kCommandMenu);
       } else {
         ErrorBeep(ui);
       }

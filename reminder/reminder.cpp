@@ -23,7 +23,7 @@ constexpr int kUpcomingColour = kYellow;
 constexpr int kTodayTone = 1000;
 constexpr int kUpcomingTone = 500;
 constexpr int kToneMs = 250;
-constexpr int kAgendaHelpTopic = -28;
+constexpr HelpRef kAgendaHelp{HelpTopic::kPrintAgenda, HelpFrom::kFullScreen};
 
 std::string DateText(const DateRec& today) {
   return std::string(DayName(today.DayOfWeek)) + " " +
@@ -141,9 +141,9 @@ void WriteAgenda(ProgramState& state, const std::vector<std::string>& agenda) {
   con.Write(" Print ");
   WriteKeyHint(ui, "today's agenda on the printer ", kTodayColour, kWhite, 14);
   YesNoHint(ui, ui.KeyColour(), kWhite);
-  const std::string answer =
-      InputField(ui, con.WhereX() + 1, con.WhereY(), 1, kAgendaHelpTopic, Chars("YyNn"));
-  const bool yes = answer == "Y" || answer == "y";
+  const FieldAnswer answer =
+      InputField(ui, con.WhereX() + 1, con.WhereY(), 1, kAgendaHelp, Chars("YyNn"));
+  const bool yes = AnsweredYes(answer);
   con.WriteLn(yes ? "Yes" : "No");
   if (!yes || !PrinterReady(ui, true)) return;
   SendToPrinter(ui, text);

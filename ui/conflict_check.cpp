@@ -19,9 +19,9 @@ namespace {
 constexpr std::string_view kNoAnnualFeb29Text =
     "February 29 cannot be an annual event, repetition is removed.";
 
-// Help topics of the two questions, on the full screen.
-constexpr int kSameDayHelp = -23;
-constexpr int kFutureHelp = -24;
+// The help of the two questions, on the full screen.
+constexpr HelpRef kSameDayHelp{HelpTopic::kSameDayConflict, HelpFrom::kFullScreen};
+constexpr HelpRef kFutureHelp{HelpTopic::kRepetitionConflict, HelpFrom::kFullScreen};
 
 // The text window the pick list's questions draw the scroll marks in.
 constexpr int kMarksLeft = 5;
@@ -123,21 +123,21 @@ bool AskAboutConflicts(Ui& ui, const EventTable& table, const ConflictList& conf
   const int row = con.CursorRow();
   const bool scrolls = total > kPickLinesShown;
   const CharSet allowed = Chars(scrolls ? "YNyn+-" : "YNyn");
-  std::string answer;
+  FieldAnswer answer;
   for (;;) {
     con.Window(kMarksLeft, kMarksTop, kMarksRight, platform::kRows);
     DrawScrollMarks(ui, total, last, first);
     con.Window(1, 1, platform::kColumns, platform::kRows);
     FlushKeyboard(ui);
     answer = InputField(ui, column, row, 1, future ? kFutureHelp : kSameDayHelp, allowed);
-    if (answer == "+" || answer == "-") {
-      ScrollPickList(ui, answer[0], last, first, total, table, conflicts.View());
+    if (answer.Entered() && (answer.Text == "+" || answer.Text == "-")) {
+      ScrollPickList(ui, answer.Text[0], last, first, total, table, conflicts.View());
       continue;
     }
     break;
   }
   CloseWindow(ui, true);
-  return answer == "Y" || answer == "y";
+  return AnsweredYes(answer);
 }
 
 bool CheckConflicts(Ui& ui, const EventTable& table, PackedDate today,

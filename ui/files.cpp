@@ -63,13 +63,14 @@ bool CriticalErrorWindow(Ui& ui, std::string_view problem, std::string_view advi
   con.Write(" Press ");
   WriteHint(ui, "any key to " + std::string(action) + ", or ", 7);
   WriteHint(ui, "ESC to exit.", 3);
-  std::string answer;
+  FieldAnswer answer;
   {
     const platform::EndOfInputAnswer give_up(ui.pc.keyboard(), platform::key::kEsc);
-    answer = InputField(ui, con.WhereX(), con.WhereY(), 1, 26, CharRange(0, 255));
+    answer =
+        InputField(ui, con.WhereX(), con.WhereY(), 1, HelpTopic::kFileNotFound, CharRange(0, 255));
   }
   CloseWindow(ui, true);
-  return answer != kEscAnswer;
+  return !answer.Escaped();
 }
 
 bool ReadRecord(platform::DosFile& file, std::span<std::uint8_t> record) {

@@ -64,8 +64,9 @@ void YesNoHint(Ui& ui, int letter_colour, int mark_colour) {
   WriteAlternating(ui, "(Y/N) ", 6, letter_colour, mark_colour);
 }
 
-void EchoYesNo(Ui& ui, std::string_view answer) {
-  ui.con().Write(IsYes(answer) ? "Yes" : IsNo(answer) ? "No" : "Esc");
+void EchoYesNo(Ui& ui, const FieldAnswer& answer) {
+  const bool typed = answer.Entered();
+  ui.con().Write(typed && IsYes(answer.Text) ? "Yes" : typed && IsNo(answer.Text) ? "No" : "Esc");
 }
 
 void WriteAt(Ui& ui, std::string_view text, int row, int column) {
@@ -203,9 +204,10 @@ bool Confirmation(Ui& ui) {
   con.TextColor(kYellow);
   con.Write("  Are you sure ? ");
   YesNoHint(ui, ui.KeyColour(), kYellow);
-  const std::string answer = InputField(ui, con.WhereX() + 1, con.WhereY(), 1, 4, Chars("YNyn"));
+  const FieldAnswer answer =
+      InputField(ui, con.WhereX() + 1, con.WhereY(), 1, HelpTopic::kYesNo, Chars("YNyn"));
   con.TextColor(kWhite);
-  return IsYes(answer);
+  return AnsweredYes(answer);
 }
 
 std::string DosErrorText(int code) {
@@ -266,9 +268,13 @@ bool PrinterReady(Ui& ui, bool newline) {
   const int row = con.WhereY();
   bool ready = false;
   for (;;) {
-    const std::string answer = InputField(ui, column, row, 1, newline ? -15 : 15, Chars("ARar"));
-    if (answer != kEscAnswer) con.Write(answer);
-    if (answer.empty() || (answer[0] | 0x20) != 'r') break;
+    const FieldAnswer answer = InputField(
+        ui, column, row, 1,
+        {HelpTopic::kPrinterNotReady, newline ? HelpFrom::kFullScreen : HelpFrom::kPopUp},
+        Chars("ARar"));
+    if (answer.Escaped()) break;
+    con.Write(answer.Text);
+    if (answer.Text.empty() || (answer.Text[0] | 0x20) != 'r') break;
     if (PrinterTakesLine(ui)) {
       ready = true;
       break;

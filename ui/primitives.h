@@ -11,6 +11,7 @@
 #include "core/calendar.h"
 #include "platform/console.h"
 #include "platform/dos.h"
+#include "ui/input_field.h"
 #include "ui/messages.h"
 #include "ui/ui.h"
 
@@ -29,7 +30,7 @@ void WriteAlternating(Ui& ui, std::string_view text, int n, int even_colour, int
 // "(Y/N)" with the letters in letter_colour; the cursor stays right after ")".
 void YesNoHint(Ui& ui, int letter_colour, int mark_colour);
 // "Yes", "No" or "Esc" for a one-key answer.
-void EchoYesNo(Ui& ui, std::string_view answer);
+void EchoYesNo(Ui& ui, const FieldAnswer& answer);
 
 // Direct writes into the video buffer in the current text attribute; nothing moves the cursor
 // or scrolls, and nothing is written past the end of the screen.

@@ -256,7 +256,9 @@ TEST_F(UiTest, YesNoHintAndEcho) {
   const int attrs[] = {14, kKeyColour, 14, kKeyColour, 14};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(pc.Attr(1 + i, 1) & 0x0F, attrs[i]) << i;
   pc.con().GotoXY(1, 2);
-  for (const char* answer : {"y", "N", "\x1B", ""}) {
+  for (const FieldAnswer& answer :
+       {FieldAnswer{FieldEnd::kEntered, "y", 0}, FieldAnswer{FieldEnd::kEntered, "N", 0},
+        FieldAnswer{FieldEnd::kEsc, "", 0}, FieldAnswer{FieldEnd::kEntered, "", 0}}) {
     EchoYesNo(ui, answer);
     pc.con().Write('|');
   }
