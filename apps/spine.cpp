@@ -163,7 +163,7 @@ void AskForDate(ProgramState& state) {
   const int row = con.WhereY();
   for (;;) {
     const std::optional<DateParts> typed =
-        ReadDate(ui, column, row, {HelpTopic::kDate, HelpFrom::kFullScreen});
+        ReadDate(ui, column, row, {HelpTopic::kDate, AskedFrom::kFullScreen});
     if (!typed) {
       con.WriteLn();
       state.Continue = false;

@@ -90,7 +90,7 @@ void BM_BuildAndPaintDecember2050(benchmark::State& bench) {
   for (auto _ : bench) {
     vrn::DrawGrid(state, *section);
     vrn::DrawMonthCells(state, *section);
-    vrn::PaintDays(state, *section, true);
+    vrn::PaintDays(state, *section);
     benchmark::DoNotOptimize(section->DayEntryCount);
   }
 }

@@ -25,7 +25,8 @@ bool AllBlanks(std::string_view text) {
 
 void ShowCategoryList(Ui& ui, const CategoryTable& categories) {
   const int count = std::clamp<int>(categories.Count, 0, CategoryTable::kMaxCategories);
-  OpenWindow(ui, 20, 3, 61, count + 7, ui.Colours.WindowBackground, true, false, " Category List ");
+  OpenWindow(ui, 20, 3, 61, count + 7, ui.Colours.WindowBackground, WindowStyle::kFramed,
+             " Category List ");
   platform::Console& con = ui.con();
   con.Write("   \xDA");
   con.Write(std::string(kInnerWidth, '\xC4'));
@@ -48,13 +49,14 @@ void CategoryListOnF9(Ui& ui, FieldAnswer& answer, const CategoryTable& categori
   ShowCategoryList(ui, categories);
   PressAnyKey(ui, 0, 0);
   answer = FieldAnswer{FieldEnd::kEntered, " ", 0};
-  CloseWindow(ui, true);
+  CloseWindow(ui, AfterClose::kPopUpBelow);
 }
 
 bool IsValidCategoryCode(Ui& ui, std::string_view text) {
   if (text.empty() || AllBlanks(text)) return false;
   if (IsWholeNumber(text)) {
-    MessageWindow(ui, "The category code must contain at least one letter", true);
+    MessageWindow(ui, "The category code must contain at least one letter",
+                  AfterClose::kPopUpBelow);
     return false;
   }
   return true;

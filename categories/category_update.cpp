@@ -24,8 +24,8 @@ namespace vrn {
 namespace {
 
 // The banner's fields lie on the full screen.
-constexpr HelpRef kBannerCodeHelp{HelpTopic::kWhichCategory, HelpFrom::kFullScreen};
-constexpr HelpRef kBannerYesNoHelp{HelpTopic::kYesNo, HelpFrom::kFullScreen};
+constexpr HelpRef kBannerCodeHelp{HelpTopic::kWhichCategory, AskedFrom::kFullScreen};
+constexpr HelpRef kBannerYesNoHelp{HelpTopic::kYesNo, AskedFrom::kFullScreen};
 // The banner's inside starts in column 17: its text window column X is screen column X + 16.
 constexpr int kBannerLeft = 16;
 constexpr int kBannerAnswerRow = 2;
@@ -45,7 +45,7 @@ int Count(const ProgramState& state) {
 void OpenUpdateWindow(ProgramState& state, int x1, int y1, int x2, int y2) {
   Ui& ui = state.ui;
   CloseAllWindows(ui, ListDisplayActive(state));
-  OpenWindow(ui, x1, y1, x2, y2, state.Colours.WindowBackground, true, true, "");
+  OpenWindow(ui, x1, y1, x2, y2, state.Colours.WindowBackground, WindowStyle::kShadowed, "");
   ui.con().TextColor(kWhite);
 }
 
@@ -105,7 +105,7 @@ void AddCategory(ProgramState& state) {
   con.GotoXY(column, row);
   con.WriteLn(code);
   if (CategoryExists(code, state.Categories)) {
-    MessageWindow(ui, "Category " + code + " already exists!", false);
+    MessageWindow(ui, "Category " + code + " already exists!", AfterClose::kWholeScreen);
     return;
   }
 
@@ -139,7 +139,7 @@ void AddCategory(ProgramState& state) {
 void RefuseDisplayed(Ui& ui, std::string_view verb) {
   MessageWindow(
       ui, "You cannot " + std::string(verb) + " a category that you are currently displaying.",
-      false);
+      AfterClose::kWholeScreen);
 }
 
 // The category to edit or move: asked in the banner, refused when it does not exist, shown and
@@ -151,7 +151,7 @@ std::string ChooseCategory(ProgramState& state, std::string_view verb, std::stri
   if (!asked) return "";
   const std::string& code = *asked;
   if (!CategoryExists(code, state.Categories)) {
-    MessageWindow(state.ui, NoSuchCategoryText(code), false);
+    MessageWindow(state.ui, NoSuchCategoryText(code), AfterClose::kWholeScreen);
     return "";
   }
   if (!ShowAndConfirm(state, verb, code)) return "";
@@ -169,7 +169,7 @@ void DeleteCategory(ProgramState& state, std::string_view displayed, CategoryUpd
   const std::string code = asked.value_or("");
   if (!asked) {
   } else if (!CategoryExists(code, state.Categories)) {
-    MessageWindow(ui, NoSuchCategoryText(code), false);
+    MessageWindow(ui, NoSuchCategoryText(code), AfterClose::kWholeScreen);
   } else if (code == displayed) {
     RefuseDisplayed(ui, "delete");
   } else if (ShowAndConfirm(state, "Delete", code)) {
@@ -243,7 +243,7 @@ void EditCategory(ProgramState& state, std::string_view displayed, CategoryUpdat
     NormaliseCategoryCode(new_code);
     con.WriteLn(new_code);
     if (CategoryExists(new_code, state.Categories)) {
-      MessageWindow(ui, "The category " + new_code + " already exists!", false);
+      MessageWindow(ui, "The category " + new_code + " already exists!", AfterClose::kWholeScreen);
       return;
     }
     con.WriteLn(" VRN will change all the events which have the old category");
@@ -302,7 +302,7 @@ void MoveCategory(ProgramState& state, std::string_view displayed, CategoryUpdat
   con.GotoXY(column, row);
   con.WriteLn(target);
   if (!CategoryExists(target, state.Categories)) {
-    MessageWindow(ui, "The category " + target + " does not exist!", false);
+    MessageWindow(ui, "The category " + target + " does not exist!", AfterClose::kWholeScreen);
     return;
   }
   con.WriteLn(" VRN will move all the events which have the old category");

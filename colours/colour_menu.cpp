@@ -21,7 +21,7 @@ namespace vrn {
 namespace {
 
 // The picker takes the whole screen.
-constexpr HelpRef kPickerHelp{HelpTopic::kColourPicker, HelpFrom::kFullScreen};
+constexpr HelpRef kPickerHelp{HelpTopic::kColourPicker, AskedFrom::kFullScreen};
 constexpr int kBlink = 128;
 constexpr char kBlock = '\xDB';
 constexpr char kDownArrow = '\x19';
@@ -48,14 +48,23 @@ void PickerWindow(platform::Console& con) {
   con.Window(1, kPickerTop, platform::kColumns, platform::kRows);
 }
 
-// A line of the menu in fg on bg; a day colour that equals its background would vanish, so such
-// a line is drawn blinking bright white instead.
-void MenuLine(platform::Console& con, int row, std::string_view text, int fg, int bg,
-              bool day_colour) {
+// A line of the menu in fg on bg.
+void MenuLine(platform::Console& con, int row, std::string_view text, int fg, int bg) {
   con.GotoXY(1, row);
   con.TextBackground(bg);
-  con.TextColor(day_colour && fg == bg ? kWhite + kBlink : fg);
+  con.TextColor(fg);
   con.Write(text);
+}
+
+// A line naming a day colour, in that colour on the background; a day colour that equals the
+// background would vanish, so such a line is drawn blinking bright white instead.
+void DayColourLine(platform::Console& con, int row, std::string_view text, int colour, int bg) {
+  MenuLine(con, row, text, colour == bg ? kWhite + kBlink : colour, bg);
+}
+
+// A line naming a background, in white on that background.
+void BackgroundLine(platform::Console& con, int row, std::string_view text, int bg) {
+  MenuLine(con, row, text, kWhite, bg);
 }
 
 // The screen of a picker: the month title, the bars, the names downwards, and the prompt pop-up.
@@ -90,7 +99,7 @@ void DrawPicker(Ui& ui, const DateParts& shown, const PickerKind& kind, std::str
     }
   }
 
-  OpenWindow(ui, 7, 18, 74, 22, colours.WindowBackground, true, true,
+  OpenWindow(ui, 7, 18, 74, 22, colours.WindowBackground, WindowStyle::kShadowed,
              " " + std::string(title) + " ");
   con.WriteLn();
   con.Write(" Press ");
@@ -146,7 +155,7 @@ bool Pick(Ui& ui, const DateParts& shown, const PickerKind& kind, std::uint8_t& 
   const int index = (column - kind.offset) / kind.width;
   if (index == field) return false;
   if (ColourInUse(ui.Colours, index)) {
-    MessageWindow(ui, "You cannot set any of the colors the same!", false);
+    MessageWindow(ui, "You cannot set any of the colors the same!", AfterClose::kWholeScreen);
     return false;
   }
   field = static_cast<std::uint8_t>(index);
@@ -178,16 +187,15 @@ void ColourMenu(ProgramState& state, const DateParts& shown) {
   platform::Console& con = ui.con();
   ColourSet& colours = state.Colours;
   const int menu_background = ColourMenuBackground(colours);
-  OpenWindow(ui, 24, 8, 57, 17, menu_background, true, true, " Color Menu ");
-  MenuLine(con, 1, "  N  - Nonscheduled day color   ", colours.NonscheduledDay, colours.Background,
-           true);
-  MenuLine(con, 2, "  S  - Scheduled day color      ", colours.ScheduledDay, colours.Background,
-           true);
-  MenuLine(con, 3, "  C  - Current day color        ", colours.CurrentDay, colours.Background,
-           true);
-  MenuLine(con, 4, "  B  - Background color         ", kWhite, colours.Background, false);
-  MenuLine(con, 5, "  W  - Window background color  ", kWhite, colours.WindowBackground, false);
-  MenuLine(con, 6, "  H  - Help background color    ", kWhite, colours.HelpBackground, false);
+  OpenWindow(ui, 24, 8, 57, 17, menu_background, WindowStyle::kShadowed, " Color Menu ");
+  DayColourLine(con, 1, "  N  - Nonscheduled day color   ", colours.NonscheduledDay,
+                colours.Background);
+  DayColourLine(con, 2, "  S  - Scheduled day color      ", colours.ScheduledDay,
+                colours.Background);
+  DayColourLine(con, 3, "  C  - Current day color        ", colours.CurrentDay, colours.Background);
+  BackgroundLine(con, 4, "  B  - Background color         ", colours.Background);
+  BackgroundLine(con, 5, "  W  - Window background color  ", colours.WindowBackground);
+  BackgroundLine(con, 6, "  H  - Help background color    ", colours.HelpBackground);
   con.TextBackground(menu_background);
   con.GotoXY(1, 7);
   WriteHint(ui, " Esc - Quit", 4);

@@ -164,7 +164,7 @@ void DrawGrid(ProgramState& state, EventSectionState& section) {
     con.SetTextAttr(Attr(colours.Background, 15));
     WriteAt(ui, kWeekdayHeader, 2, 5);
     KeyBarBox(ui);
-    KeyBar(ui, true, false, false, false);
+    KeyBar(ui, KeyBarView::kCalendar);
     colours.PaintedBackground = colours.Background;
     DrawMonthGrid(video, kBoxGrid, Attr(colours.Background, colours.NonscheduledDay));
     video.CopyOut(0, section.GridImage);
@@ -176,7 +176,7 @@ void ExpandMonth(ProgramState& state, EventSectionState& section) {
   if (state.RepeatDisplay) {
     Ui& ui = state.ui;
     platform::Console& con = ui.con();
-    OpenWindow(ui, 25, 8, 56, 11, state.Colours.WindowBackground, true, false, "");
+    OpenWindow(ui, 25, 8, 56, 11, state.Colours.WindowBackground, WindowStyle::kFramed, "");
     con.TextColor(15);
     con.Write("    Performing repetitions");
     con.WriteLn();
@@ -268,7 +268,7 @@ bool FirstEventOfMonth(ProgramState& state, EventSectionState& section) {
   return true;
 }
 
-void PaintDays(ProgramState& state, EventSectionState& section, bool reset_window) {
+void PaintDays(ProgramState& state, EventSectionState& section) {
   CloseAll(state);
   section.DayHasOwnEvents = false;
   section.DayEntryCount = 0;
@@ -305,17 +305,18 @@ void PaintDays(ProgramState& state, EventSectionState& section, bool reset_windo
     }
   }
   state.ui.con().SetTextAttr(Attr(colours.Background, 15));
-  if (section.Items.ItemCount > 0 && reset_window) {
+  if (section.Items.ItemCount > 0) {
     section.WindowFirst = 1;
     section.WindowLast = std::min<std::int16_t>(section.DayEntryCount, kEventsWindowMaxLines);
-    DrawEventsWindow(state, section, section.WindowFirst, section.WindowLast, true);
+    DrawEventsWindow(state, section, section.WindowFirst, section.WindowLast,
+                     EventsWindowPart::kOpened);
   }
   section.DayIsFull = section.DayEntryCount > 15;
   DrawHintLine(state, section);
 }
 
 void DrawEventsWindow(ProgramState& state, EventSectionState& section, int first, int last,
-                      bool with_frame) {
+                      EventsWindowPart part) {
   if (section.DayEntryCount <= 0) return;
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
@@ -323,11 +324,11 @@ void DrawEventsWindow(ProgramState& state, EventSectionState& section, int first
   const bool today = SelectedIsToday(state, section);
   const int top = EventsWindowTop(section);
   const int bottom = top + (last - first) + 2;
-  if (with_frame) {
+  if (part == EventsWindowPart::kOpened) {
     CloseAll(state);
     // A background of 8..15 makes the frame blink: today's events window.
     OpenWindow(ui, kEventsWindowLeft, top, kEventsWindowRight, bottom,
-               colours.WindowBackground + (today ? 8 : 0), true, true, "");
+               colours.WindowBackground + (today ? 8 : 0), WindowStyle::kShadowed, "");
     con.Window(1, 1, platform::kColumns, platform::kRows);
     std::uint8_t attr = Attr(colours.WindowBackground, 15);
     if (today) attr |= kBlink;
@@ -391,7 +392,8 @@ void ScrollEventsWindow(ProgramState& state, EventSectionState& section, char di
   } else {
     return;
   }
-  DrawEventsWindow(state, section, section.WindowFirst, section.WindowLast, false);
+  DrawEventsWindow(state, section, section.WindowFirst, section.WindowLast,
+                   EventsWindowPart::kLines);
   DrawScrollMarks(state, section);
 }
 
@@ -567,7 +569,7 @@ void UnmarkSelectedCell(ProgramState& state, EventSectionState& section) {
   CloseAll(state);
   PaintCell(state.pc.video(), section.CursorCell, kFullBlock,
             Attr(state.Colours.Background, state.Colours.CurrentDay), section.Selected.Day, false);
-  PaintDays(state, section, true);
+  PaintDays(state, section);
   HideCursor(state.ui);
 }
 

@@ -47,14 +47,15 @@ void ExpandMonth(ProgramState& state, EventSectionState& section);
 bool FirstEventOfMonth(ProgramState& state, EventSectionState& section);
 
 // Closes all pop-ups, paints the selected day and the scheduled days, fills DayList, opens the
-// events window of the selected day (reset_window: starting at its first line), sets DayIsFull
-// and DayHasOwnEvents, and draws the hint line.
-void PaintDays(ProgramState& state, EventSectionState& section, bool reset_window);
-// Shows DayList entries first..last in the events window, opening it with its frame first when
-// with_frame is set. The window lies below the middle of the grid when the selected day is in
-// one of the first three week rows, otherwise at the top.
+// events window of the selected day at its first line, sets DayIsFull and DayHasOwnEvents, and
+// draws the hint line.
+void PaintDays(ProgramState& state, EventSectionState& section);
+// What DrawEventsWindow draws: the window opened with its frame, or only its lines again.
+enum class EventsWindowPart { kOpened, kLines };
+// Shows DayList entries first..last in the events window. The window lies below the middle of
+// the grid when the selected day is in one of the first three week rows, otherwise at the top.
 void DrawEventsWindow(ProgramState& state, EventSectionState& section, int first, int last,
-                      bool with_frame);
+                      EventsWindowPart part);
 // The " + " and " - " marks on the events window's top frame line (more entries than shown).
 void DrawScrollMarks(ProgramState& state, EventSectionState& section);
 // "+" or "-": moves the events window one entry on or back; nothing when it cannot move.
@@ -78,7 +79,7 @@ bool CanMoveWeekDown(const EventSectionState& section);
 
 // The selection moves. MoveWeekUp and MoveWeekDown refuse with the error beep (and return
 // false) when the day a week away is outside the month. Right after the last day selects day 1,
-// Left before day 1 the last day. The caller repaints with PaintDays(true) afterwards.
+// Left before day 1 the last day. The caller repaints with PaintDays afterwards.
 bool MoveWeekUp(ProgramState& state, EventSectionState& section);
 bool MoveWeekDown(ProgramState& state, EventSectionState& section);
 void MoveDayRight(ProgramState& state, EventSectionState& section);

@@ -144,7 +144,7 @@ void OpenAddWindow(ProgramState& state, const EventSectionState& section, int ro
   const bool above = DialogueAboveCursor(section);
   const int top = above ? 4 : 13;
   const int bottom = (above ? 9 : 18) - rows_shorter;
-  OpenWindow(ui, 4, top, 76, bottom, state.Colours.WindowBackground, true, true, "");
+  OpenWindow(ui, 4, top, 76, bottom, state.Colours.WindowBackground, WindowStyle::kShadowed, "");
 }
 
 void PastDateMessage(ProgramState& state, const EventSectionState& section) {
@@ -157,7 +157,7 @@ void PastDateMessage(ProgramState& state, const EventSectionState& section) {
   con.Write("! ");
   con.WriteLn();
   PressAnyKey(ui, 21, 3);
-  CloseWindow(ui, true);
+  CloseWindow(ui, AfterClose::kPopUpBelow);
 }
 
 bool AddEventDialogue(ProgramState& state, EventSectionState& section, const DateParts& day) {
@@ -183,7 +183,8 @@ bool AddEventDialogue(ProgramState& state, EventSectionState& section, const Dat
   added = event;
   NoAnnualFeb29(ui, added);
   TimeFromDescription(added);
-  if (!CheckConflicts(ui, table, state.Today.Packed, state.YearTypes, true, table.Count)) {
+  if (!CheckConflicts(ui, table, state.Today.Packed, state.YearTypes, CheckedEvent::kPlaced,
+                      table.Count)) {
     --table.Count;
     return false;
   }
@@ -201,7 +202,7 @@ void AddWithDatePrompt(ProgramState& state, EventSectionState& section, std::int
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
   if (LiveEventCount(state) >= EventTable::kMaxEvents) {
-    MessageWindow(ui, kTableFullMessage, false);
+    MessageWindow(ui, kTableFullMessage, AfterClose::kWholeScreen);
     return;
   }
   OpenAddWindow(state, section, 3);
@@ -220,7 +221,7 @@ void AddWithDatePrompt(ProgramState& state, EventSectionState& section, std::int
                           ? DayCountIsFull(state.DayCounts, y, m, d)
                           : DateIsFull(*state.Events, y, m, d);
     if (full) {
-      MessageWindow(ui, "You cannot add any more events onto that date", true);
+      MessageWindow(ui, "You cannot add any more events onto that date", AfterClose::kPopUpBelow);
     } else if (JoinDate(y, m, d) >= state.Today.Packed) {
       if (AddEventDialogue(state, section, *typed)) {
         state.Colours.PaintedBackground = kRepaintBackground;
@@ -229,7 +230,7 @@ void AddWithDatePrompt(ProgramState& state, EventSectionState& section, std::int
         }
       }
     } else {
-      CloseWindow(ui, true);
+      CloseWindow(ui, AfterClose::kPopUpBelow);
       PastDateMessage(state, section);
     }
   }
@@ -242,7 +243,7 @@ CategoryVerdict CategoryCheck(ProgramState& state, std::string& code) {
   if (CategoryExists(code, state.Categories)) return {true, true};
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
-  OpenWindow(ui, 8, 8, 69, 15, state.Colours.WindowBackground, true, true, "");
+  OpenWindow(ui, 8, 8, 69, 15, state.Colours.WindowBackground, WindowStyle::kShadowed, "");
   con.Write(" The category ");
   con.Write(code);
   con.WriteLn(" does not exist.");
@@ -263,7 +264,7 @@ CategoryVerdict CategoryCheck(ProgramState& state, std::string& code) {
     return {AddCategory(state, code), true};
   }
   if (letter == 'R') {
-    CloseWindow(ui, true);
+    CloseWindow(ui, AfterClose::kPopUpBelow);
     return {false, false};
   }
   return {false, true};

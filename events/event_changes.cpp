@@ -31,8 +31,8 @@ namespace vrn {
 namespace {
 
 // The pick list's questions lie on the full screen.
-constexpr HelpRef kWhichEventHelp{HelpTopic::kEventNumber, HelpFrom::kFullScreen};
-constexpr HelpRef kSingleEventHelp{HelpTopic::kThisOneEvent, HelpFrom::kFullScreen};
+constexpr HelpRef kWhichEventHelp{HelpTopic::kEventNumber, AskedFrom::kFullScreen};
+constexpr HelpRef kSingleEventHelp{HelpTopic::kThisOneEvent, AskedFrom::kFullScreen};
 // The list screen shows the events top .. top + 17.
 constexpr int kListLinesBelowTop = 17;
 
@@ -55,7 +55,8 @@ void OpenEditWindow(ProgramState& state, const EventSectionState& section, int r
   const bool above = DialogueAboveCursor(section);
   const int top = above ? 4 : 15;
   const int bottom = (above ? 10 : 21) - rows_shorter;
-  OpenWindow(state.ui, 5, top, 77, bottom, state.Colours.WindowBackground, true, true, "");
+  OpenWindow(state.ui, 5, top, 77, bottom, state.Colours.WindowBackground, WindowStyle::kShadowed,
+             "");
 }
 
 void CloseListPopUps(ProgramState& state) {
@@ -151,7 +152,7 @@ int PickDayEvent(ProgramState& state, EventSectionState& section, std::string_vi
 int AskEventNumber(ProgramState& state, std::string_view operation, int top, int count) {
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
-  OpenWindow(ui, 15, 1, 65, 3, state.Colours.WindowBackground, true, false, "");
+  OpenWindow(ui, 15, 1, 65, 3, state.Colours.WindowBackground, WindowStyle::kFramed, "");
   con.Write(" Enter the number to ");
   con.Write(operation);
   con.Write(" (");
@@ -172,7 +173,7 @@ int AskEventNumber(ProgramState& state, std::string_view operation, int top, int
       break;
     }
   }
-  CloseWindow(ui, false);
+  CloseWindow(ui, AfterClose::kWholeScreen);
   return chosen;
 }
 
@@ -181,7 +182,7 @@ bool ShowEventAndConfirm(ProgramState& state, int slot, std::string_view operati
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
   const EventRecord& event = state.Events->Slot(slot);
-  OpenWindow(ui, 5, 8, 75, 14, state.Colours.WindowBackground, true, true, "");
+  OpenWindow(ui, 5, 8, 75, 14, state.Colours.WindowBackground, WindowStyle::kShadowed, "");
   con.Write(' ');
   ShowRepAndDescription(ui, static_cast<char>(event.Repetition), event.Description.View());
   con.Write(' ');
@@ -201,7 +202,7 @@ bool ShowEventAndConfirm(ProgramState& state, int slot, std::string_view operati
   YesNoHint(ui, ui.KeyColour(), kWhite);
   const FieldAnswer answer =
       InputField(ui, con.WhereX() + 1, con.WhereY(), 1, HelpTopic::kYesNo, Chars("YyNn"));
-  CloseWindow(ui, false);
+  CloseWindow(ui, AfterClose::kWholeScreen);
   return AnsweredYes(answer);
 }
 
@@ -346,7 +347,8 @@ EditResult EditDialogue(ProgramState& state, EventSectionState& section, int dep
   bool keep = true;
   if (repetition != old_repetition && repetition != RepetitionCode::kNone) {
     event.Repetition = repetition;
-    keep = CheckConflicts(ui, table, state.Today.Packed, state.YearTypes, false, slot);
+    keep = CheckConflicts(ui, table, state.Today.Packed, state.YearTypes,
+                          CheckedEvent::kRepetitionChanged, slot);
   }
   if (!keep) {
     event.Repetition = old_repetition;
@@ -382,10 +384,10 @@ void CopyOrMoveByNumber(ProgramState& state, EventSectionState& section, Transfe
   EventTable& table = *state.Events;
   const std::string_view operation = TransferWord(transfer);
   if (transfer == Transfer::kCopy && LiveEventCount(state) >= EventTable::kMaxEvents) {
-    MessageWindow(ui, kTableFullMessage, false);
+    MessageWindow(ui, kTableFullMessage, AfterClose::kWholeScreen);
     return;
   }
-  OpenWindow(ui, 15, 1, 65, 3, state.Colours.WindowBackground, false, false, "");
+  OpenWindow(ui, 15, 1, 65, 3, state.Colours.WindowBackground, WindowStyle::kBare, "");
   ShowCursor(ui);
   const int slot = AskEventNumber(state, operation, top, table.Count);
   if (ShowEventAndConfirm(state, slot, operation)) {
@@ -435,7 +437,7 @@ void CopyOrMoveToDate(ProgramState& state, EventSectionState& section, Transfer 
   // A move takes its event out before the new one is placed behind the last slot, so that a full
   // table keeps within its 725 slots.
   if (!move && table.Count >= EventTable::kMaxEvents) {
-    MessageWindow(ui, kTableFullMessage, true);
+    MessageWindow(ui, kTableFullMessage, AfterClose::kPopUpBelow);
     return;
   }
   const std::int16_t former_top = top;
@@ -447,8 +449,8 @@ void CopyOrMoveToDate(ProgramState& state, EventSectionState& section, Transfer 
   ++table.Count;
   table.Slot(table.Count) = placed;
   NoAnnualFeb29(ui, table.Slot(table.Count));
-  const bool keep =
-      CheckConflicts(ui, table, state.Today.Packed, state.YearTypes, true, table.Count);
+  const bool keep = CheckConflicts(ui, table, state.Today.Packed, state.YearTypes,
+                                   CheckedEvent::kPlaced, table.Count);
   if (!keep) {
     --table.Count;
     if (move) {

@@ -30,7 +30,7 @@ namespace vrn {
 namespace {
 
 // The calendar takes the whole screen.
-constexpr HelpRef kCalendarHelp{HelpTopic::kCalendar, HelpFrom::kFullScreen};
+constexpr HelpRef kCalendarHelp{HelpTopic::kCalendar, AskedFrom::kFullScreen};
 // Row 1 from the date line's column to the last one before the month title's area.
 constexpr int kDateLineColumn = 6;
 constexpr int kDateLineLastColumn = 32;
@@ -129,7 +129,7 @@ bool ChooseMonthAndDay(ProgramState& state, EventSectionState& section, MonthReq
 // The days are painted again, with the events window at its first line, after a key that leaves
 // the month shown; a request for another month (or to leave) paints nothing here.
 MonthRequest Repainted(ProgramState& state, EventSectionState& section, MonthRequest request) {
-  if (request == MonthRequest::kStay) PaintDays(state, section, true);
+  if (request == MonthRequest::kStay) PaintDays(state, section);
   return request;
 }
 
@@ -285,7 +285,7 @@ void ShowRequestedMonth(ProgramState& state, EventSectionState& section, MonthRe
   if (!chosen || section.Selected.Day < 1 || section.Selected.Day > section.MonthLength) {
     section.Selected.Day = 1;
   }
-  PaintDays(state, section, true);
+  PaintDays(state, section);
 }
 
 bool CheckDateChange(ProgramState& state, EventSectionState& section) {

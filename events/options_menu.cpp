@@ -92,7 +92,7 @@ void PrintEvents(ProgramState& state, EventSectionState& section) {
 MonthRequest RunPrint(ProgramState& state, EventSectionState& section, char&) {
   PrintEvents(state, section);
   if (!ListDisplayActive(state) && state.Colours.PaintedBackground == state.Colours.Background) {
-    PaintDays(state, section, true);
+    PaintDays(state, section);
   }
   return MonthRequest::kStay;
 }
@@ -304,7 +304,7 @@ char ShowMenu(ProgramState& state, const EventSectionState& section) {
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
   const MenuContext context = MenuContextOf(state, section);
-  OpenWindow(ui, 21, 5, 60, 19, state.Colours.WindowBackground, true, true,
+  OpenWindow(ui, 21, 5, 60, 19, state.Colours.WindowBackground, WindowStyle::kShadowed,
              " Special Options Menu ");
   int highlight = 1;
   HideCursor(ui);

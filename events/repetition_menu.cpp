@@ -27,7 +27,8 @@ constexpr std::array<std::string_view, 6> kChoices = {
 void RepetitionMenu(Ui& ui, char& code, std::string& description) {
   platform::Console& con = ui.con();
   const int key = ui.KeyColour();
-  OpenWindow(ui, 15, 5, 65, 19, ui.Colours.WindowBackground, true, true, " Repetition Menu ");
+  OpenWindow(ui, 15, 5, 65, 19, ui.Colours.WindowBackground, WindowStyle::kShadowed,
+             " Repetition Menu ");
   con.WriteLn();
   con.WriteLn(" You have selected this event to be repetitious.");
   con.WriteLn(" Please choose which repetition.");
@@ -72,7 +73,7 @@ void RepetitionMenu(Ui& ui, char& code, std::string& description) {
   } else if (answer.Entered()) {
     code = static_cast<char>(std::toupper(static_cast<unsigned char>(answer.Text[0])));
   }
-  CloseWindow(ui, true);
+  CloseWindow(ui, AfterClose::kPopUpBelow);
 }
 
 void InstallRepetitionMenu(Ui& ui) {

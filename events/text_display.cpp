@@ -86,7 +86,7 @@ bool ListExtendedKey(ProgramState& state, EventSectionState& section, std::uint8
     case platform::scan::kF1:
       ShowHelp(state.ui, {state.View == SectionView::kArchive ? HelpTopic::kPastEvents
                                                               : HelpTopic::kEventList,
-                          HelpFrom::kFullScreen});
+                          AskedFrom::kFullScreen});
       break;
     case platform::scan::kF2:
       end = ListEnd::kToMenu;
@@ -235,7 +235,7 @@ MonthRequest ShowTextView(ProgramState& state, EventSectionState& section) {
   ShowDateLine(con, state.Today.Packed);
   KeyBarBox(ui);
   ListHeader(ui, 0, state.Categories);
-  KeyBar(ui, false, true, false, false);
+  KeyBar(ui, KeyBarView::kTextDisplay);
   con.TextColor(kWhite);
   return RunListDisplay(state, section, section.TextTop);
 }

@@ -35,7 +35,7 @@ bool CategoryHasEvents(const ProgramState& state, std::string_view code) {
 void CloseMenuPopUp(ProgramState& state) {
   const int base = ListDisplayActive(state) ? 1 : 0;
   if (state.ui.Stack.Depth > base || !state.ui.Stack.Unsaved.empty()) {
-    CloseWindow(state.ui, false);
+    CloseWindow(state.ui, AfterClose::kWholeScreen);
   }
 }
 
@@ -81,7 +81,7 @@ MonthRequest CategoryViewLoop(ProgramState& state, EventSectionState& section,
   section.Scrolled = ListScroll::kNone;
   KeyBarBox(ui);
   DrawListTitle(state, section);
-  KeyBar(ui, false, false, true, false);
+  KeyBar(ui, KeyBarView::kCategoryDisplay);
   con.TextColor(kWhite);
   section.ListNeedsDrawing = true;
   const MonthRequest request = RunListDisplay(state, section, section.CategoryTop);
@@ -96,7 +96,7 @@ MonthRequest ShowCategoryView(ProgramState& state, EventSectionState& section) {
   MonthRequest request = MonthRequest::kStay;
   if (state.Categories.Count <= 0) {
     CloseMenuPopUp(state);
-    MessageWindow(ui, "There are no categories to display!", false);
+    MessageWindow(ui, "There are no categories to display!", AfterClose::kWholeScreen);
   } else {
     std::optional<std::string> chosen = section.DisplayedCategory.ShowNext;
     if (!chosen) {
@@ -114,9 +114,10 @@ MonthRequest ShowCategoryView(ProgramState& state, EventSectionState& section) {
       HideCursor(ui);
       CloseAllWindows(ui, ListDisplayActive(state));
       if (!CategoryExists(code, state.Categories)) {
-        MessageWindow(ui, NoSuchCategoryText(code), false);
+        MessageWindow(ui, NoSuchCategoryText(code), AfterClose::kWholeScreen);
       } else if (!CategoryHasEvents(state, code)) {
-        MessageWindow(ui, "There are no events in category " + code + "!", false);
+        MessageWindow(ui, "There are no events in category " + code + "!",
+                      AfterClose::kWholeScreen);
       } else if (ParkOtherCategories(state, code)) {
         request = CategoryViewLoop(state, section, code);
       }
@@ -131,7 +132,7 @@ std::optional<MonthRequest> ShowPastView(ProgramState& state, EventSectionState&
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
   if (!FileExists(ui, kArchiveFileName)) {
-    MessageWindow(ui, "There are no past events.", false);
+    MessageWindow(ui, "There are no past events.", AfterClose::kWholeScreen);
     return std::nullopt;
   }
   // The live table goes to VRN.DAT and the archive takes its place, unless it is there already
@@ -147,7 +148,7 @@ std::optional<MonthRequest> ShowPastView(ProgramState& state, EventSectionState&
   ShowDateLine(con, state.Today.Packed);
   KeyBarBox(ui);
   ListHeader(ui, 0, state.Categories);
-  KeyBar(ui, false, false, false, true);
+  KeyBar(ui, KeyBarView::kPastList);
   DrawListTitle(state, section);
   con.TextColor(kWhite);
   section.Scrolled = ListScroll::kNone;
@@ -164,7 +165,8 @@ MonthRequest JumpMenu(ProgramState& state, EventSectionState& section) {
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
   CloseAllWindows(ui, ListDisplayActive(state));
-  OpenWindow(ui, 12, 11, 69, 13, state.Colours.WindowBackground, true, true, " Jump Menu ");
+  OpenWindow(ui, 12, 11, 69, 13, state.Colours.WindowBackground, WindowStyle::kShadowed,
+             " Jump Menu ");
   ShowCursor(ui);
   con.TextColor(kWhite);
   con.Write(" Enter new month and year (mm-ccyy, ");

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Every third topic number, from either place, and the numbers just outside the topics.
   for (int topic = -kHelpTopicCount - 1; topic <= kHelpTopicCount + 1; topic += 3) {
     const HelpRef help{static_cast<HelpTopic>(topic < 0 ? -topic : topic),
-                       topic < 0 ? HelpFrom::kFullScreen : HelpFrom::kPopUp};
+                       topic < 0 ? AskedFrom::kFullScreen : AskedFrom::kPopUp};
     VRN_FUZZ_CHECK(pc.Run([&] { ShowHelp(state->ui, help); }) == 0);
   }
   VRN_FUZZ_CHECK(pc.Get("VRN_HLP.MSG") == input);

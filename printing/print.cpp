@@ -107,7 +107,8 @@ void PrintText(ProgramState& state, std::string_view displayed_category) {
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
   CloseAllWindows(ui, ListDisplayActive(state));
-  OpenWindow(ui, 5, 9, 75, 14, state.Colours.WindowBackground, true, true, " Print Text ");
+  OpenWindow(ui, 5, 9, 75, 14, state.Colours.WindowBackground, WindowStyle::kShadowed,
+             " Print Text ");
   ShowCursor(ui);
 
   PackedDate first = kFirstDate;
@@ -135,8 +136,8 @@ void PrintText(ProgramState& state, std::string_view displayed_category) {
       lines += EventLine(state.YearTypes, event.Date, event);
     }
     if (lines.empty()) {
-      MessageWindow(ui, kNoEventsInRange, true);
-    } else if (PrinterReady(ui, false)) {
+      MessageWindow(ui, kNoEventsInRange, AfterClose::kPopUpBelow);
+    } else if (PrinterReady(ui, AskedFrom::kPopUp)) {
       SendToPrinter(ui, HeaderLines('-') + lines + std::string(kPageEnd));
     }
   }
@@ -151,7 +152,8 @@ void PrintCalendar(ProgramState& state, const ShownMonth& month) {
   ColourSet& colours = state.Colours;
   CloseAllWindows(ui, ListDisplayActive(state));
   ShowCursor(ui);
-  OpenWindow(ui, 16, 5, 64, 9, colours.WindowBackground, true, true, " Print Calendar ");
+  OpenWindow(ui, 16, 5, 64, 9, colours.WindowBackground, WindowStyle::kShadowed,
+             " Print Calendar ");
   const int key = ui.KeyColour();
   con.TextColor(kWhite);
   con.Write("   Are you using a printer that supports");
@@ -165,7 +167,7 @@ void PrintCalendar(ProgramState& state, const ShownMonth& month) {
   EchoYesNo(ui, answer);
   con.GotoXY(3, 3);
   AnswerPause(ui);
-  if (answer.Escaped() || !PrinterReady(ui, false)) {
+  if (answer.Escaped() || !PrinterReady(ui, AskedFrom::kPopUp)) {
     HideCursor(ui);
     return;
   }
@@ -176,7 +178,7 @@ void PrintCalendar(ProgramState& state, const ShownMonth& month) {
   const std::uint8_t marked = Attr(colours.Background, colours.CurrentDay);
   const MonthItems& items = month.Items;
   if (ibm) {
-    CloseWindow(ui, false);
+    CloseWindow(ui, AfterClose::kWholeScreen);
     PaintCell(video, month.CursorCell, kLightShade, plain, month.Selected.Day, false);
   } else {
     CloseAllWindows(ui, ListDisplayActive(state));

@@ -14,7 +14,7 @@ bool ConfirmExit(ProgramState& state) {
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
   platform::Keyboard& keyboard = state.pc.keyboard();
-  OpenWindow(ui, 28, 7, 50, 9, state.Colours.WindowBackground + 8, true, false, "");
+  OpenWindow(ui, 28, 7, 50, 9, state.Colours.WindowBackground + 8, WindowStyle::kFramed, "");
   con.Write(" Exit VRN ");
   YesNoHint(ui, ui.KeyColour(), 15);
   FieldAnswer answer;
@@ -32,7 +32,7 @@ bool ConfirmExit(ProgramState& state) {
   }
   con.Write(yes ? "Yes" : "No");  // over the answer
   AnswerPause(ui);
-  CloseWindow(ui, true);
+  CloseWindow(ui, AfterClose::kPopUpBelow);
   return yes;
 }
 

@@ -54,7 +54,7 @@ void Row(platform::Console& con, int row, std::string_view text) {
 // The direct-access parameters, in a window that stays under the menu.
 void DirectAccessOptions(Ui& ui) {
   platform::Console& con = ui.con();
-  OpenWindow(ui, 11, 11, 69, 22, kBlue, true, true, " Direct Access Options ");
+  OpenWindow(ui, 11, 11, 69, 22, kBlue, WindowStyle::kShadowed, " Direct Access Options ");
   con.TextColor(kWhite);
   // The window's inside begins on screen row 12.
   Row(con, 2, " For future reference ...");
@@ -78,7 +78,7 @@ void DirectAccessOptions(Ui& ui) {
 void Menu(Ui& ui) {
   platform::Console& con = ui.con();
   const int key_colour = ui.KeyColour();
-  OpenWindow(ui, 11, 3, 69, 8, kRed, true, true, " Command Menu ");
+  OpenWindow(ui, 11, 3, 69, 8, kRed, WindowStyle::kShadowed, " Command Menu ");
   con.TextColor(kWhite);
   Row(con, 2, " Run which section?  The ");
   WriteHint(ui, "Event, ", 1);

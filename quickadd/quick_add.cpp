@@ -100,8 +100,8 @@ bool AddQuickEvent(ProgramState& state, QuickAddFields& fields) {
   event.Description.Assign(description);
   TimeFromDescription(event);
   NoAnnualFeb29(state.ui, event);
-  fields.Add = CheckConflicts(state.ui, table, state.Today.Packed, state.YearTypes, true,
-                              table.Count, UnansweredClash::kAdds);
+  fields.Add = CheckConflicts(state.ui, table, state.Today.Packed, state.YearTypes,
+                              CheckedEvent::kPlaced, table.Count, UnansweredClash::kAdds);
   if (!fields.Add) --table.Count;
   // Saved before anything says it was added: a disk that refuses it is reported first, and the
   // run ends there (the run-time error report, or the DOS error and kExitNotSaved).
@@ -353,20 +353,20 @@ void QuickAdd(ProgramState& state) {
   const std::uint8_t attr = con.TextAttr();
   if (TableFull(state)) {
     // Nothing could be saved at the end of the menu: say so before the user fills it in.
-    MessageWindow(ui, kTableFullMessage, false);
+    MessageWindow(ui, kTableFullMessage, AfterClose::kWholeScreen);
   } else {
     QuickAddMenu(state, fields);
     if (!fields.Abort) {
       if (AddQuickEvent(state, fields)) {
         state.EventNotAdded = false;
-        MessageWindow(ui, "Event added.", false);
+        MessageWindow(ui, "Event added.", AfterClose::kWholeScreen);
       } else {
         AnnounceNotAdded(state);
       }
     } else if (state.SectionAfterQuickAdd) {
       state.EventNotAdded = false;
     } else {
-      ErrorWindow(ui, kNotAdded, false);
+      ErrorWindow(ui, kNotAdded, AfterClose::kWholeScreen);
     }
   }
   RestoreWholeScreen(ui, saved);

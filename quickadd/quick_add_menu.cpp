@@ -185,7 +185,8 @@ class Menu {
 
   void DrawScreen() {
     InitWindowStack(ui_);
-    OpenWindow(ui_, 4, 2, 75, 22, state_.Colours.WindowBackground, true, true, " Quick Add Menu ");
+    OpenWindow(ui_, 4, 2, 75, 22, state_.Colours.WindowBackground, WindowStyle::kShadowed,
+               " Quick Add Menu ");
     DrawExplanation();
     DrawGrid();
     con_.Window(kLeft, kTop, kRight, kBottom);

@@ -23,7 +23,7 @@ constexpr int kUpcomingColour = kYellow;
 constexpr int kTodayTone = 1000;
 constexpr int kUpcomingTone = 500;
 constexpr int kToneMs = 250;
-constexpr HelpRef kAgendaHelp{HelpTopic::kPrintAgenda, HelpFrom::kFullScreen};
+constexpr HelpRef kAgendaHelp{HelpTopic::kPrintAgenda, AskedFrom::kFullScreen};
 
 std::string DateText(const DateRec& today) {
   return std::string(DayName(today.DayOfWeek)) + " " +
@@ -145,7 +145,7 @@ void WriteAgenda(ProgramState& state, const std::vector<std::string>& agenda) {
       InputField(ui, con.WhereX() + 1, con.WhereY(), 1, kAgendaHelp, Chars("YyNn"));
   const bool yes = AnsweredYes(answer);
   con.WriteLn(yes ? "Yes" : "No");
-  if (!yes || !PrinterReady(ui, true)) return;
+  if (!yes || !PrinterReady(ui, AskedFrom::kFullScreen)) return;
   SendToPrinter(ui, text);
 }
 

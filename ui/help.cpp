@@ -63,7 +63,7 @@ bool AskedInAWindowBox(HelpTopic topic) {
 
 void ShowHelp(Ui& ui, HelpRef help) {
   platform::Console& con = ui.con();
-  OpenWindow(ui, 11, 3, 69, 20, ui.Colours.HelpBackground, true, true, " Help ");
+  OpenWindow(ui, 11, 3, 69, 20, ui.Colours.HelpBackground, WindowStyle::kShadowed, " Help ");
   std::unique_ptr<platform::DosFile> file = OpenHelpFile(ui);
   if (!file) {
     con.GotoXY(1, 3);
@@ -85,11 +85,11 @@ void ShowHelp(Ui& ui, HelpRef help) {
     }
   }
   PressAnyKey(ui, 15, 16);
-  if (help.From == HelpFrom::kFullScreen) {
-    CloseWindow(ui, false);
+  if (help.From == AskedFrom::kFullScreen) {
+    CloseWindow(ui, AfterClose::kWholeScreen);
     if (AskedInAWindowBox(help.Topic)) con.TextBackground(ui.Colours.WindowBackground);
   } else {
-    CloseWindow(ui, true);
+    CloseWindow(ui, AfterClose::kPopUpBelow);
     con.TextBackground(ui.Colours.WindowBackground);
   }
 }

@@ -40,18 +40,18 @@ enum class HelpTopic : std::int16_t {
   kPrinterCharacterSet = 29,  // printing the calendar: the IBM character set?
 };
 
-// Where help is asked from, which says what the screen is left as when the help closes.
-enum class HelpFrom {
-  kPopUp,       // the pop-up's inside again, in the window background
-  kFullScreen,  // the whole screen in the main background
-};
+// Where a question is asked: in a pop-up, or on the full screen. The help leaves the pop-up's
+// inside in the window background for the first, the whole screen in the main background for the
+// second.
+enum class AskedFrom { kPopUp, kFullScreen };
 
 // The help of a field or a screen: its topic and where it is asked from.
 // A topic alone is asked from a pop-up.
 struct HelpRef {
-  constexpr HelpRef(HelpTopic topic, HelpFrom from = HelpFrom::kPopUp) : Topic(topic), From(from) {}
+  constexpr HelpRef(HelpTopic topic, AskedFrom from = AskedFrom::kPopUp)
+      : Topic(topic), From(from) {}
   HelpTopic Topic;
-  HelpFrom From;
+  AskedFrom From;
 };
 
 // Shows the text of the help topic until a key is pressed. The file is read from the current

@@ -53,9 +53,11 @@ void WriteRepetitionHint(Ui& ui, int column, int row, bool shown) {
   }
 }
 
-// Writes the "Rep= X, Desc= " prefix at (column, row) and moves the field behind it.
-void WriteRepetitionPrefix(Ui& ui, char code, bool narrow, int& column, int& row) {
+// Writes the "Rep= X, Desc= " prefix at (column, row) and moves the field behind it; the Quick Add
+// menu's description has it without the blanks.
+void WriteRepetitionPrefix(Ui& ui, char code, FieldKind kind, int& column, int& row) {
   platform::Console& con = ui.con();
+  const bool narrow = kind == FieldKind::kMenuDescription;
   con.GotoXY(column, row);
   con.Write(narrow ? "Rep=" : "Rep= ");
   con.Write(ShownCode(code));
@@ -95,8 +97,7 @@ FieldAnswer InputField(Ui& ui, int column, int row, int max_length, HelpRef help
   bool armed = true;
   char code = ' ';
   const bool description = kind == FieldKind::kDescription || kind == FieldKind::kMenuDescription;
-  const bool in_menu = kind == FieldKind::kMenuDescription;
-  const int hint_column = in_menu ? 29 : 45;
+  const int hint_column = kind == FieldKind::kMenuDescription ? 29 : 45;
   const int start_column = column;
 
   for (;;) {
@@ -110,7 +111,7 @@ FieldAnswer InputField(Ui& ui, int column, int row, int max_length, HelpRef help
       ui.RepetitionMenu(ui, code, result);
       if (code != ' ') {
         armed = false;
-        WriteRepetitionPrefix(ui, code, in_menu, column, row);
+        WriteRepetitionPrefix(ui, code, kind, column, row);
       }
       continue;
     }
@@ -192,7 +193,9 @@ FieldAnswer EditDescription(Ui& ui, std::string_view template_text, char& repeti
       const std::uint8_t ch = key.code;
       if (ch == '/' && armed && ui.RepetitionMenu != nullptr) {
         ui.RepetitionMenu(ui, repetition_code, result);
-        if (repetition_code != ' ') WriteRepetitionPrefix(ui, repetition_code, false, column, row);
+        if (repetition_code != ' ') {
+          WriteRepetitionPrefix(ui, repetition_code, FieldKind::kDescription, column, row);
+        }
       } else if (ch >= ' ' && ch <= '~' && result.size() < max) {
         result.push_back(static_cast<char>(ch));
       } else if (ch == platform::key::kBackspace && !result.empty()) {

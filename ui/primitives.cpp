@@ -165,7 +165,7 @@ void PressAnyKey(Ui& ui, int column, int row) {
 
 namespace {
 
-void ShowMessage(Ui& ui, std::string_view text, bool keep_window, bool error) {
+void ShowMessage(Ui& ui, std::string_view text, AfterClose after, bool error) {
   ui.pc.backend().Announce(text, error);
   const int length = static_cast<int>(text.size());
   int width = 31, text_column = 2, press_column = 2, extra = 3;
@@ -181,26 +181,28 @@ void ShowMessage(Ui& ui, std::string_view text, bool keep_window, bool error) {
   // From 78 characters on the text no longer fits between the frame's sides.
   if (x <= 0 || length >= 78) return;
   const int right = std::min(x + width + extra, platform::kColumns);
-  OpenWindow(ui, x, 5, right, 8, ui.Colours.WindowBackground, true, true, " Message Window ");
+  OpenWindow(ui, x, 5, right, 8, ui.Colours.WindowBackground, WindowStyle::kShadowed,
+             " Message Window ");
   ui.con().GotoXY(text_column, 1);
   ui.con().Write(text);
   PressAnyKey(ui, press_column, 2);
-  CloseWindow(ui, keep_window);
+  CloseWindow(ui, after);
 }
 
 }  // namespace
 
-void MessageWindow(Ui& ui, std::string_view text, bool keep_window) {
-  ShowMessage(ui, text, keep_window, false);
+void MessageWindow(Ui& ui, std::string_view text, AfterClose after) {
+  ShowMessage(ui, text, after, false);
 }
 
-void ErrorWindow(Ui& ui, std::string_view text, bool keep_window) {
-  ShowMessage(ui, text, keep_window, true);
+void ErrorWindow(Ui& ui, std::string_view text, AfterClose after) {
+  ShowMessage(ui, text, after, true);
 }
 
 bool Confirmation(Ui& ui) {
   platform::Console& con = ui.con();
-  OpenWindow(ui, 25, 9, 55, 11, ui.Colours.WindowBackground + 8, true, true, " Confirmation ");
+  OpenWindow(ui, 25, 9, 55, 11, ui.Colours.WindowBackground + 8, WindowStyle::kShadowed,
+             " Confirmation ");
   con.TextColor(kYellow);
   con.Write("  Are you sure ? ");
   YesNoHint(ui, ui.KeyColour(), kYellow);
@@ -229,7 +231,7 @@ std::string DosErrorText(int code) {
 
 void DosErrorMessage(Ui& ui, int code) {
   if (ui.Colours.WindowBackground > 7) ui.Colours.WindowBackground = 4;
-  ErrorWindow(ui, DosErrorText(code), false);
+  ErrorWindow(ui, DosErrorText(code), AfterClose::kWholeScreen);
 }
 
 std::unique_ptr<platform::DosFile> OpenTextFile(Ui& ui, std::string_view name, TextFileUse use) {
@@ -258,7 +260,7 @@ bool SendToPrinter(Ui& ui, std::string_view text) {
   return false;
 }
 
-bool PrinterReady(Ui& ui, bool newline) {
+bool PrinterReady(Ui& ui, AskedFrom asked_from) {
   if (PrinterTakesLine(ui)) return true;
   platform::Console& con = ui.con();
   con.Write(" Printer is not ready, ");
@@ -268,10 +270,8 @@ bool PrinterReady(Ui& ui, bool newline) {
   const int row = con.WhereY();
   bool ready = false;
   for (;;) {
-    const FieldAnswer answer = InputField(
-        ui, column, row, 1,
-        {HelpTopic::kPrinterNotReady, newline ? HelpFrom::kFullScreen : HelpFrom::kPopUp},
-        Chars("ARar"));
+    const FieldAnswer answer =
+        InputField(ui, column, row, 1, {HelpTopic::kPrinterNotReady, asked_from}, Chars("ARar"));
     if (answer.Escaped()) break;
     con.Write(answer.Text);
     if (answer.Text.empty() || (answer.Text[0] | 0x20) != 'r') break;
@@ -280,7 +280,7 @@ bool PrinterReady(Ui& ui, bool newline) {
       break;
     }
   }
-  if (newline) con.WriteLn();
+  if (asked_from == AskedFrom::kFullScreen) con.WriteLn();
   return ready;
 }
 
@@ -303,8 +303,9 @@ void KeyBarBox(Ui& ui) {
   con.Write('\xBC');
 }
 
-void KeyBar(Ui& ui, bool calendar_shown, bool list_shown, bool /*category_shown*/,
-            bool past_shown) {
+void KeyBar(Ui& ui, KeyBarView view) {
+  const bool calendar_shown = view == KeyBarView::kCalendar;
+  const bool past_shown = view == KeyBarView::kPastList;
   const int key = ui.KeyColour();
   ui.con().GotoXY(5, 24);
   auto item = [&](std::string_view text, int n = 1) {
@@ -312,7 +313,7 @@ void KeyBar(Ui& ui, bool calendar_shown, bool list_shown, bool /*category_shown*
   };
   item("Alt:  ", 3);
   if (!calendar_shown) item("C-Cal ");
-  if (!list_shown) item("T-Txt ");
+  if (view != KeyBarView::kTextDisplay) item("T-Txt ");
   item("D-Cat ");
   if (!past_shown) item("V-Old ");
   if (calendar_shown) {

@@ -14,6 +14,7 @@
 #include "ui/input_field.h"
 #include "ui/messages.h"
 #include "ui/ui.h"
+#include "ui/windows.h"
 
 namespace vrn {
 
@@ -63,10 +64,10 @@ inline constexpr int kLinesPerPage = 23;
 void PageLine(Ui& ui, std::uint8_t& line_counter);
 // One line in a " Message Window " pop-up until a key is pressed. A text too long for the
 // screen (78 characters or more) shows nothing.
-void MessageWindow(Ui& ui, std::string_view text, bool keep_window);
+void MessageWindow(Ui& ui, std::string_view text, AfterClose after);
 // The same for a message that reports a failure or a refusal: where output is not a terminal
 // its line also goes to standard error.
-void ErrorWindow(Ui& ui, std::string_view text, bool keep_window);
+void ErrorWindow(Ui& ui, std::string_view text, AfterClose after);
 // "Are you sure ?" in a blinking " Confirmation " pop-up that stays open; true for Y.
 bool Confirmation(Ui& ui);
 void DosErrorMessage(Ui& ui, int code);
@@ -83,8 +84,9 @@ enum class TextFileUse {
 // missing file for reading gives nullptr without a message.
 std::unique_ptr<platform::DosFile> OpenTextFile(Ui& ui, std::string_view name, TextFileUse use);
 // Tests the printer with an empty line; when it is not ready asks " Printer is not ready, "
-// Abort or Retry until it prints or the user gives up (false).
-bool PrinterReady(Ui& ui, bool newline);
+// Abort or Retry until it prints or the user gives up (false). On the full screen the question
+// ends its line.
+bool PrinterReady(Ui& ui, AskedFrom asked_from);
 
 // Sends a whole printout to PRN. A printer that fails while it prints (out of paper, a spooler that
 // gives up) is reported with the DOS error window and the printout abandoned: the run goes on, so
@@ -92,8 +94,10 @@ bool PrinterReady(Ui& ui, bool newline);
 bool SendToPrinter(Ui& ui, std::string_view text);
 
 void KeyBarBox(Ui& ui);
+// The screen of the Event section whose Alt-keys the key bar shows.
+enum class KeyBarView { kCalendar, kTextDisplay, kCategoryDisplay, kPastList };
 // The colour item "A-Col " is shown on a colour screen (the adapter flag of the colours).
-void KeyBar(Ui& ui, bool calendar_shown, bool list_shown, bool category_shown, bool past_shown);
+void KeyBar(Ui& ui, KeyBarView view);
 // category_index 0 (or one outside 1..15): no category line.
 void ListHeader(Ui& ui, int category_index, const CategoryTable& categories);
 

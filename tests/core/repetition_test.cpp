@@ -209,7 +209,7 @@ TEST(ExpandPopUpTest, PerformingRepetitionsWindowStaysOpenUntilTheDaysArePainted
   EXPECT_EQ(vrn.pc.Text(26, 10, 20), "         Please Wait");
   EXPECT_EQ(vrn.pc.Char(25, 8), 0xD5);
   EXPECT_EQ(vrn.pc.Char(56, 11), 0xBE);
-  PaintDays(vrn.state, *vrn.section, true);
+  PaintDays(vrn.state, *vrn.section);
   EXPECT_EQ(vrn.pc.Find(9, "Performing"), 0);
 
   vrn.state.RepeatDisplay = false;

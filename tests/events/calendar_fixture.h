@@ -62,7 +62,7 @@ struct Vrn : testkit::VrnPc {
                   static_cast<std::uint16_t>(day)};
     DrawGrid(state, *section);
     DrawMonthCells(state, *section);
-    PaintDays(state, *section, true);
+    PaintDays(state, *section);
   }
 
   // Runs body until the key script runs out (the program then waits for a key that does not

@@ -50,7 +50,7 @@ class PrintTest : public liststest::ListsTest {
                   static_cast<std::uint16_t>(day)};
     DrawGrid(state, section);
     DrawMonthCells(state, section);
-    PaintDays(state, section, true);
+    PaintDays(state, section);
   }
   void PrintShownMonth() {
     PrintCalendar(state, ShownMonth{section.DayCells, section.Items, section.CursorCell,

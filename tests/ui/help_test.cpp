@@ -31,7 +31,7 @@ std::string HelpFile(std::size_t size) {
 // number is negative.
 HelpRef Numbered(int topic) {
   return {static_cast<HelpTopic>(topic < 0 ? -topic : topic),
-          topic < 0 ? HelpFrom::kFullScreen : HelpFrom::kPopUp};
+          topic < 0 ? AskedFrom::kFullScreen : AskedFrom::kPopUp};
 }
 
 // The inside of the help pop-up is columns 12 to 68, rows 4 to 19.
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(UiTest, HelpForAFieldOnTheFullScreenLeavesTheWholeScreen) {
   pc.WriteFile("C:\\VRN\\VRN_HLP.MSG", HelpFile(17640));
-  OpenWindow(ui, 5, 5, 70, 20, 2, true, false, "");
+  OpenWindow(ui, 5, 5, 70, 20, 2, WindowStyle::kFramed, "");
   pc.Type("x");
   ShowHelp(ui, Numbered(-1));
   EXPECT_EQ(pc.con().GetWindow(), (platform::TextWindow{1, 1, 80, 25}));
@@ -116,7 +116,7 @@ TEST_F(UiTest, HelpForAFieldOnTheFullScreenLeavesTheWholeScreen) {
 
 TEST_F(UiTest, HelpInAPopUpReturnsToThePopUp) {
   pc.WriteFile("C:\\VRN\\VRN_HLP.MSG", HelpFile(17640));
-  OpenWindow(ui, 5, 5, 70, 20, 2, true, false, "");
+  OpenWindow(ui, 5, 5, 70, 20, 2, WindowStyle::kFramed, "");
   pc.con().GotoXY(4, 6);
   pc.con().TextColor(14);
   pc.Type(std::string(Look) + "x");

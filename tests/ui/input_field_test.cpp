@@ -47,8 +47,8 @@ FieldAnswer FunctionKey(std::uint8_t scan) {
 
 constexpr FieldKind kPlain = FieldKind::kPlain;
 constexpr FieldKind kNumberOrScroll = FieldKind::kNumberOrScroll;
-constexpr HelpRef kEventNumberOnTheFullScreen{HelpTopic::kEventNumber, HelpFrom::kFullScreen};
-constexpr HelpRef kMissingFileOnTheFullScreen{HelpTopic::kMissingDataFile, HelpFrom::kFullScreen};
+constexpr HelpRef kEventNumberOnTheFullScreen{HelpTopic::kEventNumber, AskedFrom::kFullScreen};
+constexpr HelpRef kMissingFileOnTheFullScreen{HelpTopic::kMissingDataFile, AskedFrom::kFullScreen};
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, InputFieldTest,

@@ -25,7 +25,7 @@ TEST_P(MessageWindowTest, Geometry) {
   std::string text;
   for (int i = 0; i < c.length; ++i) text.push_back(static_cast<char>('a' + i % 26));
   pc.Type(std::string(Look) + "x");
-  MessageWindow(ui, text, false);
+  MessageWindow(ui, text, AfterClose::kWholeScreen);
   ASSERT_EQ(shots.size(), 1u);
   const Shot& s = shots[0];
   EXPECT_EQ(s.Char(c.left, 5), 0xD5);
@@ -55,16 +55,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(UiTest, MessageTooLongForTheScreenShowsNothingAndDoesNotWait) {
   for (int length : {78, 79, 120}) {
     const platform::VideoImage before = pc.machine().video().Snapshot();
-    MessageWindow(ui, std::string(length, 'x'), false);  // no key in the script: no wait
+    MessageWindow(ui, std::string(length, 'x'),
+                  AfterClose::kWholeScreen);  // no key in the script: no wait
     EXPECT_EQ(pc.machine().video().Snapshot(), before);
     EXPECT_EQ(stack.Depth, 0);
   }
 }
 
 TEST_F(UiTest, MessageKeepingTheWindowReturnsToThePopUpBelow) {
-  OpenWindow(ui, 5, 10, 70, 20, 2, true, false, "");
+  OpenWindow(ui, 5, 10, 70, 20, 2, WindowStyle::kFramed, "");
   pc.Type("x");
-  MessageWindow(ui, "Hello", true);
+  MessageWindow(ui, "Hello", AfterClose::kPopUpBelow);
   EXPECT_EQ(pc.con().GetWindow(), (platform::TextWindow{6, 11, 69, 19}));
   EXPECT_EQ(stack.Depth, 1);
 }
@@ -130,7 +131,8 @@ TEST_F(UiTest, DosErrorMessageRepairsAWindowBackgroundAbove7) {
 
 struct KeyBarCase {
   const char* name;
-  bool calendar, list, category, past, colour;
+  KeyBarView view;
+  bool colour;
   const char* items;
 };
 class KeyBarTest : public UiTest, public ::testing::WithParamInterface<KeyBarCase> {};
@@ -139,7 +141,7 @@ TEST_P(KeyBarTest, ItemsOfTheView) {
   const KeyBarCase& c = GetParam();
   colours.IsColour = c.colour ? 1 : 0;
   const std::string items = c.items;
-  KeyBar(ui, c.calendar, c.list, c.category, c.past);
+  KeyBar(ui, c.view);
   EXPECT_EQ(pc.Text(5, 24, static_cast<int>(items.size()) + 1), items + " ");
   // Every item's first letter in the key colour, the rest in yellow.
   EXPECT_EQ(pc.Attr(5, 24) & 0x0F, kKeyColour);
@@ -154,15 +156,15 @@ TEST_P(KeyBarTest, ItemsOfTheView) {
 INSTANTIATE_TEST_SUITE_P(
     Views, KeyBarTest,
     ::testing::Values(
-        KeyBarCase{"Calendar", true, false, false, false, true,
+        KeyBarCase{"Calendar", KeyBarView::kCalendar, true,
                    "Alt:  T-Txt D-Cat V-Old J-Jmp F-For B-Bac R-Rep U-Upd A-Col P-Prt E-Exit"},
-        KeyBarCase{"CalendarMonochrome", true, false, false, false, false,
+        KeyBarCase{"CalendarMonochrome", KeyBarView::kCalendar, false,
                    "Alt:  T-Txt D-Cat V-Old J-Jmp F-For B-Bac R-Rep U-Upd P-Prt E-Exit"},
-        KeyBarCase{"List", false, true, false, false, true,
+        KeyBarCase{"List", KeyBarView::kTextDisplay, true,
                    "Alt:  C-Cal D-Cat V-Old U-Upd A-Col P-Prt E-Exit"},
-        KeyBarCase{"Category", false, false, true, false, true,
+        KeyBarCase{"Category", KeyBarView::kCategoryDisplay, true,
                    "Alt:  C-Cal T-Txt D-Cat V-Old U-Upd A-Col P-Prt E-Exit"},
-        KeyBarCase{"Past", false, false, false, true, true,
+        KeyBarCase{"Past", KeyBarView::kPastList, true,
                    "Alt:  C-Cal T-Txt D-Cat A-Col P-Prt E-Exit"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -342,7 +344,7 @@ TEST_F(UiTest, FlushKeyboardDropsWaitingKeys) {
 // The printer check.
 
 TEST_F(UiTest, PrinterReadyPrintsAnEmptyLineAndShowsNothing) {
-  EXPECT_TRUE(PrinterReady(ui, true));
+  EXPECT_TRUE(PrinterReady(ui, AskedFrom::kFullScreen));
   EXPECT_EQ(pc.printer().output, "\r\n");
   EXPECT_EQ(pc.Screen(), std::string(24, '\n'));
 }
@@ -351,7 +353,7 @@ struct PrinterCase {
   const char* name;
   const char* keys;
   bool switch_on_at_tick;  // the printer becomes ready at the script's tick
-  bool newline;
+  AskedFrom asked_from;
   bool result;
   const char* echo;
 };
@@ -363,22 +365,23 @@ TEST_P(PrinterReadyTest, NotReadyAsksAbortOrRetry) {
   if (c.switch_on_at_tick) pc.machine().SetTickHandler([this] { pc.printer().ready = true; });
   pc.con().GotoXY(1, 3);
   pc.Type(c.keys);
-  EXPECT_EQ(PrinterReady(ui, c.newline), c.result);
+  EXPECT_EQ(PrinterReady(ui, c.asked_from), c.result);
   EXPECT_EQ(pc.Text(1, 3, 38), " Printer is not ready, Abort or Retry ");
   EXPECT_EQ(pc.Attr(24, 3) & 0x0F, kKeyColour);  // A
   EXPECT_EQ(pc.Attr(25, 3) & 0x0F, 15);
   EXPECT_EQ(pc.Attr(33, 3) & 0x0F, kKeyColour);  // R
   EXPECT_EQ(pc.Text(39, 3, 2), std::string(c.echo) + " ");
   EXPECT_EQ(pc.printer().output, c.result ? "\r\n" : "");
-  EXPECT_EQ(pc.con().WhereY(), c.newline ? 4 : 3);
+  EXPECT_EQ(pc.con().WhereY(), c.asked_from == AskedFrom::kFullScreen ? 4 : 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, PrinterReadyTest,
-    ::testing::Values(PrinterCase{"Abort", "a", false, true, false, "a"},
-                      PrinterCase{"Esc", "<Esc>", false, false, false, " "},
-                      PrinterCase{"RetryThenAbort", "RrA", false, true, false, "A"},
-                      PrinterCase{"RetryUntilReady", "R<Tick:1>R", true, false, true, "R"}),
+    ::testing::Values(
+        PrinterCase{"Abort", "a", false, AskedFrom::kFullScreen, false, "a"},
+        PrinterCase{"Esc", "<Esc>", false, AskedFrom::kPopUp, false, " "},
+        PrinterCase{"RetryThenAbort", "RrA", false, AskedFrom::kFullScreen, false, "A"},
+        PrinterCase{"RetryUntilReady", "R<Tick:1>R", true, AskedFrom::kPopUp, true, "R"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
