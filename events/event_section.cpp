@@ -120,82 +120,80 @@ bool ChooseMonthAndDay(ProgramState& state, EventSectionState& section, MonthReq
     case MonthRequest::kPreviousMonth:
       SelectPreviousMonth(section.Selected);
       break;
-    default:
+    default:  // a redraw: the selected day's month as it is
       break;
   }
   return FirstEventOfMonth(state, section);
 }
 
-// The days are painted again, with the events window at its first line, after a key that leaves
-// the month shown; a request for another month (or to leave) paints nothing here.
-MonthRequest Repainted(ProgramState& state, EventSectionState& section, MonthRequest request) {
-  if (request == MonthRequest::kStay) PaintDays(state, section);
-  return request;
+// A key refused with the error beep: nothing changes.
+MonthRequest Refused(Ui& ui) {
+  ErrorBeep(ui);
+  return MonthRequest::kStay;
+}
+
+// After a key that leaves the month shown, the days are painted again with the events window at
+// its first line.
+MonthRequest StayRepainted(ProgramState& state, EventSectionState& section) {
+  PaintDays(state, section);
+  return MonthRequest::kStay;
+}
+
+// A request of the menu, Home or End: the days are painted again when the month stays; another
+// month is the month loop's to build.
+MonthRequest RepaintedIfStaying(ProgramState& state, EventSectionState& section,
+                                MonthRequest request) {
+  return request == MonthRequest::kStay ? StayRepainted(state, section) : request;
 }
 
 MonthRequest HandleExtendedKey(ProgramState& state, EventSectionState& section,
                                std::uint8_t scan_code) {
   Ui& ui = state.ui;
   const EventTable& table = *state.Events;
+  const DateParts& selected = section.Selected;
   switch (scan_code) {
     case platform::scan::kF1:
       ShowHelp(ui, kCalendarHelp);
-      return Repainted(state, section, MonthRequest::kStay);
+      return StayRepainted(state, section);
     case platform::scan::kF2:
-      return Repainted(state, section, OptionsFromCalendar(state, section));
+      return RepaintedIfStaying(state, section, OptionsFromCalendar(state, section));
     case platform::scan::kUp:
-      if (MoveWeekUp(state, section)) Repainted(state, section, MonthRequest::kStay);
-      return MonthRequest::kStay;
+      if (!MoveWeekUp(state, section)) return MonthRequest::kStay;
+      return StayRepainted(state, section);
     case platform::scan::kDown:
-      if (MoveWeekDown(state, section)) Repainted(state, section, MonthRequest::kStay);
-      return MonthRequest::kStay;
+      if (!MoveWeekDown(state, section)) return MonthRequest::kStay;
+      return StayRepainted(state, section);
     case platform::scan::kRight:
       MoveDayRight(state, section);
-      return Repainted(state, section, MonthRequest::kStay);
+      return StayRepainted(state, section);
     case platform::scan::kLeft:
       MoveDayLeft(state, section);
-      return Repainted(state, section, MonthRequest::kStay);
+      return StayRepainted(state, section);
     case platform::scan::kHome:
-      if (SelectedIsToday(state, section)) {
-        ErrorBeep(ui);
-        return MonthRequest::kStay;
-      }
-      return Repainted(state, section, GoToday(state, section));
+      if (SelectedIsToday(state, section)) return Refused(ui);
+      return RepaintedIfStaying(state, section, GoToday(state, section));
     case platform::scan::kEnd:
       if (table.UsedSlots() == 0 || SelectedDate(section) == table.Slot(table.UsedSlots()).Date) {
-        ErrorBeep(ui);
-        return MonthRequest::kStay;
+        return Refused(ui);
       }
-      return Repainted(state, section, GoLastEvent(state, section));
+      return RepaintedIfStaying(state, section, GoLastEvent(state, section));
     case platform::scan::kPgUp:
-      if (section.Selected.Year >= kLastYear && section.Selected.Month >= 12) {
-        ErrorBeep(ui);
-        return MonthRequest::kStay;
-      }
+      if (selected.Year >= kLastYear && selected.Month >= 12) return Refused(ui);
       return StepMonthForward(state);
     case platform::scan::kPgDn:
-      if (section.Selected.Year <= kFirstYear && section.Selected.Month <= 1) {
-        ErrorBeep(ui);
-        return MonthRequest::kStay;
-      }
+      if (selected.Year <= kFirstYear && selected.Month <= 1) return Refused(ui);
       return StepMonthBackward(state);
     default:
       break;
   }
   const char letter = AltKeyLetter(scan_code);
-  if (letter == 0) {
-    ErrorBeep(ui);
-    return MonthRequest::kStay;
-  }
+  if (letter == 0) return Refused(ui);
   // Colours cannot be adjusted on a monochrome screen, and the calendar is already shown on a
   // colour one (on a monochrome screen C runs and leaves the calendar as it is).
   const bool colour = state.Colours.IsColour != 0;
-  if ((letter == 'A' && !colour) || (letter == 'C' && colour)) {
-    ErrorBeep(ui);
-    return MonthRequest::kStay;
-  }
+  if ((letter == 'A' && !colour) || (letter == 'C' && colour)) return Refused(ui);
   section.PendingLetter = letter;
-  return Repainted(state, section, OptionsFromCalendar(state, section));
+  return RepaintedIfStaying(state, section, OptionsFromCalendar(state, section));
 }
 
 void HandleLetterKey(ProgramState& state, EventSectionState& section, char letter) {
@@ -231,6 +229,18 @@ void HandleLetterKey(ProgramState& state, EventSectionState& section, char lette
       break;
   }
   ErrorBeep(ui);
+}
+
+// One key of the month calendar (an extended key's scan code is read after its 0).
+MonthRequest HandleCalendarKey(ProgramState& state, EventSectionState& section, std::uint8_t key) {
+  if (key == platform::key::kExtended) {
+    return HandleExtendedKey(state, section, state.ui.con().ReadKey());
+  }
+  if (key == platform::key::kEsc) {
+    return ConfirmExit(state) ? MonthRequest::kLeave : MonthRequest::kStay;
+  }
+  HandleLetterKey(state, section, static_cast<char>(std::toupper(key)));
+  return MonthRequest::kStay;
 }
 
 }  // namespace
@@ -301,15 +311,7 @@ MonthRequest CalendarKeyLoop(ProgramState& state, EventSectionState& section) {
     CheckDateChange(state, section);
     // Waiting costs no processor time; the date is looked at again when no key came.
     if (!con.WaitForKey(MsToDateCheck(state.pc.dos()))) continue;
-    const std::uint8_t key = con.ReadKey();
-    MonthRequest request = MonthRequest::kStay;
-    if (key == platform::key::kExtended) {
-      request = HandleExtendedKey(state, section, con.ReadKey());
-    } else if (key == platform::key::kEsc) {
-      if (ConfirmExit(state)) request = MonthRequest::kLeave;
-    } else {
-      HandleLetterKey(state, section, static_cast<char>(std::toupper(key)));
-    }
+    const MonthRequest request = HandleCalendarKey(state, section, con.ReadKey());
     if (request != MonthRequest::kStay) return request;
   }
 }
