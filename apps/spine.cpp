@@ -43,19 +43,15 @@ bool IsReminderSwitch(std::string_view argument) {
 
 // After Quick Add: the section it asked for, if any.
 void RunRequestedSection(ProgramState& state) {
-  if (state.ReminderRequested) {
-    RunSection(state, 'R');
-  } else if (state.EventSectionRequested) {
-    RunSection(state, 'E');
-  }
+  if (state.SectionAfterQuickAdd) RunSection(state, *state.SectionAfterQuickAdd);
 }
 
 void ReadDosDate(ProgramState& state) {
   const platform::DosDate today = state.pc.dos().GetDate();
-  state.Date.Month = static_cast<std::uint16_t>(today.month);
-  state.Date.Day = static_cast<std::uint16_t>(today.day);
-  state.Date.Year = static_cast<std::uint16_t>(today.year);
-  state.Date.DayOfWeek = static_cast<std::uint16_t>(today.day_of_week);
+  state.Today.Month = static_cast<std::uint16_t>(today.month);
+  state.Today.Day = static_cast<std::uint16_t>(today.day);
+  state.Today.Year = static_cast<std::uint16_t>(today.year);
+  state.Today.DayOfWeek = static_cast<std::uint16_t>(today.day_of_week);
 }
 
 // The calendar covers 1989..2050; a machine date outside the years the program can work with
@@ -92,10 +88,12 @@ void Main(ProgramState& state) {
       RunReminderSection(state);
       break;
     case Section::kQuickAdd:
-      RunSection(state, 'A');
+      RunSection(state, Section::kQuickAdd);
       break;
     case Section::kCommandMenu:
-      RunSection(state, CommandMenu(state.ui, state.Date));
+      if (const std::optional<Section> chosen = CommandMenu(state.ui, state.Today)) {
+        RunSection(state, *chosen);
+      }
       break;
   }
   ShutDown(state);
@@ -130,12 +128,12 @@ void StartUp(ProgramState& state, std::string_view first_argument) {
     LoadCategories(state, files.Categories);
     state.View = SectionView::kCalendar;
     ReadDosDate(state);
-    if (DateNeedsSetting(state.Date)) AskForDate(state);
+    if (DateNeedsSetting(state.Today)) AskForDate(state);
   }
   if (!state.Continue) return;
 
   FillYearTypeTable(state.YearTypes);
-  state.Date.Packed = JoinDate(state.Date.Year, state.Date.Month, state.Date.Day);
+  state.Today.Packed = JoinDate(state.Today.Year, state.Today.Month, state.Today.Day);
   if (IsEventSwitch(first_argument)) con.ClrScr();
   state.Missed = false;
   if (!LoadEventTable(state, std::move(files.Events))) {
@@ -164,7 +162,8 @@ void AskForDate(ProgramState& state) {
   const int column = con.WhereX();
   const int row = con.WhereY();
   for (;;) {
-    const std::optional<DateParts> typed = ReadDate(ui, column, row, -kDateFieldHelp);
+    const std::optional<DateParts> typed =
+        ReadDate(ui, column, row, {HelpTopic::kDate, AskedFrom::kFullScreen});
     if (!typed) {
       con.WriteLn();
       state.Continue = false;
@@ -176,25 +175,22 @@ void AskForDate(ProgramState& state) {
   ReadDosDate(state);
 }
 
-void RunSection(ProgramState& state, char letter) {
-  switch (letter) {
-    case 'R':
-    case 'r':
+void RunSection(ProgramState& state, Section section) {
+  switch (section) {
+    case Section::kReminder:
       CloseAllWindows(state.ui, ListDisplayActive(state));
       state.ui.con().ClrScr();
       state.ui.con().GotoXY(1, 2);
       RunReminderSection(state);
       break;
-    case 'E':
-    case 'e':
+    case Section::kEvents:
       EventSection(state);
       break;
-    case 'A':
-    case 'a':
+    case Section::kQuickAdd:
       QuickAdd(state);
       RunRequestedSection(state);
       break;
-    default:
+    case Section::kCommandMenu:
       break;
   }
 }

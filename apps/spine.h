@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "program/section.h"
 
 namespace vrn {
 
@@ -20,7 +21,6 @@ struct ProgramState;
 // error).
 int RunVrn(platform::Machine& pc, std::vector<std::string> args);
 
-enum class Section { kEvents, kReminder, kQuickAdd, kCommandMenu };
 // The section the arguments choose: the Event section for "-E" or "-e" first, the Reminder
 // section for "-R" or "-r" first (any further arguments are ignored), otherwise Quick Add for
 // three or more arguments and the command menu for fewer.
@@ -37,14 +37,14 @@ void Main(ProgramState& state);
 void StartUp(ProgramState& state, std::string_view first_argument);
 
 // The date question of a machine whose date lies before 1990 or after 2050: reads a date until it
-// is valid and sets it as the machine's date (DateRec then holds it, with DOS's day of week).
+// is valid and sets it as the machine's date (Today then holds it, with DOS's day of week).
 // Esc clears Continue.
 void AskForDate(ProgramState& state);
 
-// Runs a section chosen by its letter, in either case: 'R' the Reminder section on a cleared
-// screen, 'E' the Event section, 'A' Quick Add (then the section it asked for, if any); any other
-// letter runs nothing.
-void RunSection(ProgramState& state, char letter);
+// Runs a section chosen in the command menu or by Quick Add: the Reminder section on a cleared
+// screen, the Event section, or Quick Add (then the section it asked for, if any). The command
+// menu is never chosen so.
+void RunSection(ProgramState& state, Section section);
 
 // The normal end: writes the event table back to VRN.DAT (not while the archive is shown, and
 // never a table that was not loaded) and gives the cursor its normal shape.

@@ -65,11 +65,6 @@ std::unique_ptr<vrn::EventTable> FutureTable() {
   return table;
 }
 
-vrn::DateRec Reference(vrn::PackedDate day) {
-  const vrn::DateParts d = vrn::SplitDate(day);
-  return vrn::DateRec{d.Month, d.Day, d.Year, 0, kToday};
-}
-
 // The reference: the scans with every repetition stepped one occurrence at a time.
 void StepOneAtATime(const vrn::YearTypeTable& year_types, vrn::EventRecord& work,
                     vrn::PackedDate lower, vrn::PackedDate upper) {
@@ -82,8 +77,7 @@ void StepOneAtATime(const vrn::YearTypeTable& year_types, vrn::EventRecord& work
 
 std::vector<int> SteppedSameDay(const vrn::EventTable& table,
                                 const vrn::YearTypeTable& year_types) {
-  const vrn::ConflictDates dates =
-      vrn::ConflictDatesFor(table.Slot(table.Count).Date, Reference(kToday));
+  const vrn::ConflictDates dates = vrn::ConflictDatesFor(table.Slot(table.Count).Date, kToday);
   std::vector<int> found;
   for (int i = 1; i < table.Count && table.Slot(i).Date <= dates.Event + 1; ++i) {
     vrn::EventRecord work = table.Slot(i);
@@ -95,7 +89,7 @@ std::vector<int> SteppedSameDay(const vrn::EventTable& table,
 
 std::vector<int> SteppedFuture(const vrn::EventTable& table, const vrn::YearTypeTable& year_types) {
   const vrn::EventRecord& event = table.Slot(table.Count);
-  const vrn::ConflictDates dates = vrn::ConflictDatesFor(event.Date, Reference(event.Date));
+  const vrn::ConflictDates dates = vrn::ConflictDatesFor(event.Date, kToday);
   std::vector<int> found;
   for (int i = 1; i < table.Count && table.Slot(i).Date <= dates.Limit; ++i) {
     const vrn::PackedDate day = table.Slot(i).Date;
@@ -116,7 +110,6 @@ void BM_WorstSameDayAndFutureScans(benchmark::State& bench) {
   vrn::FillYearTypeTable(year_types);
   const auto same_day = SameDayTable();
   const auto future = FutureTable();
-  const vrn::DateRec future_reference = Reference(future->Slot(future->Count).Date);
 
   const auto t0 = std::chrono::steady_clock::now();
   const std::vector<int> stepped_same_day = SteppedSameDay(*same_day, year_types);
@@ -127,18 +120,15 @@ void BM_WorstSameDayAndFutureScans(benchmark::State& bench) {
   const auto t1 = std::chrono::steady_clock::now();
   for (auto _ : bench) {
     const vrn::ConflictScan a =
-        vrn::SameDayConflicts(*same_day, year_types, Reference(kToday), same_day->Count);
-    const vrn::ConflictScan b =
-        vrn::FutureConflicts(*future, year_types, future_reference, future->Count);
+        vrn::SameDayConflicts(*same_day, year_types, kToday, same_day->Count);
+    const vrn::ConflictScan b = vrn::FutureConflicts(*future, year_types, kToday, future->Count);
     benchmark::DoNotOptimize(a.Conflicts.Count + b.Conflicts.Count);
   }
   const double scans_ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t1).count() /
       static_cast<double>(std::max<benchmark::IterationCount>(bench.iterations(), 1));
-  const vrn::ConflictScan a =
-      vrn::SameDayConflicts(*same_day, year_types, Reference(kToday), same_day->Count);
-  const vrn::ConflictScan b =
-      vrn::FutureConflicts(*future, year_types, future_reference, future->Count);
+  const vrn::ConflictScan a = vrn::SameDayConflicts(*same_day, year_types, kToday, same_day->Count);
+  const vrn::ConflictScan b = vrn::FutureConflicts(*future, year_types, kToday, future->Count);
   if (Slots(a) != stepped_same_day || Slots(b) != stepped_future) {
     std::cerr << "the scans found other conflicts than single steps find\n";
     std::abort();

@@ -34,13 +34,14 @@ std::unique_ptr<vrn::platform::Machine> MakeMachine() {
 }
 
 // Today is 3 January 2050, so occurrences are expanded up to the first ones of 2053 and every
-// event reaches December 2050.
-void FillState(vrn::ProgramState& state) {
+// event reaches December 2050, the month selected.
+void FillState(vrn::ProgramState& state, vrn::EventSectionState& section) {
   state.Colours.UseColourDefaults();
   state.Colours.IsColour = 1;
   state.Colours.PaintedBackground = vrn::kRepaintBackground;
   vrn::FillYearTypeTable(state.YearTypes);
-  state.Date = vrn::DateRec{12, 1, 2050, 1, vrn::JoinDate(2050, 1, 3)};
+  state.Today = vrn::DateRec{1, 3, 2050, 1, vrn::JoinDate(2050, 1, 3)};
+  section.Selected = vrn::DateParts{2050, 12, 1};
   state.RepeatDisplay = true;
   vrn::EventTable& table = *state.Events;
   constexpr vrn::RepetitionCode kKinds[] = {
@@ -64,13 +65,13 @@ void FillState(vrn::ProgramState& state) {
 void BM_ExpandDecember2050(benchmark::State& bench) {
   auto machine = MakeMachine();
   vrn::ProgramState state(*machine);
-  FillState(state);
   auto section = std::make_unique<vrn::EventSectionState>();
+  FillState(state, *section);
   vrn::DrawGrid(state, *section);
   vrn::DrawMonthCells(state, *section);
   vrn::CloseAllWindows(state.ui, false);
   for (auto _ : bench) {
-    vrn::ExpandMonth(state, section->DayCells, section->Items);
+    vrn::ExpandMonth(state, *section);
     vrn::CloseAllWindows(state.ui, false);
     benchmark::DoNotOptimize(section->Items.ItemCount);
   }
@@ -83,13 +84,13 @@ BENCHMARK(BM_ExpandDecember2050)->Unit(benchmark::kMillisecond);
 void BM_BuildAndPaintDecember2050(benchmark::State& bench) {
   auto machine = MakeMachine();
   vrn::ProgramState state(*machine);
-  FillState(state);
   auto section = std::make_unique<vrn::EventSectionState>();
+  FillState(state, *section);
   vrn::DrawGrid(state, *section);
   for (auto _ : bench) {
     vrn::DrawGrid(state, *section);
     vrn::DrawMonthCells(state, *section);
-    vrn::PaintDays(state, *section, true);
+    vrn::PaintDays(state, *section);
     benchmark::DoNotOptimize(section->DayEntryCount);
   }
 }
@@ -104,7 +105,7 @@ struct RunningCalendar {
     state.Colours.UseColourDefaults();
     state.Colours.IsColour = 1;
     vrn::FillYearTypeTable(state.YearTypes);
-    state.Date = vrn::DateRec{1, 8, 1990, 1, vrn::JoinDate(1990, 1, 8)};
+    state.Today = vrn::DateRec{1, 8, 1990, 1, vrn::JoinDate(1990, 1, 8)};
     state.RepeatDisplay = true;
     vrn::EventTable& table = *state.Events;
     for (int i = 0; i < (with_events ? 60 : 0); ++i) {
@@ -140,9 +141,10 @@ struct RunningCalendar {
       if (!started) {
         started = true;
         vrn::StartEventSection(state, *section);
-        vrn::RunMonthLoop(state, *section);
+        vrn::RunMonthLoop(state, *section, vrn::MonthRequest::kToday);
       } else {
-        vrn::RunMonthLoop(state, *section);
+        // The month loop starts again on the month shown.
+        vrn::RunMonthLoop(state, *section, vrn::MonthRequest::kRedraw);
       }
     } catch (const vrn::platform::ScriptExhausted&) {
     }

@@ -76,7 +76,7 @@ class HeadlessVrn {
     state_ = std::make_unique<vrn::ProgramState>(*machine_);
     state_->Colours.UseColourDefaults();
     vrn::InitWindowStack(state_->ui);
-    state_->Date = {1, 8, 1990, 1, kToday};
+    state_->Today = {1, 8, 1990, 1, kToday};
     vrn::FillYearTypeTable(state_->YearTypes);
   }
   ~HeadlessVrn() {

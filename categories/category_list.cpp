@@ -25,7 +25,8 @@ bool AllBlanks(std::string_view text) {
 
 void ShowCategoryList(Ui& ui, const CategoryTable& categories) {
   const int count = std::clamp<int>(categories.Count, 0, CategoryTable::kMaxCategories);
-  OpenWindow(ui, 20, 3, 61, count + 7, ui.Colours.WindowBackground, true, false, " Category List ");
+  OpenWindow(ui, 20, 3, 61, count + 7, ui.Colours.WindowBackground, WindowStyle::kFramed,
+             " Category List ");
   platform::Console& con = ui.con();
   con.Write("   \xDA");
   con.Write(std::string(kInnerWidth, '\xC4'));
@@ -43,19 +44,19 @@ void ShowCategoryList(Ui& ui, const CategoryTable& categories) {
   con.WriteLn("\xD9");
 }
 
-void CategoryListOnF9(Ui& ui, std::string& text, const CategoryTable& categories) {
-  if (text != std::string{kEscChar, static_cast<char>(platform::scan::kF9)}) return;
+void CategoryListOnF9(Ui& ui, FieldAnswer& answer, const CategoryTable& categories) {
+  if (!answer.ByFunctionKey() || answer.FunctionKey != platform::scan::kF9) return;
   ShowCategoryList(ui, categories);
   PressAnyKey(ui, 0, 0);
-  text = " ";
-  CloseWindow(ui, true);
+  answer = FieldAnswer{FieldEnd::kEntered, " ", 0};
+  CloseWindow(ui, AfterClose::kPopUpBelow);
 }
 
 bool IsValidCategoryCode(Ui& ui, std::string_view text) {
-  if (text == kEscAnswer) return true;
   if (text.empty() || AllBlanks(text)) return false;
   if (IsWholeNumber(text)) {
-    MessageWindow(ui, "The category code must contain at least one letter", true);
+    MessageWindow(ui, "The category code must contain at least one letter",
+                  AfterClose::kPopUpBelow);
     return false;
   }
   return true;

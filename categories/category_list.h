@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/side_records.h"
+#include "ui/input_field.h"
 #include "ui/ui.h"
 
 namespace vrn {
@@ -20,15 +21,15 @@ struct CategoryTable;
 // the cursor is left at the start of its last inside row, where callers write a prompt.
 void ShowCategoryList(Ui& ui, const CategoryTable& categories);
 
-// For a category field's caller right after InputField: when the field was left with F9 (the
-// text is Esc followed by "C") shows the list until a key is pressed, closes it again and turns
-// the text into a single blank, so that the caller asks again. Any other text stays as it is.
-void CategoryListOnF9(Ui& ui, std::string& text, const CategoryTable& categories);
+// For a category field's caller right after InputField: when the field was left with F9 shows
+// the list until a key is pressed, closes it again and turns the answer into a single blank
+// typed, so that the caller asks again. Any other answer stays as it is.
+void CategoryListOnF9(Ui& ui, FieldAnswer& answer, const CategoryTable& categories);
 
 // A code is accepted when it is not empty, not all blanks and not a whole number (as the
 // program's integer conversion reads one: "12", " -3", "$1F"). A number is refused with "The
 // category code must contain at least one letter" in a message window, an empty or blank text
-// without a message. The Esc answer counts as valid, so that the prompts end on it.
+// without a message.
 bool IsValidCategoryCode(Ui& ui, std::string_view text);
 
 // "Category <code> does not exist!"

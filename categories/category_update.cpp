@@ -23,13 +23,9 @@ namespace vrn {
 
 namespace {
 
-constexpr int kChoiceHelpTopic = 22;
-constexpr int kBannerCodeHelpTopic = -19;
-constexpr int kBannerYesNoHelpTopic = -4;
-constexpr int kCodeHelpTopic = 9;
-constexpr int kDescriptionHelpTopic = 5;
-constexpr int kDeleteEventsHelpTopic = 16;
-constexpr int kOkHelpTopic = 4;
+// The banner's fields lie on the full screen.
+constexpr HelpRef kBannerCodeHelp{HelpTopic::kWhichCategory, AskedFrom::kFullScreen};
+constexpr HelpRef kBannerYesNoHelp{HelpTopic::kYesNo, AskedFrom::kFullScreen};
 // The banner's inside starts in column 17: its text window column X is screen column X + 16.
 constexpr int kBannerLeft = 16;
 constexpr int kBannerAnswerRow = 2;
@@ -37,10 +33,6 @@ constexpr int kBannerConfirmRow = 3;
 
 const CharSet kTyped = CharRange(' ', '~');
 const CharSet kYesNo = Chars("YyNn");
-
-bool IsYes(std::string_view answer) {
-  return answer == "Y" || answer == "y";
-}
 
 bool NoCategory(std::string_view code) {
   return std::all_of(code.begin(), code.end(), [](char c) { return c == ' '; });
@@ -53,7 +45,7 @@ int Count(const ProgramState& state) {
 void OpenUpdateWindow(ProgramState& state, int x1, int y1, int x2, int y2) {
   Ui& ui = state.ui;
   CloseAllWindows(ui, ListDisplayActive(state));
-  OpenWindow(ui, x1, y1, x2, y2, state.Colours.WindowBackground, true, true, "");
+  OpenWindow(ui, x1, y1, x2, y2, state.Colours.WindowBackground, WindowStyle::kShadowed, "");
   ui.con().TextColor(kWhite);
 }
 
@@ -63,11 +55,11 @@ bool AskOk(Ui& ui) {
   YesNoHint(ui, ui.KeyColour(), kWhite);
   const int column = con.WhereX() + 1;
   const int row = con.WhereY();
-  const std::string answer = InputField(ui, column, row, 1, kOkHelpTopic, kYesNo);
+  const FieldAnswer answer = InputField(ui, column, row, 1, HelpTopic::kYesNo, kYesNo);
   con.GotoXY(column, row);
   EchoYesNo(ui, answer);
   con.WriteLn();
-  return IsYes(answer);
+  return AnsweredYes(answer);
 }
 
 // While the display by category shows one category, the events of every other category wait
@@ -103,16 +95,17 @@ void AddCategory(ProgramState& state) {
   WriteHint(ui, "Esc-Exits) ", 3);
   const int column = con.WhereX();
   const int row = con.WhereY();
-  std::string code;
+  FieldAnswer typed;
   do {
-    code = InputField(ui, column, row, kMaxCategoryCode, kCodeHelpTopic, kTyped);
-  } while (!IsValidCategoryCode(ui, code) || IsFunctionKeyResult(code));
-  if (code == kEscAnswer) return;
+    typed = InputField(ui, column, row, kMaxCategoryCode, HelpTopic::kCategoryCode, kTyped);
+  } while (typed.ByFunctionKey() || (typed.Entered() && !IsValidCategoryCode(ui, typed.Text)));
+  if (typed.Escaped()) return;
+  std::string code = typed.Text;
   NormaliseCategoryCode(code);
   con.GotoXY(column, row);
   con.WriteLn(code);
   if (CategoryExists(code, state.Categories)) {
-    MessageWindow(ui, "Category " + code + " already exists!", false);
+    MessageWindow(ui, "Category " + code + " already exists!", AfterClose::kWholeScreen);
     return;
   }
 
@@ -123,13 +116,14 @@ void AddCategory(ProgramState& state) {
   con.WriteLn();
   const int text_column = con.WhereX() + 1;
   const int text_row = con.WhereY();
-  std::string text;
+  FieldAnswer described;
   do {
-    text = InputField(ui, text_column, text_row, kMaxCategoryDescription, kDescriptionHelpTopic,
-                      kTyped);
-    BlankTextToEmpty(text);
-  } while (text.empty() || IsFunctionKeyResult(text));
-  if (text == kEscAnswer) return;
+    described = InputField(ui, text_column, text_row, kMaxCategoryDescription,
+                           HelpTopic::kCategoryDescription, kTyped);
+    BlankTextToEmpty(described.Text);
+  } while (described.ByFunctionKey() || (described.Entered() && described.Text.empty()));
+  if (described.Escaped()) return;
+  const std::string& text = described.Text;
   con.GotoXY(text_column, text_row);
   con.WriteLn(text);
 
@@ -145,7 +139,7 @@ void AddCategory(ProgramState& state) {
 void RefuseDisplayed(Ui& ui, std::string_view verb) {
   MessageWindow(
       ui, "You cannot " + std::string(verb) + " a category that you are currently displaying.",
-      false);
+      AfterClose::kWholeScreen);
 }
 
 // The category to edit or move: asked in the banner, refused when it does not exist, shown and
@@ -153,10 +147,11 @@ void RefuseDisplayed(Ui& ui, std::string_view verb) {
 // nothing is to be done.
 std::string ChooseCategory(ProgramState& state, std::string_view verb, std::string_view lower_verb,
                            std::string_view displayed) {
-  const std::string code = AskCategoryTo(state, verb);
-  if (code == kEscAnswer) return "";
+  const std::optional<std::string> asked = AskCategoryTo(state, verb);
+  if (!asked) return "";
+  const std::string& code = *asked;
   if (!CategoryExists(code, state.Categories)) {
-    MessageWindow(state.ui, NoSuchCategoryText(code), false);
+    MessageWindow(state.ui, NoSuchCategoryText(code), AfterClose::kWholeScreen);
     return "";
   }
   if (!ShowAndConfirm(state, verb, code)) return "";
@@ -170,10 +165,11 @@ std::string ChooseCategory(ProgramState& state, std::string_view verb, std::stri
 void DeleteCategory(ProgramState& state, std::string_view displayed, CategoryUpdateResult& result) {
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
-  const std::string code = AskCategoryTo(state, "delete");
-  if (code == kEscAnswer) {
+  const std::optional<std::string> asked = AskCategoryTo(state, "delete");
+  const std::string code = asked.value_or("");
+  if (!asked) {
   } else if (!CategoryExists(code, state.Categories)) {
-    MessageWindow(ui, NoSuchCategoryText(code), false);
+    MessageWindow(ui, NoSuchCategoryText(code), AfterClose::kWholeScreen);
   } else if (code == displayed) {
     RefuseDisplayed(ui, "delete");
   } else if (ShowAndConfirm(state, "Delete", code)) {
@@ -186,10 +182,10 @@ void DeleteCategory(ProgramState& state, std::string_view displayed, CategoryUpd
     YesNoHint(ui, ui.KeyColour(), kWhite);
     con.Write(" (");
     WriteHint(ui, "Esc-Exits) ", 3);
-    const std::string answer =
-        InputField(ui, con.WhereX(), con.WhereY(), 1, kDeleteEventsHelpTopic, kYesNo);
-    if (answer.size() == 1 && kYesNo.test(static_cast<unsigned char>(answer[0]))) {
-      const bool with_events = IsYes(answer);
+    const FieldAnswer answer =
+        InputField(ui, con.WhereX(), con.WhereY(), 1, HelpTopic::kDeleteEventsToo, kYesNo);
+    if (answer.Entered() && answer.Text.size() == 1) {
+      const bool with_events = AnsweredYes(answer);
       // The events are all in the table before the category goes, so that a failure to bring
       // the parked ones back changes nothing.
       const bool brought_back = with_events && BringParkedBack(state, displayed);
@@ -228,16 +224,17 @@ void EditCategory(ProgramState& state, std::string_view displayed, CategoryUpdat
   WriteHint(ui, "RETURN=" + code + ") ", 6);
   const int column = con.WhereX();
   const int row = con.WhereY();
-  std::string new_code;
+  FieldAnswer typed;
   // Blanks keep the code; a number is refused as everywhere else a code is typed, since a code
   // without a letter could never be shown by category.
   do {
     do {
-      new_code = InputField(ui, column, row, kMaxCategoryCode, kCodeHelpTopic, kTyped);
-    } while (IsFunctionKeyResult(new_code));
-    BlankTextToEmpty(new_code);
-  } while (!new_code.empty() && !IsValidCategoryCode(ui, new_code));
-  if (new_code == kEscAnswer) return;
+      typed = InputField(ui, column, row, kMaxCategoryCode, HelpTopic::kCategoryCode, kTyped);
+    } while (typed.ByFunctionKey());
+    BlankTextToEmpty(typed.Text);
+  } while (typed.Entered() && !typed.Text.empty() && !IsValidCategoryCode(ui, typed.Text));
+  if (typed.Escaped()) return;
+  std::string new_code = typed.Text;
   con.GotoXY(column, row);
   if (new_code.empty()) {
     con.WriteLn(code);
@@ -246,7 +243,7 @@ void EditCategory(ProgramState& state, std::string_view displayed, CategoryUpdat
     NormaliseCategoryCode(new_code);
     con.WriteLn(new_code);
     if (CategoryExists(new_code, state.Categories)) {
-      MessageWindow(ui, "The category " + new_code + " already exists!", false);
+      MessageWindow(ui, "The category " + new_code + " already exists!", AfterClose::kWholeScreen);
       return;
     }
     con.WriteLn(" VRN will change all the events which have the old category");
@@ -260,14 +257,15 @@ void EditCategory(ProgramState& state, std::string_view displayed, CategoryUpdat
   con.WriteLn();
   const int text_column = con.WhereX() + 1;
   const int text_row = con.WhereY();
-  std::string text;
+  FieldAnswer described;
   do {
-    text = InputField(ui, text_column, text_row, kMaxCategoryDescription, kDescriptionHelpTopic,
-                      kTyped);
-  } while (IsFunctionKeyResult(text));
-  BlankTextToEmpty(text);
+    described = InputField(ui, text_column, text_row, kMaxCategoryDescription,
+                           HelpTopic::kCategoryDescription, kTyped);
+  } while (described.ByFunctionKey());
   // Esc here also drops a new code accepted above.
-  if (text == kEscAnswer) return;
+  if (described.Escaped()) return;
+  std::string text = described.Text;
+  BlankTextToEmpty(text);
   const std::string new_text = text.empty() ? old_text : StoredCategoryText(text);
 
   const bool code_changes = new_code != code;
@@ -292,18 +290,19 @@ void MoveCategory(ProgramState& state, std::string_view displayed, CategoryUpdat
   WriteHint(ui, "F9-Category List) ", 2);
   const int column = con.WhereX();
   const int row = con.WhereY();
-  std::string target;
+  FieldAnswer typed;
   for (;;) {
-    target = InputField(ui, column, row, kMaxCategoryCode, kCodeHelpTopic, kTyped);
-    CategoryListOnF9(ui, target, state.Categories);
-    if (target == kEscAnswer) return;
-    if (IsValidCategoryCode(ui, target) && !target.empty() && !IsFunctionKeyResult(target)) break;
+    typed = InputField(ui, column, row, kMaxCategoryCode, HelpTopic::kCategoryCode, kTyped);
+    CategoryListOnF9(ui, typed, state.Categories);
+    if (typed.Escaped()) return;
+    if (typed.Entered() && IsValidCategoryCode(ui, typed.Text) && !typed.Text.empty()) break;
   }
+  std::string target = typed.Text;
   NormaliseCategoryCode(target);
   con.GotoXY(column, row);
   con.WriteLn(target);
   if (!CategoryExists(target, state.Categories)) {
-    MessageWindow(ui, "The category " + target + " does not exist!", false);
+    MessageWindow(ui, "The category " + target + " does not exist!", AfterClose::kWholeScreen);
     return;
   }
   con.WriteLn(" VRN will move all the events which have the old category");
@@ -342,13 +341,14 @@ CategoryUpdateResult CategoryUpdateMenu(ProgramState& state, std::string_view di
   const int row = con.WhereY();
   char choice = 0;
   for (;;) {
-    const std::string answer = InputField(ui, column, row, 1, kChoiceHelpTopic, Chars("AaDdEeMm"));
-    if (answer == kEscAnswer) {
+    const FieldAnswer answer =
+        InputField(ui, column, row, 1, HelpTopic::kCategoryUpdateMenu, Chars("AaDdEeMm"));
+    if (answer.Escaped()) {
       choice = 0;
       break;
     }
-    if (answer.size() != 1) continue;
-    choice = UpperChar(answer[0]);
+    if (answer.Text.size() != 1) continue;
+    choice = UpperChar(answer.Text[0]);
     // With a full table A is asked again without a word.
     if (choice != 'A' || !full) break;
   }
@@ -373,7 +373,7 @@ CategoryUpdateResult CategoryUpdateMenu(ProgramState& state, std::string_view di
   return result;
 }
 
-std::string AskCategoryTo(ProgramState& state, std::string_view verb) {
+std::optional<std::string> AskCategoryTo(ProgramState& state, std::string_view verb) {
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
   DrawBannerFrame(ui, 16, 1, 65, 4, state.Colours.WindowBackground);
@@ -383,14 +383,15 @@ std::string AskCategoryTo(ProgramState& state, std::string_view verb) {
   con.Write(" (");
   WriteHint(ui, "Esc-Exits) ", 3);
   const int column = con.WhereX() + kBannerLeft;
-  std::string code;
+  FieldAnswer typed;
   do {
     // The message about a number puts back the list's window: the field is on the whole screen.
     con.Window(1, 1, platform::kColumns, platform::kRows);
-    code = InputField(ui, column, kBannerAnswerRow, kMaxCategoryCode, kBannerCodeHelpTopic, kTyped);
-  } while (!IsValidCategoryCode(ui, code) || IsFunctionKeyResult(code));
+    typed = InputField(ui, column, kBannerAnswerRow, kMaxCategoryCode, kBannerCodeHelp, kTyped);
+  } while (typed.ByFunctionKey() || (typed.Entered() && !IsValidCategoryCode(ui, typed.Text)));
   con.Window(1, 1, platform::kColumns, platform::kRows);
-  if (code == kEscAnswer) return code;
+  if (typed.Escaped()) return std::nullopt;
+  std::string code = typed.Text;
   NormaliseCategoryCode(code);
   con.GotoXY(column, kBannerAnswerRow);
   con.Write(code);
@@ -413,9 +414,9 @@ bool ShowAndConfirm(ProgramState& state, std::string_view verb, std::string_view
   con.TextBackground(state.Colours.WindowBackground);
   con.Write(' ');
   YesNoHint(ui, ui.KeyColour(), kWhite);
-  const std::string answer =
-      InputField(ui, con.WhereX() + 1, kBannerConfirmRow, 1, kBannerYesNoHelpTopic, kYesNo);
-  return IsYes(answer);
+  const FieldAnswer answer =
+      InputField(ui, con.WhereX() + 1, kBannerConfirmRow, 1, kBannerYesNoHelp, kYesNo);
+  return AnsweredYes(answer);
 }
 
 void ChangeEventsCategory(EventTable& table, std::string_view old_code, std::string_view new_code) {

@@ -4,6 +4,7 @@
 // changed in memory and saved with the event table at the end of the run.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,8 +30,8 @@ struct CategoryUpdateResult {
 CategoryUpdateResult CategoryUpdateMenu(ProgramState& state, std::string_view displayed_category);
 
 // The banner over the category list that asks for the category to delete, edit or move (the verb
-// as it is shown). The answer is a normalised code, or Esc.
-std::string AskCategoryTo(ProgramState& state, std::string_view verb);
+// as it is shown). The answer is a normalised code; nothing after Esc.
+std::optional<std::string> AskCategoryTo(ProgramState& state, std::string_view verb);
 
 // Shows the category in the banner behind the verb and asks Y/N; true for yes.
 bool ShowAndConfirm(ProgramState& state, std::string_view verb, std::string_view code);

@@ -20,8 +20,8 @@ namespace vrn {
 
 namespace {
 
-constexpr int kChoiceHelpTopic = 17;
-constexpr int kArrowHelpTopic = -18;
+// The picker takes the whole screen.
+constexpr HelpRef kPickerHelp{HelpTopic::kColourPicker, AskedFrom::kFullScreen};
 constexpr int kBlink = 128;
 constexpr char kBlock = '\xDB';
 constexpr char kDownArrow = '\x19';
@@ -48,24 +48,33 @@ void PickerWindow(platform::Console& con) {
   con.Window(1, kPickerTop, platform::kColumns, platform::kRows);
 }
 
-// A line of the menu in fg on bg; a day colour that equals its background would vanish, so such
-// a line is drawn blinking bright white instead.
-void MenuLine(platform::Console& con, int row, std::string_view text, int fg, int bg,
-              bool day_colour) {
+// A line of the menu in fg on bg.
+void MenuLine(platform::Console& con, int row, std::string_view text, int fg, int bg) {
   con.GotoXY(1, row);
   con.TextBackground(bg);
-  con.TextColor(day_colour && fg == bg ? kWhite + kBlink : fg);
+  con.TextColor(fg);
   con.Write(text);
 }
 
+// A line naming a day colour, in that colour on the background; a day colour that equals the
+// background would vanish, so such a line is drawn blinking bright white instead.
+void DayColourLine(platform::Console& con, int row, std::string_view text, int colour, int bg) {
+  MenuLine(con, row, text, colour == bg ? kWhite + kBlink : colour, bg);
+}
+
+// A line naming a background, in white on that background.
+void BackgroundLine(platform::Console& con, int row, std::string_view text, int bg) {
+  MenuLine(con, row, text, kWhite, bg);
+}
+
 // The screen of a picker: the month title, the bars, the names downwards, and the prompt pop-up.
-void DrawPicker(Ui& ui, const DateRec& date, const PickerKind& kind, std::string_view title) {
+void DrawPicker(Ui& ui, const DateParts& shown, const PickerKind& kind, std::string_view title) {
   platform::Console& con = ui.con();
   const ColourSet& colours = ui.Colours;
   con.Window(1, 1, platform::kColumns, platform::kRows);
   con.TextBackground(colours.Background);
   con.ClrScr();
-  WriteMonthTitle(ui, date.Month, date.Year);
+  WriteMonthTitle(ui, shown.Month, shown.Year);
   PickerWindow(con);
 
   for (int row = kFirstBarRow; row < kFirstBarRow + 2; ++row) {
@@ -90,7 +99,7 @@ void DrawPicker(Ui& ui, const DateRec& date, const PickerKind& kind, std::string
     }
   }
 
-  OpenWindow(ui, 7, 18, 74, 22, colours.WindowBackground, true, true,
+  OpenWindow(ui, 7, 18, 74, 22, colours.WindowBackground, WindowStyle::kShadowed,
              " " + std::string(title) + " ");
   con.WriteLn();
   con.Write(" Press ");
@@ -128,7 +137,7 @@ int MoveArrow(Ui& ui, const PickerKind& kind, int start) {
         column = column + kind.width > last ? first : column + kind.width;
         break;
       case platform::scan::kF1:
-        ShowHelp(ui, kArrowHelpTopic);
+        ShowHelp(ui, kPickerHelp);
         PickerWindow(con);
         break;
       default:
@@ -138,15 +147,15 @@ int MoveArrow(Ui& ui, const PickerKind& kind, int start) {
   }
 }
 
-bool Pick(Ui& ui, const DateRec& date, const PickerKind& kind, std::uint8_t& field,
+bool Pick(Ui& ui, const DateParts& shown, const PickerKind& kind, std::uint8_t& field,
           std::string_view title) {
-  DrawPicker(ui, date, kind, title);
+  DrawPicker(ui, shown, kind, title);
   const int column = MoveArrow(ui, kind, kind.width * field + kind.offset);
   if (column == 0) return false;
   const int index = (column - kind.offset) / kind.width;
   if (index == field) return false;
   if (ColourInUse(ui.Colours, index)) {
-    MessageWindow(ui, "You cannot set any of the colors the same!", false);
+    MessageWindow(ui, "You cannot set any of the colors the same!", AfterClose::kWholeScreen);
     return false;
   }
   field = static_cast<std::uint8_t>(index);
@@ -165,29 +174,28 @@ bool ColourInUse(const ColourSet& colours, int index) {
          index == colours.WindowBackground || index == colours.HelpBackground;
 }
 
-bool PickForeground(Ui& ui, const DateRec& date, std::uint8_t& field, std::string_view title) {
-  return Pick(ui, date, kForegroundPicker, field, title);
+bool PickForeground(Ui& ui, const DateParts& shown, std::uint8_t& field, std::string_view title) {
+  return Pick(ui, shown, kForegroundPicker, field, title);
 }
 
-bool PickBackground(Ui& ui, const DateRec& date, std::uint8_t& field, std::string_view title) {
-  return Pick(ui, date, kBackgroundPicker, field, title);
+bool PickBackground(Ui& ui, const DateParts& shown, std::uint8_t& field, std::string_view title) {
+  return Pick(ui, shown, kBackgroundPicker, field, title);
 }
 
-void ColourMenu(ProgramState& state) {
+void ColourMenu(ProgramState& state, const DateParts& shown) {
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
   ColourSet& colours = state.Colours;
   const int menu_background = ColourMenuBackground(colours);
-  OpenWindow(ui, 24, 8, 57, 17, menu_background, true, true, " Color Menu ");
-  MenuLine(con, 1, "  N  - Nonscheduled day color   ", colours.NonscheduledDay, colours.Background,
-           true);
-  MenuLine(con, 2, "  S  - Scheduled day color      ", colours.ScheduledDay, colours.Background,
-           true);
-  MenuLine(con, 3, "  C  - Current day color        ", colours.CurrentDay, colours.Background,
-           true);
-  MenuLine(con, 4, "  B  - Background color         ", kWhite, colours.Background, false);
-  MenuLine(con, 5, "  W  - Window background color  ", kWhite, colours.WindowBackground, false);
-  MenuLine(con, 6, "  H  - Help background color    ", kWhite, colours.HelpBackground, false);
+  OpenWindow(ui, 24, 8, 57, 17, menu_background, WindowStyle::kShadowed, " Color Menu ");
+  DayColourLine(con, 1, "  N  - Nonscheduled day color   ", colours.NonscheduledDay,
+                colours.Background);
+  DayColourLine(con, 2, "  S  - Scheduled day color      ", colours.ScheduledDay,
+                colours.Background);
+  DayColourLine(con, 3, "  C  - Current day color        ", colours.CurrentDay, colours.Background);
+  BackgroundLine(con, 4, "  B  - Background color         ", colours.Background);
+  BackgroundLine(con, 5, "  W  - Window background color  ", colours.WindowBackground);
+  BackgroundLine(con, 6, "  H  - Help background color    ", colours.HelpBackground);
   con.TextBackground(menu_background);
   con.GotoXY(1, 7);
   WriteHint(ui, " Esc - Quit", 4);
@@ -197,13 +205,12 @@ void ColourMenu(ProgramState& state) {
   con.Write('_');
   con.TextColor(kWhite);
 
-  std::string answer;
-  do {
-    answer = InputField(ui, con.WhereX(), con.WhereY(), 1, kChoiceHelpTopic, Chars("BCHNSWbchnsw"));
-  } while (IsFunctionKeyResult(answer));
-  const char choice = answer.empty() ? kEscChar : UpperChar(answer[0]);
-  if (choice != kEscChar) colours.PaintedBackground = kRepaintBackground;
+  const FieldAnswer answer =
+      InputField(ui, con.WhereX(), con.WhereY(), 1, HelpTopic::kColourMenu, Chars("BCHNSWbchnsw"));
+  if (!answer.Escaped()) colours.PaintedBackground = kRepaintBackground;
   CloseWindowsDownTo(ui, 1);
+  if (answer.Escaped()) return;
+  const char choice = UpperChar(answer.Text[0]);
 
   // The colour each choice picks, with its picker and title.
   struct Choice {
@@ -224,8 +231,8 @@ void ColourMenu(ProgramState& state) {
   for (const Choice& c : kChoices) {
     if (c.Letter != choice) continue;
     std::uint8_t& field = colours.*c.Field;
-    changed = c.Background ? PickBackground(ui, state.Date, field, c.Title)
-                           : PickForeground(ui, state.Date, field, c.Title);
+    changed = c.Background ? PickBackground(ui, shown, field, c.Title)
+                           : PickForeground(ui, shown, field, c.Title);
   }
   if (!changed) return;
   // A colour file that cannot be created is passed over without a word: the new colours hold

@@ -27,8 +27,7 @@ inline constexpr int kLastYear = 2050;
 inline constexpr PackedDate kFirstDate = 19890101;
 inline constexpr PackedDate kLastDate = 20501231;
 
-// The date record of the program: today's date at start-up. The event section moves Month, Day
-// and Year as its selected date while Packed keeps today's date.
+// A date as the machine gives it: its parts, the DOS day of week and the PackedDate.
 struct DateRec {
   std::uint16_t Month = 0;
   std::uint16_t Day = 0;

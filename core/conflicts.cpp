@@ -79,13 +79,11 @@ void ConflictList::Add(int slot) {
   if (Count < kCapacity) Slots[static_cast<std::size_t>(Count++)] = static_cast<std::int16_t>(slot);
 }
 
-ConflictDates ConflictDatesFor(PackedDate event_date, const DateRec& reference) {
+ConflictDates ConflictDatesFor(PackedDate event_date, PackedDate today) {
   ConflictDates dates;
   dates.Event = event_date;
-  dates.Horizon = reference.Packed + 10000;
-  // Earlier events are stepped to their first occurrence on or after the event's own day, which
-  // need not be the reference day (Quick Add passes today, a date typed in the event section may
-  // differ from the selected day).
+  dates.Horizon = today + 10000;
+  // Earlier events are stepped to their first occurrence on or after the event's own day.
   dates.DayBefore = event_date - 1;
   // Today's year and month two on (December reaches February); the day is only compared.
   const DateParts h = SplitDate(dates.Horizon);
@@ -113,10 +111,10 @@ bool StepUntil(const YearTypeTable& year_types, EventRecord& work, PackedDate lo
 }
 
 ConflictScan SameDayConflicts(const EventTable& table, const YearTypeTable& year_types,
-                              const DateRec& reference, int slot, const StopRequest& stop) {
+                              PackedDate today, int slot, const StopRequest& stop) {
   ConflictScan scan;
   if (!InTable(table, slot)) return scan;
-  const ConflictDates dates = ConflictDatesFor(table.Slot(slot).Date, reference);
+  const ConflictDates dates = ConflictDatesFor(table.Slot(slot).Date, today);
   if (dates.Event >= dates.Horizon) return scan;
   const int count = table.UsedSlots();
   int i = 1;
@@ -147,11 +145,11 @@ ConflictScan SameDayConflicts(const EventTable& table, const YearTypeTable& year
 }
 
 ConflictScan FutureConflicts(const EventTable& table, const YearTypeTable& year_types,
-                             const DateRec& reference, int slot, const StopRequest& stop) {
+                             PackedDate today, int slot, const StopRequest& stop) {
   ConflictScan scan;
   if (!InTable(table, slot)) return scan;
   const EventRecord& event = table.Slot(slot);
-  const ConflictDates dates = ConflictDatesFor(event.Date, reference);
+  const ConflictDates dates = ConflictDatesFor(event.Date, today);
   const int count = table.UsedSlots();
   // A new event not yet sorted in sits in the last slot.
   const int last = slot == count ? count - 1 : count;

@@ -43,9 +43,8 @@ struct ConflictScan {
   bool Interrupted = false;  // the stop request (Esc) ended the scan
 };
 
-// The dates one check compares against, from the new event's date and today (the Packed date of
-// the reference record). Earlier events are stepped from the event's own day, also where the
-// reference record's day differs from it (Quick Add passes today).
+// The dates one check compares against, from the new event's date and today. Earlier events are
+// stepped from the event's own day.
 struct ConflictDates {
   PackedDate Event = 0;      // the new event's date
   PackedDate Horizon = 0;    // one year after today
@@ -53,7 +52,7 @@ struct ConflictDates {
   PackedDate Limit = 0;      // today two months on, the end of the future scan; its day may be
                              // past the month's end
 };
-ConflictDates ConflictDatesFor(PackedDate event_date, const DateRec& reference);
+ConflictDates ConflictDatesFor(PackedDate event_date, PackedDate today);
 
 // Steps the work record's date by its repetition: "A" once; the other five kinds on until the
 // date lies after lower or after upper (at least one step); a blank or unknown code leaves it.
@@ -65,12 +64,12 @@ bool StepUntil(const YearTypeTable& year_types, EventRecord& work, PackedDate lo
 // occurrences falls on it. Scans the sorted slots up to the first one dated after the day; the
 // slot under check is left out. stop is asked between the slots.
 ConflictScan SameDayConflicts(const EventTable& table, const YearTypeTable& year_types,
-                              const DateRec& reference, int slot, const StopRequest& stop = {});
+                              PackedDate today, int slot, const StopRequest& stop = {});
 
 // The events dated after the new event, up to two months after today, on whose day one of the
 // new event's repetitions falls. The slot under check is left out. stop is asked between the
 // slots.
 ConflictScan FutureConflicts(const EventTable& table, const YearTypeTable& year_types,
-                             const DateRec& reference, int slot, const StopRequest& stop = {});
+                             PackedDate today, int slot, const StopRequest& stop = {});
 
 }  // namespace vrn

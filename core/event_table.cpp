@@ -218,11 +218,11 @@ bool DayCountIsFull(const DayCountTable& counts, std::uint16_t year, std::uint16
   return at >= 0 && counts.Pairs[at].Events >= kEventsPerDate;
 }
 
-void AdjustDayCount(DayCountTable& counts, std::string_view action, std::uint16_t year,
+void AdjustDayCount(DayCountTable& counts, DayCountChange change, std::uint16_t year,
                     std::uint16_t month, std::uint16_t day) {
   const PackedDate date = JoinDate(year, month, day);
   const int at = FindDayCount(counts, date);
-  if (action == "ADD") {
+  if (change == DayCountChange::kEventAdded) {
     if (at >= 0) {
       if (counts.Pairs[at].Events < 255) ++counts.Pairs[at].Events;
     } else if (counts.PairCount >= 0 && counts.PairCount < EventTable::kMaxEvents) {

@@ -122,9 +122,11 @@ struct DayCountTable {
 void BuildDayCounts(const EventTable& table, DayCountTable& counts);
 bool DayCountIsFull(const DayCountTable& counts, std::uint16_t year, std::uint16_t month,
                     std::uint16_t day);
-// "ADD" counts one more event on the date (a new pair is appended behind the last); any other
-// action one fewer (a pair that reaches 0 is removed, the later pairs moving up).
-void AdjustDayCount(DayCountTable& counts, std::string_view action, std::uint16_t year,
+// What happened on a date: an event was added there or removed from it.
+enum class DayCountChange { kEventAdded, kEventRemoved };
+// An added event counts one more on the date (a new pair is appended behind the last); a removed
+// one one fewer (a pair that reaches 0 is removed, the later pairs moving up).
+void AdjustDayCount(DayCountTable& counts, DayCountChange change, std::uint16_t year,
                     std::uint16_t month, std::uint16_t day);
 
 // Left-justifies the text: each leading blank is removed and a blank appended, so the length

@@ -1,6 +1,7 @@
 #include "events/calendar_display.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "core/calendar.h"
@@ -57,22 +58,22 @@ bool DayDigitAttr(const ColourSet& colours, std::uint8_t attr) {
 }
 
 // The cell of a date when it lies in the month shown, else column 0.
-CellPos ShownDayCell(const ProgramState& state, const EventSectionState& section, PackedDate date) {
+CellPos ShownDayCell(const EventSectionState& section, PackedDate date) {
   const DateParts day = SplitDate(date);
-  if (day.Year != state.Date.Year || day.Month != state.Date.Month || day.Day < 1 ||
+  if (day.Year != section.Selected.Year || day.Month != section.Selected.Month || day.Day < 1 ||
       day.Day > section.MonthLength) {
     return CellPos{};
   }
   return section.DayCells[day.Day];
 }
 
-bool SelectedBeforeToday(const ProgramState& state) {
-  return SelectedDate(state) < state.Date.Packed;
+bool SelectedBeforeToday(const ProgramState& state, const EventSectionState& section) {
+  return SelectedDate(section) < state.Today.Packed;
 }
 
-CellPos FirstDayCell(const ProgramState& state) {
+CellPos FirstDayCell(const ProgramState& state, const EventSectionState& section) {
   // Weekday: 0 = Saturday, 1 = Sunday .. 6 = Friday.
-  const int weekday = Weekday(state.YearTypes, state.Date.Month, 1, state.Date.Year);
+  const int weekday = Weekday(state.YearTypes, section.Selected.Month, 1, section.Selected.Year);
   const int column_index = (weekday + 6) % 7;  // Sunday 0 .. Saturday 6
   return CellPos{static_cast<std::uint8_t>(kFirstCellColumn + kCellStep * column_index),
                  static_cast<std::uint8_t>(kFirstWeekRow)};
@@ -83,20 +84,21 @@ CellPos FirstDayCell(const ProgramState& state) {
 void UnpaintSelection(ProgramState& state, const EventSectionState& section) {
   if (section.CursorCell.Column == 0) return;
   PaintCell(state.pc.video(), section.CursorCell, kLightShade,
-            Attr(state.Colours.Background, state.Colours.NonscheduledDay), state.Date.Day, false);
+            Attr(state.Colours.Background, state.Colours.NonscheduledDay), section.Selected.Day,
+            false);
 }
 
 void PaintSelection(ProgramState& state, const EventSectionState& section) {
   PaintCell(state.pc.video(), section.CursorCell, kFullBlock,
-            Attr(state.Colours.Background, state.Colours.CurrentDay), state.Date.Day,
-            SelectedIsToday(state));
+            Attr(state.Colours.Background, state.Colours.CurrentDay), section.Selected.Day,
+            SelectedIsToday(state, section));
 }
 
 // Moves the selection to a day of the month shown.
 void SelectDay(ProgramState& state, EventSectionState& section, int day) {
   CloseAll(state);
   UnpaintSelection(state, section);
-  state.Date.Day = static_cast<std::uint16_t>(day);
+  section.Selected.Day = static_cast<std::uint16_t>(day);
   section.CursorCell = section.DayCells[static_cast<std::size_t>(day)];
   PaintSelection(state, section);
 }
@@ -108,12 +110,25 @@ int EventsWindowTop(const EventSectionState& section) {
 
 }  // namespace
 
-PackedDate SelectedDate(const ProgramState& state) {
-  return JoinDate(state.Date.Year, state.Date.Month, state.Date.Day);
+PackedDate SelectedDate(const EventSectionState& section) {
+  return JoinDate(section.Selected.Year, section.Selected.Month, section.Selected.Day);
 }
 
-bool SelectedIsToday(const ProgramState& state) {
-  return SelectedDate(state) == state.Date.Packed;
+bool SelectedIsToday(const ProgramState& state, const EventSectionState& section) {
+  return SelectedDate(section) == state.Today.Packed;
+}
+
+std::optional<PackedDate> RenewToday(ProgramState& state) {
+  const platform::DosDate now = state.pc.dos().GetDate();
+  if (now.day == SplitDate(state.Today.Packed).Day) return std::nullopt;
+  const PackedDate former = state.Today.Packed;
+  DateRec& today = state.Today;
+  today.Year = static_cast<std::uint16_t>(now.year);
+  today.Month = static_cast<std::uint16_t>(now.month);
+  today.Day = static_cast<std::uint16_t>(now.day);
+  today.DayOfWeek = static_cast<std::uint16_t>(now.day_of_week);
+  today.Packed = JoinDate(today.Year, today.Month, today.Day);
+  return former;
 }
 
 bool CanMoveWeekUp(const EventSectionState& section) {
@@ -149,7 +164,7 @@ void DrawGrid(ProgramState& state, EventSectionState& section) {
     con.SetTextAttr(Attr(colours.Background, 15));
     WriteAt(ui, kWeekdayHeader, 2, 5);
     KeyBarBox(ui);
-    KeyBar(ui, true, false, false, false);
+    KeyBar(ui, KeyBarView::kCalendar);
     colours.PaintedBackground = colours.Background;
     DrawMonthGrid(video, kBoxGrid, Attr(colours.Background, colours.NonscheduledDay));
     video.CopyOut(0, section.GridImage);
@@ -157,19 +172,20 @@ void DrawGrid(ProgramState& state, EventSectionState& section) {
   con.TextColor(colours.NonscheduledDay);
 }
 
-void ExpandMonth(ProgramState& state, const DayCellTable& day_cells, MonthItems& items) {
+void ExpandMonth(ProgramState& state, EventSectionState& section) {
   if (state.RepeatDisplay) {
     Ui& ui = state.ui;
     platform::Console& con = ui.con();
-    OpenWindow(ui, 25, 8, 56, 11, state.Colours.WindowBackground, true, false, "");
+    OpenWindow(ui, 25, 8, 56, 11, state.Colours.WindowBackground, WindowStyle::kFramed, "");
     con.TextColor(15);
     con.Write("    Performing repetitions");
     con.WriteLn();
     con.Write("         Please Wait");
     con.Window(1, 1, platform::kColumns, platform::kRows);
   }
-  const MonthShown shown{state.YearTypes, state.Date.Year, state.Date.Month, state.Date.Packed};
-  ExpandMonth(*state.Events, shown, state.RepeatDisplay, day_cells, items);
+  const MonthShown shown{state.YearTypes, section.Selected.Year, section.Selected.Month,
+                         state.Today.Packed};
+  ExpandMonth(*state.Events, shown, state.RepeatDisplay, section.DayCells, section.Items);
 }
 
 void DrawMonthCells(ProgramState& state, EventSectionState& section) {
@@ -177,14 +193,14 @@ void DrawMonthCells(ProgramState& state, EventSectionState& section) {
   platform::Console& con = ui.con();
   platform::VideoBuffer& video = state.pc.video();
   const ColourSet& colours = state.Colours;
-  const int month = state.Date.Month;
-  const int year = state.Date.Year;
+  const int month = section.Selected.Month;
+  const int year = section.Selected.Year;
   section.MonthLength = static_cast<std::uint8_t>(DaysInMonth(month, year % 4 == 0));
 
   WriteMonthTitle(ui, month, year);
-  ShowDateLine(con, state.Date.Packed);
+  ShowDateLine(con, state.Today.Packed);
 
-  section.FirstCell = FirstDayCell(state);
+  section.FirstCell = FirstDayCell(state, section);
 
   // The template of an empty cell: a cell painted with the day number 0, whose units digit is
   // then blanked.
@@ -217,15 +233,15 @@ void DrawMonthCells(ProgramState& state, EventSectionState& section) {
 
   section.Items.ItemCount = 0;
   section.DayHasOwnEvents = false;
-  ExpandMonth(state, section.DayCells, section.Items);
+  ExpandMonth(state, section);
 }
 
-bool FirstEventOfMonth(ProgramState& state, EventSectionState& /*section*/) {
+bool FirstEventOfMonth(ProgramState& state, EventSectionState& section) {
   EventTable& table = *state.Events;
   const int count = table.UsedSlots();
   table.FirstShown = static_cast<std::int16_t>(count + 1);
-  const int year = state.Date.Year;
-  const int month = state.Date.Month;
+  const int year = section.Selected.Year;
+  const int month = section.Selected.Month;
   int low = 1;
   int high = count;
   int found = 0;
@@ -248,11 +264,11 @@ bool FirstEventOfMonth(ProgramState& state, EventSectionState& /*section*/) {
     return d.Year == year && d.Month == month;
   };
   while (found > 1 && same_month(found - 1)) --found;
-  state.Date.Day = SplitDate(table.Slot(found).Date).Day;
+  section.Selected.Day = SplitDate(table.Slot(found).Date).Day;
   return true;
 }
 
-void PaintDays(ProgramState& state, EventSectionState& section, bool reset_window) {
+void PaintDays(ProgramState& state, EventSectionState& section) {
   CloseAll(state);
   section.DayHasOwnEvents = false;
   section.DayEntryCount = 0;
@@ -261,7 +277,7 @@ void PaintDays(ProgramState& state, EventSectionState& section, bool reset_windo
   const ColourSet& colours = state.Colours;
   const std::uint8_t current = Attr(colours.Background, colours.CurrentDay);
   const std::uint8_t scheduled = Attr(colours.Background, colours.ScheduledDay);
-  const int selected = state.Date.Day;
+  const int selected = section.Selected.Day;
   if (selected >= 1 && selected < static_cast<int>(section.DayCells.size())) {
     section.CursorCell = section.DayCells[static_cast<std::size_t>(selected)];
   }
@@ -289,29 +305,30 @@ void PaintDays(ProgramState& state, EventSectionState& section, bool reset_windo
     }
   }
   state.ui.con().SetTextAttr(Attr(colours.Background, 15));
-  if (section.Items.ItemCount > 0 && reset_window) {
+  if (section.Items.ItemCount > 0) {
     section.WindowFirst = 1;
     section.WindowLast = std::min<std::int16_t>(section.DayEntryCount, kEventsWindowMaxLines);
-    DrawEventsWindow(state, section, section.WindowFirst, section.WindowLast, true);
+    DrawEventsWindow(state, section, section.WindowFirst, section.WindowLast,
+                     EventsWindowPart::kOpened);
   }
   section.DayIsFull = section.DayEntryCount > 15;
   DrawHintLine(state, section);
 }
 
 void DrawEventsWindow(ProgramState& state, EventSectionState& section, int first, int last,
-                      bool with_frame) {
+                      EventsWindowPart part) {
   if (section.DayEntryCount <= 0) return;
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
   const ColourSet& colours = state.Colours;
-  const bool today = SelectedIsToday(state);
+  const bool today = SelectedIsToday(state, section);
   const int top = EventsWindowTop(section);
   const int bottom = top + (last - first) + 2;
-  if (with_frame) {
+  if (part == EventsWindowPart::kOpened) {
     CloseAll(state);
     // A background of 8..15 makes the frame blink: today's events window.
     OpenWindow(ui, kEventsWindowLeft, top, kEventsWindowRight, bottom,
-               colours.WindowBackground + (today ? 8 : 0), true, true, "");
+               colours.WindowBackground + (today ? 8 : 0), WindowStyle::kShadowed, "");
     con.Window(1, 1, platform::kColumns, platform::kRows);
     std::uint8_t attr = Attr(colours.WindowBackground, 15);
     if (today) attr |= kBlink;
@@ -349,7 +366,7 @@ void DrawScrollMarks(ProgramState& state, EventSectionState& section) {
   platform::Console& con = state.ui.con();
   const ColourSet& colours = state.Colours;
   const int row = section.CursorCell.Row < 11 ? 13 : 3;
-  const std::uint8_t invert = SelectedIsToday(state) ? kBlink : 0;
+  const std::uint8_t invert = SelectedIsToday(state, section) ? kBlink : 0;
   const std::uint8_t mark =
       static_cast<std::uint8_t>((colours.WindowBackground * 16 + 0x8F) ^ invert);
   const std::uint8_t line = static_cast<std::uint8_t>(Attr(colours.WindowBackground, 15) ^ invert);
@@ -375,7 +392,8 @@ void ScrollEventsWindow(ProgramState& state, EventSectionState& section, char di
   } else {
     return;
   }
-  DrawEventsWindow(state, section, section.WindowFirst, section.WindowLast, false);
+  DrawEventsWindow(state, section, section.WindowFirst, section.WindowLast,
+                   EventsWindowPart::kLines);
   DrawScrollMarks(state, section);
 }
 
@@ -392,7 +410,7 @@ void DrawHintLine(ProgramState& state, EventSectionState& section) {
 
   const bool own = section.DayHasOwnEvents;
   const bool room = table.Count < EventTable::kMaxEvents;
-  const bool not_past = !SelectedBeforeToday(state);
+  const bool not_past = !SelectedBeforeToday(state, section);
   if (own) {
     if (room && !section.DayIsFull && not_past) item("Add ", 1);
     item("Delete ", 1);
@@ -406,12 +424,12 @@ void DrawHintLine(ProgramState& state, EventSectionState& section) {
   if (CanMoveWeekDown(section)) item("\x19 ", 1);
   item("\x1A ", 1);
   item("\x1B ", 1);
-  const int year = state.Date.Year;
-  const int month = state.Date.Month;
+  const int year = section.Selected.Year;
+  const int month = section.Selected.Month;
   if (!(year == kLastYear && month == 12)) item("PgUp ", 4);
   if (!(year == kFirstYear && month == 1)) item("PgDn ", 4);
-  if (!SelectedIsToday(state)) item("Home ", 4);
-  if (table.Count > 0 && SelectedDate(state) != table.Slot(table.UsedSlots()).Date) {
+  if (!SelectedIsToday(state, section)) item("Home ", 4);
+  if (table.Count > 0 && SelectedDate(section) != table.Slot(table.UsedSlots()).Date) {
     item("End ", 3);
   }
   item("F1-Help ", 2);
@@ -430,7 +448,7 @@ void DrawHintLine(ProgramState& state, EventSectionState& section) {
   if (section.DayEntryCount > kEventsWindowMaxLines) DrawScrollMarks(state, section);
 
   // Today's number blinks when today's month is shown, unless a pop-up covers it.
-  const CellPos cell = ShownDayCell(state, section, state.Date.Packed);
+  const CellPos cell = ShownDayCell(section, state.Today.Packed);
   if (cell.Column != 0) {
     platform::VideoBuffer& video = state.pc.video();
     const std::uint8_t attr = video.Attr(cell.Column + 4, cell.Row);
@@ -444,7 +462,7 @@ void DrawHintLine(ProgramState& state, EventSectionState& section) {
 }
 
 void StopDayBlinking(ProgramState& state, EventSectionState& section, PackedDate date) {
-  const CellPos cell = ShownDayCell(state, section, date);
+  const CellPos cell = ShownDayCell(section, date);
   if (cell.Column == 0) return;
   const std::size_t tens = platform::CellOffset(cell.Column + 4, cell.Row) + 1;
   const std::size_t units = platform::CellOffset(cell.Column + 5, cell.Row) + 1;
@@ -477,7 +495,7 @@ bool MoveWeekUp(ProgramState& state, EventSectionState& section) {
     ErrorBeep(state.ui);
     return false;
   }
-  SelectDay(state, section, state.Date.Day - 7);
+  SelectDay(state, section, section.Selected.Day - 7);
   return true;
 }
 
@@ -486,12 +504,12 @@ bool MoveWeekDown(ProgramState& state, EventSectionState& section) {
     ErrorBeep(state.ui);
     return false;
   }
-  SelectDay(state, section, state.Date.Day + 7);
+  SelectDay(state, section, section.Selected.Day + 7);
   return true;
 }
 
 void MoveDayRight(ProgramState& state, EventSectionState& section) {
-  const int day = state.Date.Day;
+  const int day = section.Selected.Day;
   const int column = section.CursorCell.Column + kCellStep;
   if (column > section.LastCell.Column && section.CursorCell.Row == section.LastCell.Row) {
     SelectDay(state, section, 1);
@@ -501,7 +519,7 @@ void MoveDayRight(ProgramState& state, EventSectionState& section) {
 }
 
 void MoveDayLeft(ProgramState& state, EventSectionState& section) {
-  const int day = state.Date.Day;
+  const int day = section.Selected.Day;
   const int column = section.CursorCell.Column - kCellStep;
   if (column < section.FirstCell.Column && section.CursorCell.Row == kFirstWeekRow) {
     SelectDay(state, section, section.MonthLength);
@@ -512,42 +530,37 @@ void MoveDayLeft(ProgramState& state, EventSectionState& section) {
 
 namespace {
 
-// Selects a date: in the month shown the cursor moves; otherwise the month loop builds the
-// date's month (the month is set one back, and the loop moves it one forward).
-void GoToDate(ProgramState& state, EventSectionState& section, PackedDate date) {
+// Selects a date: in the month shown the cursor moves; otherwise the pop-ups close and the month
+// loop is asked to build the date's month.
+MonthRequest GoToDate(ProgramState& state, EventSectionState& section, PackedDate date,
+                      MonthRequest other_month) {
   const DateParts d = SplitDate(date);
-  if (d.Year == state.Date.Year && d.Month == state.Date.Month && d.Day >= 1 &&
+  if (d.Year == section.Selected.Year && d.Month == section.Selected.Month && d.Day >= 1 &&
       d.Day <= section.MonthLength) {
     SelectDay(state, section, d.Day);
-    return;
+    return MonthRequest::kStay;
   }
-  state.Date.Year = d.Year;
-  state.Date.Month = static_cast<std::uint16_t>(d.Month - 1);
-  state.Date.Day = d.Day;
-  section.MonthForward = true;
-  section.RebuildMonth = true;
   CloseAll(state);
+  return other_month;
 }
 
 }  // namespace
 
-void GoToday(ProgramState& state, EventSectionState& section) {
-  GoToDate(state, section, state.Date.Packed);
-  if (section.RebuildMonth) section.GoToToday = true;
+MonthRequest GoToday(ProgramState& state, EventSectionState& section) {
+  return GoToDate(state, section, state.Today.Packed, MonthRequest::kToday);
 }
 
-void GoLastEvent(ProgramState& state, EventSectionState& section) {
+MonthRequest GoLastEvent(ProgramState& state, EventSectionState& section) {
   const EventTable& table = *state.Events;
-  if (table.UsedSlots() == 0) return;
-  GoToDate(state, section, table.Slot(table.UsedSlots()).Date);
-  if (section.RebuildMonth) section.GoToLastEvent = true;
+  if (table.UsedSlots() == 0) return MonthRequest::kStay;
+  return GoToDate(state, section, table.Slot(table.UsedSlots()).Date, MonthRequest::kLastEvent);
 }
 
 void MarkSelectedCell(ProgramState& state, EventSectionState& section) {
   CloseAll(state);
   const std::uint8_t attr =
       static_cast<std::uint8_t>(Attr(state.Colours.Background, state.Colours.CurrentDay) | kBlink);
-  PaintCell(state.pc.video(), section.CursorCell, kFullBlock, attr, state.Date.Day, false);
+  PaintCell(state.pc.video(), section.CursorCell, kFullBlock, attr, section.Selected.Day, false);
   state.ui.con().TextColor(15);
   ShowCursor(state.ui);
 }
@@ -555,8 +568,8 @@ void MarkSelectedCell(ProgramState& state, EventSectionState& section) {
 void UnmarkSelectedCell(ProgramState& state, EventSectionState& section) {
   CloseAll(state);
   PaintCell(state.pc.video(), section.CursorCell, kFullBlock,
-            Attr(state.Colours.Background, state.Colours.CurrentDay), state.Date.Day, false);
-  PaintDays(state, section, true);
+            Attr(state.Colours.Background, state.Colours.CurrentDay), section.Selected.Day, false);
+  PaintDays(state, section);
   HideCursor(state.ui);
 }
 

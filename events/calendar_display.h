@@ -11,10 +11,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "core/calendar.h"
 #include "core/repetition.h"
+#include "events/month_request.h"
 #include "ui/month_grid.h"
 
 namespace vrn {
@@ -31,29 +33,29 @@ inline constexpr std::string_view kWeekdayHeader =
 // when it was drawn on the current background, otherwise clears the screen and draws the
 // weekday header, the key bar box, the Alt-key line and the grid in full, and takes GridImage.
 void DrawGrid(ProgramState& state, EventSectionState& section);
-// The second half: the month title, the date line, the day cells of the selected month (the
-// Month and Year of state.Date) with DayCells, FirstCell, LastCell and MonthLength, and the
-// month's display items. With the repetition display on the "Performing repetitions" pop-up
-// stays open until PaintDays closes it.
+// The second half: the month title, the date line, the day cells of the selected day's month with
+// DayCells, FirstCell, LastCell and MonthLength, and the month's display items. With the
+// repetition display on the "Performing repetitions" pop-up stays open until PaintDays closes it.
 void DrawMonthCells(ProgramState& state, EventSectionState& section);
-// Builds the display items of the month shown (the Month and Year of state.Date). With the
-// repetition display on, the "    Performing repetitions" pop-up opens first and stays on the
-// window stack until PaintDays closes it: a weekly event dated long before the month is stepped
-// up to it, and the pop-up tells the user why the month takes a moment.
-void ExpandMonth(ProgramState& state, const DayCellTable& day_cells, MonthItems& items);
+// Builds the display items of the month shown into Items. With the repetition display on, the
+// "    Performing repetitions" pop-up opens first and stays on the window stack until PaintDays
+// closes it: a weekly event dated long before the month is stepped up to it, and the pop-up tells
+// the user why the month takes a moment.
+void ExpandMonth(ProgramState& state, EventSectionState& section);
 // Selects the day of the first event of the table dated in the selected month; false (nothing
 // chosen) when the month has no event of its own.
 bool FirstEventOfMonth(ProgramState& state, EventSectionState& section);
 
 // Closes all pop-ups, paints the selected day and the scheduled days, fills DayList, opens the
-// events window of the selected day (reset_window: starting at its first line), sets DayIsFull
-// and DayHasOwnEvents, and draws the hint line.
-void PaintDays(ProgramState& state, EventSectionState& section, bool reset_window);
-// Shows DayList entries first..last in the events window, opening it with its frame first when
-// with_frame is set. The window lies below the middle of the grid when the selected day is in
-// one of the first three week rows, otherwise at the top.
+// events window of the selected day at its first line, sets DayIsFull and DayHasOwnEvents, and
+// draws the hint line.
+void PaintDays(ProgramState& state, EventSectionState& section);
+// What DrawEventsWindow draws: the window opened with its frame, or only its lines again.
+enum class EventsWindowPart { kOpened, kLines };
+// Shows DayList entries first..last in the events window. The window lies below the middle of
+// the grid when the selected day is in one of the first three week rows, otherwise at the top.
 void DrawEventsWindow(ProgramState& state, EventSectionState& section, int first, int last,
-                      bool with_frame);
+                      EventsWindowPart part);
 // The " + " and " - " marks on the events window's top frame line (more entries than shown).
 void DrawScrollMarks(ProgramState& state, EventSectionState& section);
 // "+" or "-": moves the events window one entry on or back; nothing when it cannot move.
@@ -65,25 +67,28 @@ void DrawHintLine(ProgramState& state, EventSectionState& section);
 // under them. Only digits in the colours that DrawHintLine makes blink are changed.
 void StopDayBlinking(ProgramState& state, EventSectionState& section, PackedDate date);
 
-// The selected date (the Month, Day and Year of state.Date).
-PackedDate SelectedDate(const ProgramState& state);
-// True when the selected day is today (the selected date equals today's PackedDate).
-bool SelectedIsToday(const ProgramState& state);
+// The selected day as a PackedDate.
+PackedDate SelectedDate(const EventSectionState& section);
+bool SelectedIsToday(const ProgramState& state, const EventSectionState& section);
+// Looks at the machine's date: when its day is not today's, Today becomes that date and the
+// former today is given back.
+std::optional<PackedDate> RenewToday(ProgramState& state);
 // Whether Up and Down can move the selection within the month.
 bool CanMoveWeekUp(const EventSectionState& section);
 bool CanMoveWeekDown(const EventSectionState& section);
 
 // The selection moves. MoveWeekUp and MoveWeekDown refuse with the error beep (and return
 // false) when the day a week away is outside the month. Right after the last day selects day 1,
-// Left before day 1 the last day. The caller repaints with PaintDays(true) afterwards.
+// Left before day 1 the last day. The caller repaints with PaintDays afterwards.
 bool MoveWeekUp(ProgramState& state, EventSectionState& section);
 bool MoveWeekDown(ProgramState& state, EventSectionState& section);
 void MoveDayRight(ProgramState& state, EventSectionState& section);
 void MoveDayLeft(ProgramState& state, EventSectionState& section);
-// Home: today, in the month shown or by building today's month. End: likewise the date of the
-// table's last event. The caller has refused them when that date is already selected.
-void GoToday(ProgramState& state, EventSectionState& section);
-void GoLastEvent(ProgramState& state, EventSectionState& section);
+// Home: today, in the month shown (kStay: the cursor moved) or by asking for today's month. End:
+// likewise the date of the table's last event. The caller has refused them when that date is
+// already selected.
+MonthRequest GoToday(ProgramState& state, EventSectionState& section);
+MonthRequest GoLastEvent(ProgramState& state, EventSectionState& section);
 
 // The selected cell blinks while an operation on the selected day runs (with the cursor shown);
 // Unmark stops it and repaints the days.

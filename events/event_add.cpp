@@ -29,31 +29,29 @@ namespace vrn {
 
 namespace {
 
-constexpr int kDescriptionHelpTopic = 6;
-constexpr int kCategoryQuestionHelpTopic = 14;
-constexpr int kCategoryDescriptionHelpTopic = 5;
-
-std::string SelectedDateText(const ProgramState& state) {
-  return NumericDateText(state.Date.Year, state.Date.Month, state.Date.Day);
+std::string DateText(const DateParts& day) {
+  return NumericDateText(day.Year, day.Month, day.Day);
 }
 
 // The description step; false after Esc.
-bool AskDescription(ProgramState& state, EventRecord& event) {
+bool AskDescription(ProgramState& state, const DateParts& day, EventRecord& event) {
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
   con.GotoXY(1, 1);
   con.Write(" Enter description for ");
-  con.Write(SelectedDateText(state));
+  con.Write(DateText(day));
   con.Write(" (");
   WriteHint(ui, "F1-Help) ", 2);
   con.WriteLn();
-  std::string text;
+  FieldAnswer answer;
   do {
-    text = InputField(ui, 2, 2, kMaxDescription, kDescriptionHelpTopic, CharRange(' ', '~'));
-    BlankTextToEmpty(text);
-  } while (text.empty() || IsFunctionKeyResult(text));
+    answer = InputField(ui, 2, 2, kMaxDescription, HelpTopic::kDescription, CharRange(' ', '~'),
+                        FieldKind::kDescription);
+    BlankTextToEmpty(answer.Text);
+  } while (answer.ByFunctionKey() || (answer.Entered() && answer.Text.empty()));
+  if (answer.Escaped()) return false;
+  std::string text = answer.Text;
   MoveLeadingBlanksToEnd(text);
-  if (text == kEscAnswer) return false;
   PadDescription(text);
   event.Repetition = static_cast<RepetitionCode>(ui.Stack.LastRepetitionCode);
   event.Description.Assign(text);
@@ -62,22 +60,24 @@ bool AskDescription(ProgramState& state, EventRecord& event) {
   return true;
 }
 
-// The notification step; false after Esc.
-bool AskNotifyDays(ProgramState& state, EventRecord& event) {
+// The notification step, which also dates the event; false after Esc.
+bool AskNotifyDays(ProgramState& state, const DateParts& day, EventRecord& event) {
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
   con.GotoXY(1, 3);
   con.Write(" How many days before ");
-  con.Write(SelectedDateText(state));
+  con.Write(DateText(day));
   con.Write(" do you want to start notification? ");
   const int column = con.WhereX();
   const int row = con.WhereY();
   std::int32_t days = 0;
   for (;;) {
-    const std::string text = InputField(ui, column, row, 2, kNotifyFieldHelp, Chars("0123456789"));
-    if (text == kEscAnswer) return false;
+    const FieldAnswer answer =
+        InputField(ui, column, row, 2, HelpTopic::kNotifyDays, Chars("0123456789"));
+    if (answer.Escaped()) return false;
+    if (!answer.Entered()) continue;
     const std::optional<std::int32_t> number =
-        text.empty() ? std::optional<std::int32_t>(0) : ReadInteger(text);
+        answer.Text.empty() ? std::optional<std::int32_t>(0) : ReadInteger(answer.Text);
     if (number && *number >= 0 && *number <= kMaxNotifyDays) {
       days = *number;
       break;
@@ -87,7 +87,7 @@ bool AskNotifyDays(ProgramState& state, EventRecord& event) {
   con.GotoXY(column, row);
   con.Write(std::to_string(days));
   con.WriteLn();
-  event.Date = JoinDate(state.Date.Year, state.Date.Month, state.Date.Day);
+  event.Date = JoinDate(day.Year, day.Month, day.Day);
   return true;
 }
 
@@ -95,7 +95,7 @@ bool AskNotifyDays(ProgramState& state, EventRecord& event) {
 // when the event is not to be added.
 bool AskCategory(ProgramState& state, EventSectionState& section, EventRecord& event) {
   if (state.View == SectionView::kCategory) {
-    event.CategoryCode.Assign(section.DisplayedCategory[0]);
+    event.CategoryCode.Assign(section.DisplayedCategory.ShowNext.value_or(""));
     return true;
   }
   Ui& ui = state.ui;
@@ -106,14 +106,15 @@ bool AskCategory(ProgramState& state, EventSectionState& section, EventRecord& e
     WriteHint(ui, "F9-Category list) ", 2);
     const int column = con.WhereX();
     const int row = con.WhereY();
-    std::string code;
+    FieldAnswer answer;
     for (;;) {
-      code = InputField(ui, column, row, kMaxCategoryCode, kCategoryFieldHelp, CharRange(' ', '~'));
-      CategoryListOnF9(ui, code, state.Categories);
-      if (code == kEscAnswer) break;
-      if (!IsFunctionKeyResult(code) && IsValidCategoryCode(ui, code)) break;
+      answer = InputField(ui, column, row, kMaxCategoryCode, HelpTopic::kCategoryCode,
+                          CharRange(' ', '~'));
+      CategoryListOnF9(ui, answer, state.Categories);
+      if (answer.Escaped()) return false;
+      if (answer.Entered() && IsValidCategoryCode(ui, answer.Text)) break;
     }
-    if (code == kEscAnswer) return false;
+    std::string code = answer.Text;
     const CategoryVerdict verdict = CategoryCheck(state, code);
     if (verdict.Accepted) event.CategoryCode.Assign(code);
     if (verdict.EndStep) return verdict.Accepted;
@@ -143,7 +144,7 @@ void OpenAddWindow(ProgramState& state, const EventSectionState& section, int ro
   const bool above = DialogueAboveCursor(section);
   const int top = above ? 4 : 13;
   const int bottom = (above ? 9 : 18) - rows_shorter;
-  OpenWindow(ui, 4, top, 76, bottom, state.Colours.WindowBackground, true, true, "");
+  OpenWindow(ui, 4, top, 76, bottom, state.Colours.WindowBackground, WindowStyle::kShadowed, "");
 }
 
 void PastDateMessage(ProgramState& state, const EventSectionState& section) {
@@ -152,19 +153,18 @@ void PastDateMessage(ProgramState& state, const EventSectionState& section) {
   OpenAddWindow(state, section);
   con.TextColor(kWhite);
   con.Write("    You cannot enter any date before todays date of ");
-  con.Write(NumericDateText(state.Date.Packed));
+  con.Write(NumericDateText(state.Today.Packed));
   con.Write("! ");
   con.WriteLn();
   PressAnyKey(ui, 21, 3);
-  CloseWindow(ui, true);
+  CloseWindow(ui, AfterClose::kPopUpBelow);
 }
 
-bool AddEventDialogue(ProgramState& state, EventSectionState& section) {
+bool AddEventDialogue(ProgramState& state, EventSectionState& section, const DateParts& day) {
   Ui& ui = state.ui;
   EventTable& table = *state.Events;
-  const DateRec& date = state.Date;
   if (state.View == SectionView::kCategory) {
-    section.DayIsFull = DayCountIsFull(state.DayCounts, date.Year, date.Month, date.Day);
+    section.DayIsFull = DayCountIsFull(state.DayCounts, day.Year, day.Month, day.Day);
   } else if (state.View == SectionView::kText) {
     section.DayIsFull = false;
   }
@@ -174,8 +174,8 @@ bool AddEventDialogue(ProgramState& state, EventSectionState& section) {
   OpenAddWindow(state, section);
   ShowCursor(ui);
   EventRecord event = table.Slot(table.Count + 1);
-  if (!AskDescription(state, event)) return false;
-  if (!AskNotifyDays(state, event)) return false;
+  if (!AskDescription(state, day, event)) return false;
+  if (!AskNotifyDays(state, day, event)) return false;
   if (!AskCategory(state, section, event)) return false;
 
   ++table.Count;
@@ -183,7 +183,8 @@ bool AddEventDialogue(ProgramState& state, EventSectionState& section) {
   added = event;
   NoAnnualFeb29(ui, added);
   TimeFromDescription(added);
-  if (!CheckConflicts(ui, table, state.Date, state.YearTypes, true, table.Count)) {
+  if (!CheckConflicts(ui, table, state.Today.Packed, state.YearTypes, CheckedEvent::kPlaced,
+                      table.Count)) {
     --table.Count;
     return false;
   }
@@ -193,9 +194,7 @@ bool AddEventDialogue(ProgramState& state, EventSectionState& section) {
 
 void AddOnSelectedDay(ProgramState& state, EventSectionState& section) {
   MarkSelectedCell(state, section);
-  if (AddEventDialogue(state, section)) {
-    ExpandMonth(state, section.DayCells, section.Items);
-  }
+  if (AddEventDialogue(state, section, section.Selected)) ExpandMonth(state, section);
   UnmarkSelectedCell(state, section);
 }
 
@@ -203,10 +202,9 @@ void AddWithDatePrompt(ProgramState& state, EventSectionState& section, std::int
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
   if (LiveEventCount(state) >= EventTable::kMaxEvents) {
-    MessageWindow(ui, kTableFullMessage, false);
+    MessageWindow(ui, kTableFullMessage, AfterClose::kWholeScreen);
     return;
   }
-  const DateRec remembered = state.Date;
   OpenAddWindow(state, section, 3);
   ShowCursor(ui);
   con.GotoXY(1, 1);
@@ -215,29 +213,27 @@ void AddWithDatePrompt(ProgramState& state, EventSectionState& section, std::int
   WriteHint(ui, "Esc-Exits) ", 3);
   const int column = con.WhereX();
   const int row = con.WhereY();
-  if (const std::optional<DateParts> typed = ReadDate(ui, column, row, kDateFieldHelp)) {
+  if (const std::optional<DateParts> typed = ReadDate(ui, column, row, HelpTopic::kDate)) {
     const std::uint16_t y = typed->Year;
     const std::uint16_t m = typed->Month;
     const std::uint16_t d = typed->Day;
-    state.Date.Year = y;
-    state.Date.Month = m;
-    state.Date.Day = d;
     const bool full = state.View == SectionView::kCategory
                           ? DayCountIsFull(state.DayCounts, y, m, d)
                           : DateIsFull(*state.Events, y, m, d);
     if (full) {
-      MessageWindow(ui, "You cannot add any more events onto that date", true);
-    } else if (JoinDate(y, m, d) >= state.Date.Packed) {
-      if (AddEventDialogue(state, section)) {
+      MessageWindow(ui, "You cannot add any more events onto that date", AfterClose::kPopUpBelow);
+    } else if (JoinDate(y, m, d) >= state.Today.Packed) {
+      if (AddEventDialogue(state, section, *typed)) {
         state.Colours.PaintedBackground = kRepaintBackground;
-        if (state.View == SectionView::kCategory) AdjustDayCount(state.DayCounts, "ADD", y, m, d);
+        if (state.View == SectionView::kCategory) {
+          AdjustDayCount(state.DayCounts, DayCountChange::kEventAdded, y, m, d);
+        }
       }
     } else {
-      CloseWindow(ui, true);
+      CloseWindow(ui, AfterClose::kPopUpBelow);
       PastDateMessage(state, section);
     }
   }
-  state.Date = remembered;
   HideCursor(ui);
   CloseAllWindows(ui, ListDisplayActive(state));
 }
@@ -247,7 +243,7 @@ CategoryVerdict CategoryCheck(ProgramState& state, std::string& code) {
   if (CategoryExists(code, state.Categories)) return {true, true};
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
-  OpenWindow(ui, 8, 8, 69, 15, state.Colours.WindowBackground, true, true, "");
+  OpenWindow(ui, 8, 8, 69, 15, state.Colours.WindowBackground, WindowStyle::kShadowed, "");
   con.Write(" The category ");
   con.Write(code);
   con.WriteLn(" does not exist.");
@@ -259,11 +255,8 @@ CategoryVerdict CategoryCheck(ProgramState& state, std::string& code) {
   const int column = con.WhereX();
   const int row = con.WhereY();
   const CharSet allowed = Chars(room ? "AaRrQq" : "RrQq");
-  std::string answer;
-  do {
-    answer = InputField(ui, column, row, 1, kCategoryQuestionHelpTopic, allowed);
-  } while (answer.size() != 1);
-  const char letter = answer[0] == kEscChar ? 'Q' : UpperChar(answer[0]);
+  const FieldAnswer answer = InputField(ui, column, row, 1, HelpTopic::kCategoryMissing, allowed);
+  const char letter = answer.Escaped() ? 'Q' : UpperChar(answer.Text[0]);
   if (letter == 'A') {
     con.GotoXY(column, row);
     con.Write("Add");
@@ -271,7 +264,7 @@ CategoryVerdict CategoryCheck(ProgramState& state, std::string& code) {
     return {AddCategory(state, code), true};
   }
   if (letter == 'R') {
-    CloseWindow(ui, true);
+    CloseWindow(ui, AfterClose::kPopUpBelow);
     return {false, false};
   }
   return {false, true};
@@ -287,13 +280,14 @@ bool AddCategory(ProgramState& state, const std::string& code) {
   WriteHint(ui, "Esc-Exits)", 3);
   con.WriteLn();
   const int row = con.WhereY();
-  std::string text;
+  FieldAnswer answer;
   do {
-    text = InputField(ui, 2, row, kMaxCategoryDescription, kCategoryDescriptionHelpTopic,
-                      CharRange(' ', '~'));
-    BlankTextToEmpty(text);
-  } while (text.empty() || IsFunctionKeyResult(text));
-  if (text == kEscAnswer) return false;
+    answer = InputField(ui, 2, row, kMaxCategoryDescription, HelpTopic::kCategoryDescription,
+                        CharRange(' ', '~'));
+    BlankTextToEmpty(answer.Text);
+  } while (answer.ByFunctionKey() || (answer.Entered() && answer.Text.empty()));
+  if (answer.Escaped()) return false;
+  const std::string& text = answer.Text;
   CategoryTable& categories = state.Categories;
   if (categories.Count < 0 || categories.Count >= CategoryTable::kMaxCategories) return false;
   CategoryRecord& record = categories.Slot(categories.Count + 1);

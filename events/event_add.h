@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/calendar.h"
+
 namespace vrn {
 
 struct ProgramState;
@@ -18,14 +20,14 @@ struct EventSectionState;
 void AddOnSelectedDay(ProgramState& state, EventSectionState& section);
 
 // Key A of a list display: asks for the date, refuses a full table, a full date and a date before
-// today, and runs the dialogue for it. The calendar's selected date stays as it was; an add makes
+// today, and runs the dialogue for it. The calendar's selected day stays as it was; an add makes
 // the calendar be built again when it is shown next. top is the display's top index (unchanged).
 void AddWithDatePrompt(ProgramState& state, EventSectionState& section, std::int16_t& top);
 
-// The dialogue for the selected date; true when the event was added (the table is sorted). The
-// caller closes the pop-ups. In the display by category the event takes the displayed category
-// without asking.
-bool AddEventDialogue(ProgramState& state, EventSectionState& section);
+// The dialogue for an event on the given day; true when the event was added (the table is
+// sorted). The caller closes the pop-ups. In the display by category the event takes the
+// displayed category without asking.
+bool AddEventDialogue(ProgramState& state, EventSectionState& section, const DateParts& day);
 
 // The events of the whole table: Count, or in the display by category (which leaves one
 // category in the table) the events the day-count table counted.

@@ -30,16 +30,11 @@ namespace vrn {
 
 namespace {
 
-constexpr int kWhichEventHelpTopic = -1;
-constexpr int kSingleEventHelpTopic = -25;
-constexpr int kEventNumberHelpTopic = 1;
-constexpr int kConfirmHelpTopic = 4;
+// The pick list's questions lie on the full screen.
+constexpr HelpRef kWhichEventHelp{HelpTopic::kEventNumber, AskedFrom::kFullScreen};
+constexpr HelpRef kSingleEventHelp{HelpTopic::kThisOneEvent, AskedFrom::kFullScreen};
 // The list screen shows the events top .. top + 17.
 constexpr int kListLinesBelowTop = 17;
-
-bool IsYesAnswer(std::string_view answer) {
-  return answer == "Y" || answer == "y";
-}
 
 int ShownNotifyDays(int stored) {
   return stored >= kNoticeGivenMark ? stored - kNoticeGivenMark : stored;
@@ -60,7 +55,8 @@ void OpenEditWindow(ProgramState& state, const EventSectionState& section, int r
   const bool above = DialogueAboveCursor(section);
   const int top = above ? 4 : 15;
   const int bottom = (above ? 10 : 21) - rows_shorter;
-  OpenWindow(state.ui, 5, top, 77, bottom, state.Colours.WindowBackground, true, true, "");
+  OpenWindow(state.ui, 5, top, 77, bottom, state.Colours.WindowBackground, WindowStyle::kShadowed,
+             "");
 }
 
 void CloseListPopUps(ProgramState& state) {
@@ -76,12 +72,16 @@ int FindRecord(const EventTable& table, const EventRecord& record) {
   return 0;
 }
 
-void CountOnDate(ProgramState& state, std::string_view action, PackedDate date) {
+void CountOnDate(ProgramState& state, DayCountChange change, PackedDate date) {
   const DateParts d = SplitDate(date);
-  AdjustDayCount(state.DayCounts, action, d.Year, d.Month, d.Day);
+  AdjustDayCount(state.DayCounts, change, d.Year, d.Month, d.Day);
 }
 
 }  // namespace
+
+std::string_view TransferWord(Transfer transfer) {
+  return transfer == Transfer::kMove ? "Move" : "Copy";
+}
 
 int PickDayEvent(ProgramState& state, EventSectionState& section, std::string_view operation) {
   Ui& ui = state.ui;
@@ -92,7 +92,7 @@ int PickDayEvent(ProgramState& state, EventSectionState& section, std::string_vi
   section.PickList.clear();
   for (int i = 1; i <= section.Items.ItemCount; ++i) {
     const DisplayItem& item = section.Items.Item(i);
-    if (item.Day != state.Date.Day || item.IsRepetition != 0) continue;
+    if (item.Day != section.Selected.Day || item.IsRepetition != 0) continue;
     if (static_cast<int>(section.PickList.size()) >= EventSectionState::kMaxPick) break;
     section.PickList.push_back(item.Slot);
   }
@@ -111,8 +111,8 @@ int PickDayEvent(ProgramState& state, EventSectionState& section, std::string_vi
     YesNoHint(ui, ui.KeyColour(), kWhite);
     const int column = con.WhereX() + 1;
     const int row = con.WhereY();
-    const std::string answer = InputField(ui, column, row, 1, kSingleEventHelpTopic, Chars("YyNn"));
-    if (!IsYesAnswer(answer)) return 0;
+    const FieldAnswer answer = InputField(ui, column, row, 1, kSingleEventHelp, Chars("YyNn"));
+    if (!AnsweredYes(answer)) return 0;
     con.GotoXY(column, row);
     EchoYesNo(ui, answer);
     return section.PickList.front();
@@ -129,16 +129,17 @@ int PickDayEvent(ProgramState& state, EventSectionState& section, std::string_vi
   for (;;) {
     con.Window(5, 3, 74, 25);
     DrawScrollMarks(ui, total, section.PickLast, section.PickFirst);
-    const std::string answer = InputField(ui, column, row, 3, kWhichEventHelpTopic, allowed);
-    if (answer == kEscAnswer) return 0;
-    if (IsFunctionKeyResult(answer)) continue;
-    const std::size_t sign = answer.find_first_of("+-");
+    const FieldAnswer answer = InputField(ui, column, row, 3, kWhichEventHelp, allowed,
+                                          scrolls ? FieldKind::kNumberOrScroll : FieldKind::kPlain);
+    if (answer.Escaped()) return 0;
+    if (!answer.Entered()) continue;
+    const std::size_t sign = answer.Text.find_first_of("+-");
     if (sign != std::string::npos) {
-      ScrollPickList(ui, answer[sign], section.PickLast, section.PickFirst, total, table,
+      ScrollPickList(ui, answer.Text[sign], section.PickLast, section.PickFirst, total, table,
                      section.PickList);
       continue;
     }
-    const std::optional<std::int32_t> number = ReadInteger(answer);
+    const std::optional<std::int32_t> number = ReadInteger(answer.Text);
     if (!number) continue;
     if (*number == 0) return 0;
     // Only the events shown can be chosen.
@@ -151,7 +152,7 @@ int PickDayEvent(ProgramState& state, EventSectionState& section, std::string_vi
 int AskEventNumber(ProgramState& state, std::string_view operation, int top, int count) {
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
-  OpenWindow(ui, 15, 1, 65, 3, state.Colours.WindowBackground, true, false, "");
+  OpenWindow(ui, 15, 1, 65, 3, state.Colours.WindowBackground, WindowStyle::kFramed, "");
   con.Write(" Enter the number to ");
   con.Write(operation);
   con.Write(" (");
@@ -160,10 +161,11 @@ int AskEventNumber(ProgramState& state, std::string_view operation, int top, int
   const int row = con.WhereY();
   int chosen = 0;
   for (;;) {
-    const std::string answer =
-        InputField(ui, column, row, 3, kEventNumberHelpTopic, Chars("0123456789"));
-    if (answer == kEscAnswer) break;
-    const std::optional<std::int32_t> number = ReadInteger(answer);
+    const FieldAnswer answer =
+        InputField(ui, column, row, 3, HelpTopic::kEventNumber, Chars("0123456789"));
+    if (answer.Escaped()) break;
+    if (!answer.Entered()) continue;
+    const std::optional<std::int32_t> number = ReadInteger(answer.Text);
     if (!number) continue;
     if (*number == 0) break;
     if (*number >= top && *number <= top + kListLinesBelowTop && *number <= count) {
@@ -171,7 +173,7 @@ int AskEventNumber(ProgramState& state, std::string_view operation, int top, int
       break;
     }
   }
-  CloseWindow(ui, false);
+  CloseWindow(ui, AfterClose::kWholeScreen);
   return chosen;
 }
 
@@ -180,7 +182,7 @@ bool ShowEventAndConfirm(ProgramState& state, int slot, std::string_view operati
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
   const EventRecord& event = state.Events->Slot(slot);
-  OpenWindow(ui, 5, 8, 75, 14, state.Colours.WindowBackground, true, true, "");
+  OpenWindow(ui, 5, 8, 75, 14, state.Colours.WindowBackground, WindowStyle::kShadowed, "");
   con.Write(' ');
   ShowRepAndDescription(ui, static_cast<char>(event.Repetition), event.Description.View());
   con.Write(' ');
@@ -198,10 +200,10 @@ bool ShowEventAndConfirm(ProgramState& state, int slot, std::string_view operati
   con.Write(name);
   con.Write(" the event ");
   YesNoHint(ui, ui.KeyColour(), kWhite);
-  const std::string answer =
-      InputField(ui, con.WhereX() + 1, con.WhereY(), 1, kConfirmHelpTopic, Chars("YyNn"));
-  CloseWindow(ui, false);
-  return IsYesAnswer(answer);
+  const FieldAnswer answer =
+      InputField(ui, con.WhereX() + 1, con.WhereY(), 1, HelpTopic::kYesNo, Chars("YyNn"));
+  CloseWindow(ui, AfterClose::kWholeScreen);
+  return AnsweredYes(answer);
 }
 
 void DeleteFromDay(ProgramState& state, EventSectionState& section) {
@@ -209,7 +211,7 @@ void DeleteFromDay(ProgramState& state, EventSectionState& section) {
   const int slot = PickDayEvent(state, section, " Delete");
   if (slot > 0 && Confirmation(state.ui)) {
     DeleteSlot(*state.Events, slot);
-    ExpandMonth(state, section.DayCells, section.Items);
+    ExpandMonth(state, section);
   }
   UnmarkSelectedCell(state, section);
 }
@@ -219,7 +221,8 @@ void DeleteByNumber(ProgramState& state, EventSectionState& /*section*/, std::in
   EventTable& table = *state.Events;
   const int slot = AskEventNumber(state, "delete", top, table.Count);
   if (ShowEventAndConfirm(state, slot, "delete") && Confirmation(state.ui)) {
-    if (state.View == SectionView::kCategory) CountOnDate(state, "DEL", table.Slot(slot).Date);
+    if (state.View == SectionView::kCategory)
+      CountOnDate(state, DayCountChange::kEventRemoved, table.Slot(slot).Date);
     DeleteSlot(table, slot);
     if (top > 1) --top;
     state.Colours.PaintedBackground = kRepaintBackground;
@@ -245,7 +248,7 @@ void EditByNumber(ProgramState& state, EventSectionState& section, std::int16_t&
     // An event that left the displayed category waits beside the other categories until the
     // view ends; should it not be parked, it stays in the list.
     if (edit.Accepted && state.View == SectionView::kCategory &&
-        edit.NewCategory != section.DisplayedCategory[0] && edit.Slot > 0 &&
+        section.DisplayedCategory.ShowNext != edit.NewCategory && edit.Slot > 0 &&
         ParkEvent(state, table.Slot(edit.Slot))) {
       DeleteSlot(table, edit.Slot);
       if (top > 1) --top;
@@ -276,9 +279,10 @@ EditResult EditDialogue(ProgramState& state, EventSectionState& section, int dep
   std::string old_description = event.Description.Text();
   PadDescription(old_description);
   char new_repetition = static_cast<char>(event.Repetition);
-  std::string description =
+  const FieldAnswer retyped =
       EditDescription(ui, old_description, new_repetition, 2, description_row);
-  if (description == kEscAnswer) return result;
+  if (retyped.Escaped()) return result;
+  std::string description = retyped.Text;
   // Blanks alone say as little as Return: the old description stays.
   BlankTextToEmpty(description);
   MoveLeadingBlanksToEnd(description);
@@ -295,12 +299,12 @@ EditResult EditDialogue(ProgramState& state, EventSectionState& section, int dep
   const int notify_row = con.WhereY();
   int notify = old_notify;
   for (;;) {
-    const std::string answer =
-        InputField(ui, notify_column, notify_row, 2, kNotifyFieldHelp, Chars("0123456789"));
-    if (answer == kEscAnswer) return result;
-    if (IsFunctionKeyResult(answer)) continue;
+    const FieldAnswer answer =
+        InputField(ui, notify_column, notify_row, 2, HelpTopic::kNotifyDays, Chars("0123456789"));
+    if (answer.Escaped()) return result;
+    if (!answer.Entered()) continue;
     const std::optional<std::int32_t> number =
-        answer.empty() ? std::optional<std::int32_t>(old_notify) : ReadInteger(answer);
+        answer.Text.empty() ? std::optional<std::int32_t>(old_notify) : ReadInteger(answer.Text);
     if (!number) continue;
     notify = *number;
     if (notify > kMaxNotifyDays && notify == old_notify) notify -= kNoticeGivenMark;
@@ -310,7 +314,7 @@ EditResult EditDialogue(ProgramState& state, EventSectionState& section, int dep
   con.Write(std::to_string(notify));
   con.WriteLn();
   // The notice of an event of today counts as given, as the reminder would have marked it.
-  if (event.Date == state.Date.Packed) notify += kNoticeGivenMark;
+  if (event.Date == state.Today.Packed) notify += kNoticeGivenMark;
 
   // Category.
   std::string category;
@@ -323,14 +327,14 @@ EditResult EditDialogue(ProgramState& state, EventSectionState& section, int dep
     const int column = con.WhereX();
     const int row = con.WhereY();
     for (;;) {
-      category =
-          InputField(ui, column, row, kMaxCategoryCode, kCategoryFieldHelp, CharRange(' ', '~'));
-      CategoryListOnF9(ui, category, state.Categories);
-      if (category == kEscAnswer) break;
-      if (IsFunctionKeyResult(category)) continue;
+      FieldAnswer answer = InputField(ui, column, row, kMaxCategoryCode, HelpTopic::kCategoryCode,
+                                      CharRange(' ', '~'));
+      CategoryListOnF9(ui, answer, state.Categories);
+      if (answer.Escaped()) return result;
+      if (!answer.Entered()) continue;
+      category = answer.Text;
       if (category.empty() || IsValidCategoryCode(ui, category)) break;
     }
-    if (category == kEscAnswer) return result;
     if (category.empty()) category = event.CategoryCode.Text();
     const CategoryVerdict verdict = CategoryCheck(state, category);
     accepted = verdict.Accepted;
@@ -343,7 +347,8 @@ EditResult EditDialogue(ProgramState& state, EventSectionState& section, int dep
   bool keep = true;
   if (repetition != old_repetition && repetition != RepetitionCode::kNone) {
     event.Repetition = repetition;
-    keep = CheckConflicts(ui, table, state.Date, state.YearTypes, false, slot);
+    keep = CheckConflicts(ui, table, state.Today.Packed, state.YearTypes,
+                          CheckedEvent::kRepetitionChanged, slot);
   }
   if (!keep) {
     event.Repetition = old_repetition;
@@ -363,57 +368,54 @@ EditResult EditDialogue(ProgramState& state, EventSectionState& section, int dep
   return result;
 }
 
-void CopyOrMoveFromDay(ProgramState& state, EventSectionState& section,
-                       std::string_view operation) {
+void CopyOrMoveFromDay(ProgramState& state, EventSectionState& section, Transfer transfer) {
   MarkSelectedCell(state, section);
-  const int slot = PickDayEvent(state, section, operation);
+  const int slot = PickDayEvent(state, section, TransferWord(transfer));
   if (slot > 0) {
     std::int16_t unused_top = 1;
-    CopyOrMoveToDate(state, section, operation, slot, unused_top);
+    CopyOrMoveToDate(state, section, transfer, slot, unused_top);
   }
   UnmarkSelectedCell(state, section);
 }
 
-void CopyOrMoveByNumber(ProgramState& state, EventSectionState& section, std::string_view operation,
+void CopyOrMoveByNumber(ProgramState& state, EventSectionState& section, Transfer transfer,
                         std::int16_t& top) {
   Ui& ui = state.ui;
   EventTable& table = *state.Events;
-  if (operation == "Copy" && LiveEventCount(state) >= EventTable::kMaxEvents) {
-    MessageWindow(ui, kTableFullMessage, false);
+  const std::string_view operation = TransferWord(transfer);
+  if (transfer == Transfer::kCopy && LiveEventCount(state) >= EventTable::kMaxEvents) {
+    MessageWindow(ui, kTableFullMessage, AfterClose::kWholeScreen);
     return;
   }
-  OpenWindow(ui, 15, 1, 65, 3, state.Colours.WindowBackground, false, false, "");
+  OpenWindow(ui, 15, 1, 65, 3, state.Colours.WindowBackground, WindowStyle::kBare, "");
   ShowCursor(ui);
   const int slot = AskEventNumber(state, operation, top, table.Count);
   if (ShowEventAndConfirm(state, slot, operation)) {
-    CopyOrMoveToDate(state, section, operation, slot, top);
+    CopyOrMoveToDate(state, section, transfer, slot, top);
     state.Colours.PaintedBackground = kRepaintBackground;
   }
   CloseListPopUps(state);
 }
 
-void CopyOrMoveToDate(ProgramState& state, EventSectionState& section, std::string_view operation,
-                      int slot, std::int16_t& top) {
+void CopyOrMoveToDate(ProgramState& state, EventSectionState& section, Transfer transfer, int slot,
+                      std::int16_t& top) {
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
   EventTable& table = *state.Events;
   if (slot <= 0 || slot > table.UsedSlots()) return;
-  const bool move = operation == "Move";
+  const bool move = transfer == Transfer::kMove;
   OpenEditWindow(state, section, 3);
   con.Write(' ');
-  con.Write(operation);
+  con.Write(TransferWord(transfer));
   con.Write(" to what date (mm-dd-ccyy, ");
   WriteHint(ui, "F1-Help ", 2);
   WriteHint(ui, "Esc-Exits) ", 3);
   const int column = con.WhereX();
   const int row = con.WhereY();
-  const std::optional<DateParts> typed = ReadDate(ui, column, row, kDateFieldHelp);
+  const std::optional<DateParts> typed = ReadDate(ui, column, row, HelpTopic::kDate);
   if (!typed) return;
-  const std::uint16_t y = typed->Year;
-  const std::uint16_t m = typed->Month;
-  const std::uint16_t d = typed->Day;
-  const PackedDate date = JoinDate(y, m, d);
-  if (date < state.Date.Packed) {
+  const PackedDate date = JoinDate(typed->Year, typed->Month, typed->Day);
+  if (date < state.Today.Packed) {
     CloseAllWindows(ui, ListDisplayActive(state));
     PastDateMessage(state, section);
     return;
@@ -435,7 +437,7 @@ void CopyOrMoveToDate(ProgramState& state, EventSectionState& section, std::stri
   // A move takes its event out before the new one is placed behind the last slot, so that a full
   // table keeps within its 725 slots.
   if (!move && table.Count >= EventTable::kMaxEvents) {
-    MessageWindow(ui, kTableFullMessage, true);
+    MessageWindow(ui, kTableFullMessage, AfterClose::kPopUpBelow);
     return;
   }
   const std::int16_t former_top = top;
@@ -447,11 +449,8 @@ void CopyOrMoveToDate(ProgramState& state, EventSectionState& section, std::stri
   ++table.Count;
   table.Slot(table.Count) = placed;
   NoAnnualFeb29(ui, table.Slot(table.Count));
-  DateRec reference = state.Date;
-  reference.Year = y;
-  reference.Month = m;
-  reference.Day = d;
-  const bool keep = CheckConflicts(ui, table, reference, state.YearTypes, true, table.Count);
+  const bool keep = CheckConflicts(ui, table, state.Today.Packed, state.YearTypes,
+                                   CheckedEvent::kPlaced, table.Count);
   if (!keep) {
     --table.Count;
     if (move) {
@@ -460,11 +459,11 @@ void CopyOrMoveToDate(ProgramState& state, EventSectionState& section, std::stri
     }
   } else if (state.View == SectionView::kCategory) {
     // The day-count table stays the record of every date's events while the view runs.
-    if (move) CountOnDate(state, "DEL", source.Date);
-    CountOnDate(state, "ADD", date);
+    if (move) CountOnDate(state, DayCountChange::kEventRemoved, source.Date);
+    CountOnDate(state, DayCountChange::kEventAdded, date);
   }
   SortEvents(table, 1, table.Count);
-  ExpandMonth(state, section.DayCells, section.Items);
+  ExpandMonth(state, section);
 }
 
 }  // namespace vrn

@@ -17,14 +17,18 @@ struct EventSectionState;
 // table). The pop-ups close and the days are painted again in any case.
 void DeleteFromDay(ProgramState& state, EventSectionState& section);
 void EditFromDay(ProgramState& state, EventSectionState& section);
-// operation: "Copy" or "Move".
-void CopyOrMoveFromDay(ProgramState& state, EventSectionState& section, std::string_view operation);
+// A copy leaves the event where it is; a move takes it away.
+enum class Transfer { kCopy, kMove };
+// "Copy" or "Move", as the prompts name the operation.
+std::string_view TransferWord(Transfer transfer);
+
+void CopyOrMoveFromDay(ProgramState& state, EventSectionState& section, Transfer transfer);
 
 // From a list display, with the display's top index, which a delete or a move may lower. The
 // list display has refused them on an empty table (and E and M in the list of past events).
 void DeleteByNumber(ProgramState& state, EventSectionState& section, std::int16_t& top);
 void EditByNumber(ProgramState& state, EventSectionState& section, std::int16_t& top);
-void CopyOrMoveByNumber(ProgramState& state, EventSectionState& section, std::string_view operation,
+void CopyOrMoveByNumber(ProgramState& state, EventSectionState& section, Transfer transfer,
                         std::int16_t& top);
 
 // The pick list of the selected day's own events (the first 64 of them), and the choice of one:
@@ -53,12 +57,12 @@ struct EditResult {
 EditResult EditDialogue(ProgramState& state, EventSectionState& section, int depth_to_keep,
                         int slot);
 
-// Asks for the date and puts a copy of the event there, or moves it there ("Move"). The copy keeps
+// Asks for the date and puts a copy of the event there, or moves it there. The copy keeps
 // the repetition and drops the notice mark; a date before today is refused, and a declined
 // conflict check leaves the table as it was. top is lowered with a move from a list display. In
 // the list of past events a copy waits in VRN_TMP.DAT and joins the live events when the list
 // ends.
-void CopyOrMoveToDate(ProgramState& state, EventSectionState& section, std::string_view operation,
-                      int slot, std::int16_t& top);
+void CopyOrMoveToDate(ProgramState& state, EventSectionState& section, Transfer transfer, int slot,
+                      std::int16_t& top);
 
 }  // namespace vrn

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "core/calendar.h"
@@ -28,7 +29,8 @@ namespace vrn {
 
 namespace {
 
-constexpr int kCalendarHelpTopic = -10;
+// The calendar takes the whole screen.
+constexpr HelpRef kCalendarHelp{HelpTopic::kCalendar, AskedFrom::kFullScreen};
 // Row 1 from the date line's column to the last one before the month title's area.
 constexpr int kDateLineColumn = 6;
 constexpr int kDateLineLastColumn = 32;
@@ -60,32 +62,35 @@ void ShowNewToday(ProgramState& state, EventSectionState& section, PackedDate fo
   con.Window(1, 1, platform::kColumns, platform::kRows);
   con.SetTextAttr(WhiteOnBackground(state));
   StopDayBlinking(state, section, former);
-  ShowDateLine(con, state.Date.Packed);
+  ShowDateLine(con, state.Today.Packed);
   RenewDateLineUnderPopUps(state.ui);
   DrawHintLine(state, section);
   con.Window(window.x1, window.y1, window.x2, window.y2);
   con.SetTextAttr(attr);
 }
 
-void MoveMonth(ProgramState& state, bool forward) {
-  DateRec& date = state.Date;
-  if (forward) {
-    if (date.Month >= 12) {
-      date.Month = 1;
-      ++date.Year;
-    } else {
-      ++date.Month;
-    }
-  } else if (date.Month <= 1) {
-    date.Month = 12;
-    --date.Year;
+// The month after the selected day's; December is followed by January of the next year.
+void SelectNextMonth(DateParts& selected) {
+  if (selected.Month >= 12) {
+    selected.Month = 1;
+    ++selected.Year;
   } else {
-    --date.Month;
+    ++selected.Month;
   }
 }
 
-void ClampMonth(ProgramState& state) {
-  DateRec& date = state.Date;
+// The month before the selected day's; January follows December of the year before.
+void SelectPreviousMonth(DateParts& selected) {
+  if (selected.Month <= 1) {
+    selected.Month = 12;
+    --selected.Year;
+  } else {
+    --selected.Month;
+  }
+}
+
+// The calendar shows January 1989 to December 2050.
+void ClampMonth(DateParts& date) {
   if (date.Year < kFirstYear) {
     date.Year = kFirstYear;
     date.Month = 1;
@@ -96,75 +101,99 @@ void ClampMonth(ProgramState& state) {
   if (date.Month < 1 || date.Month > 12) date.Month = 1;
 }
 
-// Returns true when the key asks for the days to be painted again (with the events window at
-// its first line).
-bool HandleExtendedKey(ProgramState& state, EventSectionState& section, std::uint8_t scan_code) {
+// Moves the selection to the month the request asks for and chooses its day: today, the date of
+// the table's last event, or the day of the month's first own event. False when nothing was
+// chosen (the month has no event of its own, or the table none at all).
+bool ChooseMonthAndDay(ProgramState& state, EventSectionState& section, MonthRequest request) {
+  const EventTable& table = *state.Events;
+  switch (request) {
+    case MonthRequest::kToday:
+      section.Selected = SplitDate(state.Today.Packed);
+      return true;
+    case MonthRequest::kLastEvent:
+      if (table.UsedSlots() == 0) return false;
+      section.Selected = SplitDate(table.Slot(table.UsedSlots()).Date);
+      return true;
+    case MonthRequest::kNextMonth:
+      SelectNextMonth(section.Selected);
+      break;
+    case MonthRequest::kPreviousMonth:
+      SelectPreviousMonth(section.Selected);
+      break;
+    default:  // a redraw: the selected day's month as it is
+      break;
+  }
+  return FirstEventOfMonth(state, section);
+}
+
+// A key refused with the error beep: nothing changes.
+MonthRequest Refused(Ui& ui) {
+  ErrorBeep(ui);
+  return MonthRequest::kStay;
+}
+
+// After a key that leaves the month shown, the days are painted again with the events window at
+// its first line.
+MonthRequest StayRepainted(ProgramState& state, EventSectionState& section) {
+  PaintDays(state, section);
+  return MonthRequest::kStay;
+}
+
+// A request of the menu, Home or End: the days are painted again when the month stays; another
+// month is the month loop's to build.
+MonthRequest RepaintedIfStaying(ProgramState& state, EventSectionState& section,
+                                MonthRequest request) {
+  return request == MonthRequest::kStay ? StayRepainted(state, section) : request;
+}
+
+MonthRequest HandleExtendedKey(ProgramState& state, EventSectionState& section,
+                               std::uint8_t scan_code) {
   Ui& ui = state.ui;
   const EventTable& table = *state.Events;
+  const DateParts& selected = section.Selected;
   switch (scan_code) {
     case platform::scan::kF1:
-      ShowHelp(ui, kCalendarHelpTopic);
-      return true;
+      ShowHelp(ui, kCalendarHelp);
+      return StayRepainted(state, section);
     case platform::scan::kF2:
-      OptionsFromCalendar(state, section);
-      return !section.RebuildMonth;
+      return RepaintedIfStaying(state, section, OptionsFromCalendar(state, section));
     case platform::scan::kUp:
-      return MoveWeekUp(state, section);
+      if (!MoveWeekUp(state, section)) return MonthRequest::kStay;
+      return StayRepainted(state, section);
     case platform::scan::kDown:
-      return MoveWeekDown(state, section);
+      if (!MoveWeekDown(state, section)) return MonthRequest::kStay;
+      return StayRepainted(state, section);
     case platform::scan::kRight:
       MoveDayRight(state, section);
-      return true;
+      return StayRepainted(state, section);
     case platform::scan::kLeft:
       MoveDayLeft(state, section);
-      return true;
+      return StayRepainted(state, section);
     case platform::scan::kHome:
-      if (SelectedIsToday(state)) {
-        ErrorBeep(ui);
-        return false;
-      }
-      GoToday(state, section);
-      return !section.RebuildMonth;
+      if (SelectedIsToday(state, section)) return Refused(ui);
+      return RepaintedIfStaying(state, section, GoToday(state, section));
     case platform::scan::kEnd:
-      if (table.UsedSlots() == 0 || SelectedDate(state) == table.Slot(table.UsedSlots()).Date) {
-        ErrorBeep(ui);
-        return false;
+      if (table.UsedSlots() == 0 || SelectedDate(section) == table.Slot(table.UsedSlots()).Date) {
+        return Refused(ui);
       }
-      GoLastEvent(state, section);
-      return !section.RebuildMonth;
+      return RepaintedIfStaying(state, section, GoLastEvent(state, section));
     case platform::scan::kPgUp:
-      if (state.Date.Year >= kLastYear && state.Date.Month >= 12) {
-        ErrorBeep(ui);
-      } else {
-        StepMonthForward(state, section);
-      }
-      return false;
+      if (selected.Year >= kLastYear && selected.Month >= 12) return Refused(ui);
+      return StepMonthForward(state);
     case platform::scan::kPgDn:
-      if (state.Date.Year <= kFirstYear && state.Date.Month <= 1) {
-        ErrorBeep(ui);
-      } else {
-        StepMonthBackward(state, section);
-      }
-      return false;
+      if (selected.Year <= kFirstYear && selected.Month <= 1) return Refused(ui);
+      return StepMonthBackward(state);
     default:
       break;
   }
   const char letter = AltKeyLetter(scan_code);
-  if (letter == 0) {
-    ErrorBeep(ui);
-    return false;
-  }
+  if (letter == 0) return Refused(ui);
   // Colours cannot be adjusted on a monochrome screen, and the calendar is already shown on a
   // colour one (on a monochrome screen C runs and leaves the calendar as it is).
   const bool colour = state.Colours.IsColour != 0;
-  if ((letter == 'A' && !colour) || (letter == 'C' && colour)) {
-    ErrorBeep(ui);
-    return false;
-  }
-  section.PendingCommand = true;
+  if ((letter == 'A' && !colour) || (letter == 'C' && colour)) return Refused(ui);
   section.PendingLetter = letter;
-  OptionsFromCalendar(state, section);
-  return !section.RebuildMonth;
+  return RepaintedIfStaying(state, section, OptionsFromCalendar(state, section));
 }
 
 void HandleLetterKey(ProgramState& state, EventSectionState& section, char letter) {
@@ -172,7 +201,7 @@ void HandleLetterKey(ProgramState& state, EventSectionState& section, char lette
   const bool table_full = state.Events->Count >= EventTable::kMaxEvents;
   switch (letter) {
     case 'A':
-      if (section.DayIsFull || SelectedDate(state) < state.Date.Packed || table_full) break;
+      if (section.DayIsFull || SelectedDate(section) < state.Today.Packed || table_full) break;
       AddOnSelectedDay(state, section);
       return;
     case 'D':
@@ -185,11 +214,11 @@ void HandleLetterKey(ProgramState& state, EventSectionState& section, char lette
       return;
     case 'C':
       if (!section.DayHasOwnEvents || table_full) break;
-      CopyOrMoveFromDay(state, section, "Copy");
+      CopyOrMoveFromDay(state, section, Transfer::kCopy);
       return;
     case 'M':
       if (!section.DayHasOwnEvents) break;
-      CopyOrMoveFromDay(state, section, "Move");
+      CopyOrMoveFromDay(state, section, Transfer::kMove);
       return;
     case '+':
     case '-':
@@ -202,12 +231,24 @@ void HandleLetterKey(ProgramState& state, EventSectionState& section, char lette
   ErrorBeep(ui);
 }
 
+// One key of the month calendar (an extended key's scan code is read after its 0).
+MonthRequest HandleCalendarKey(ProgramState& state, EventSectionState& section, std::uint8_t key) {
+  if (key == platform::key::kExtended) {
+    return HandleExtendedKey(state, section, state.ui.con().ReadKey());
+  }
+  if (key == platform::key::kEsc) {
+    return ConfirmExit(state) ? MonthRequest::kLeave : MonthRequest::kStay;
+  }
+  HandleLetterKey(state, section, static_cast<char>(std::toupper(key)));
+  return MonthRequest::kStay;
+}
+
 }  // namespace
 
 void EventSection(ProgramState& state) {
   auto section = std::make_unique<EventSectionState>();
   StartEventSection(state, *section);
-  RunMonthLoop(state, *section);
+  RunMonthLoop(state, *section, MonthRequest::kToday);
   platform::Console& con = state.ui.con();
   con.TextMode(section->SavedTextMode);
   con.ClrScr();
@@ -225,139 +266,92 @@ void StartEventSection(ProgramState& state, EventSectionState& section) {
   section.SavedTextMode = con.LastMode();
   con.TextMode(state.Colours.IsColour ? 3 : 7);
   HideCursor(state.ui);
-  const DateParts today = SplitDate(state.Date.Packed);
-  state.Date.Year = today.Year;
-  state.Date.Month = today.Month;
-  state.Date.Day = today.Day;
+  section.Selected = SplitDate(state.Today.Packed);
   state.Events->FirstShown = 1;
   section.TextTop = 1;
   section.CategoryTop = 1;
   section.PastTop = 1;
-  section.MonthBackward = false;
-  section.MonthForward = true;
-  section.LeaveSection = false;
-  section.GoToToday = true;
-  section.GoToLastEvent = false;
   section.DayIsFull = false;
-  section.PendingCommand = false;
+  section.PendingLetter.reset();
   con.SetTextAttr(WhiteOnBackground(state));
   InitWindowStack(state.ui);
   state.Colours.PaintedBackground = kRepaintBackground;
 }
 
-void RunMonthLoop(ProgramState& state, EventSectionState& section) {
-  while (!section.LeaveSection) {
-    DrawGrid(state, section);
-    bool chosen = false;
-    if (section.GoToToday) {
-      const DateParts today = SplitDate(state.Date.Packed);
-      state.Date.Year = today.Year;
-      state.Date.Month = today.Month;
-      state.Date.Day = today.Day;
-      chosen = true;
-    } else if (section.GoToLastEvent) {
-      const EventTable& table = *state.Events;
-      if (table.UsedSlots() > 0) {
-        const DateParts last = SplitDate(table.Slot(table.UsedSlots()).Date);
-        state.Date.Year = last.Year;
-        state.Date.Month = last.Month;
-        state.Date.Day = last.Day;
-        chosen = true;
-      }
-    } else {
-      chosen = FirstEventOfMonth(state, section);
-    }
-    ClampMonth(state);
-    DrawMonthCells(state, section);
-    if (!section.GoToToday && !chosen) state.Date.Day = 1;
-    // A stored date with a day its month does not have selects the month's first day.
-    if (state.Date.Day < 1 || state.Date.Day > section.MonthLength) state.Date.Day = 1;
-    PaintDays(state, section, true);
-    section.GoToLastEvent = false;
-    section.RebuildMonth = false;
-    section.GoToToday = false;
-    CalendarKeyLoop(state, section);
-    MoveMonth(state, section.MonthForward);
+void RunMonthLoop(ProgramState& state, EventSectionState& section, MonthRequest first) {
+  for (MonthRequest request = first; request != MonthRequest::kLeave;
+       request = CalendarKeyLoop(state, section)) {
+    ShowRequestedMonth(state, section, request);
   }
+}
+
+void ShowRequestedMonth(ProgramState& state, EventSectionState& section, MonthRequest request) {
+  DrawGrid(state, section);
+  const bool chosen = ChooseMonthAndDay(state, section, request);
+  ClampMonth(section.Selected);
+  DrawMonthCells(state, section);
+  // A month without an event of its own, and a stored date with a day its month does not have,
+  // select the month's first day.
+  if (!chosen || section.Selected.Day < 1 || section.Selected.Day > section.MonthLength) {
+    section.Selected.Day = 1;
+  }
+  PaintDays(state, section);
 }
 
 bool CheckDateChange(ProgramState& state, EventSectionState& section) {
-  const platform::DosDate now = state.pc.dos().GetDate();
-  if (now.day == SplitDate(state.Date.Packed).Day) return false;
-  const PackedDate former = state.Date.Packed;
-  state.Date.Packed =
-      JoinDate(static_cast<std::uint16_t>(now.year), static_cast<std::uint16_t>(now.month),
-               static_cast<std::uint16_t>(now.day));
-  state.Date.DayOfWeek = static_cast<std::uint16_t>(now.day_of_week);
-  ShowNewToday(state, section, former);
+  const std::optional<PackedDate> former = RenewToday(state);
+  if (!former) return false;
+  ShowNewToday(state, section, *former);
   return true;
 }
 
-void CalendarKeyLoop(ProgramState& state, EventSectionState& section) {
+MonthRequest CalendarKeyLoop(ProgramState& state, EventSectionState& section) {
   platform::Console& con = state.ui.con();
-  while (!section.RebuildMonth) {
+  for (;;) {
     CheckDateChange(state, section);
     // Waiting costs no processor time; the date is looked at again when no key came.
     if (!con.WaitForKey(MsToDateCheck(state.pc.dos()))) continue;
-    const std::uint8_t key = con.ReadKey();
-    if (key == platform::key::kExtended) {
-      const std::uint8_t scan_code = con.ReadKey();
-      if (HandleExtendedKey(state, section, scan_code)) PaintDays(state, section, true);
-    } else if (key == platform::key::kEsc) {
-      if (ConfirmExit(state)) {
-        section.LeaveSection = true;
-        section.RebuildMonth = true;
-      }
-    } else {
-      HandleLetterKey(state, section, static_cast<char>(std::toupper(key)));
-    }
+    const MonthRequest request = HandleCalendarKey(state, section, con.ReadKey());
+    if (request != MonthRequest::kStay) return request;
   }
 }
 
-void OptionsFromCalendar(ProgramState& state, EventSectionState& section) {
+MonthRequest OptionsFromCalendar(ProgramState& state, EventSectionState& section) {
   Ui& ui = state.ui;
   SaveScreenExceptClock(ui, section.SavedScreen);
-  const PackedDate today_when_saved = state.Date.Packed;
-  section.DisplayedCategory = {"   ", "   "};
+  const PackedDate today_when_saved = state.Today.Packed;
+  section.DisplayedCategory = {};
   section.ListNeedsDrawing = true;
-  section.MonthForward = false;
-  section.MonthBackward = false;
-  if (section.PendingCommand && state.Windows.Depth == 0) MarkBaseEmpty(ui);
-  SpecialOptionsMenu(state, section);
+  if (section.PendingLetter && state.Windows.Depth == 0) MarkBaseEmpty(ui);
+  MonthRequest request = SpecialOptionsMenu(state, section);
   state.View = SectionView::kCalendar;
   ui.con().Window(1, 1, platform::kColumns, platform::kRows);
-  if (state.Colours.PaintedBackground != state.Colours.Background) {
-    // The same month is built again: raised by one here (without carrying into the year), the
-    // month loop moves it back.
-    section.RebuildMonth = true;
-    ++state.Date.Month;
-    section.MonthForward = false;
-    section.MonthBackward = true;
-  } else if (section.MonthForward || section.MonthBackward) {
-    section.RebuildMonth = true;
-  } else {
+  // Colours changed, the repetition display toggled, events changed from a list display: the
+  // same month is built again in full. Otherwise the calendar is put back as it was saved,
+  // unless another month is to be built.
+  const bool repaint = state.Colours.PaintedBackground != state.Colours.Background;
+  if (repaint && request == MonthRequest::kStay) request = MonthRequest::kRedraw;
+  if (!repaint && (request == MonthRequest::kStay || request == MonthRequest::kLeave)) {
     RestoreScreenExceptClock(ui, section.SavedScreen);
   }
-  SetDepth(ui, section.RebuildMonth ? 0 : 1);
+  SetDepth(ui, request == MonthRequest::kStay ? 1 : 0);
   // A list display renews today's date at midnight on its own screen; the calendar put back
   // from the copy still shows the day before.
-  if (!section.RebuildMonth && state.Date.Packed != today_when_saved) {
+  if (request == MonthRequest::kStay && state.Today.Packed != today_when_saved) {
     ShowNewToday(state, section, today_when_saved);
   }
   ui.con().TextBackground(state.Colours.Background);
+  return request;
 }
 
-void StepMonthForward(ProgramState& state, EventSectionState& section) {
+MonthRequest StepMonthForward(ProgramState& state) {
   CloseAllWindows(state.ui, ListDisplayActive(state));
-  section.MonthForward = true;
-  section.RebuildMonth = true;
+  return MonthRequest::kNextMonth;
 }
 
-void StepMonthBackward(ProgramState& state, EventSectionState& section) {
+MonthRequest StepMonthBackward(ProgramState& state) {
   CloseAllWindows(state.ui, ListDisplayActive(state));
-  section.MonthBackward = true;
-  section.MonthForward = false;
-  section.RebuildMonth = true;
+  return MonthRequest::kPreviousMonth;
 }
 
 }  // namespace vrn

@@ -1,5 +1,6 @@
 #include "events/options_menu.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,7 +28,6 @@ namespace vrn {
 namespace {
 
 constexpr int kMenuLines = 12;
-constexpr int kMenuHelpTopic = 13;
 // Where the choice is echoed: the blinking underscore of the prompt line.
 constexpr int kChoiceColumn = 22;
 constexpr int kPromptRow = 13;
@@ -60,87 +60,94 @@ bool InJanuary1989(const MenuContext& c) {
 // afterwards by the display that is active.
 void UpdateCategories(ProgramState& state, EventSectionState& section) {
   const CategoryUpdateResult done = CategoryUpdateMenu(
-      state, state.View == SectionView::kCategory ? section.DisplayedCategory[0] : "");
+      state,
+      state.View == SectionView::kCategory ? section.DisplayedCategory.ShowNext.value_or("") : "");
   if (done.CategoryViewEnded) {
     state.View = SectionView::kCalendar;
-    section.DisplayedCategory = {"   ", "   "};
+    section.DisplayedCategory = {};
   }
   if (!done.EventsRemoved) return;
   if (ListDisplayActive(state)) {
     section.ListNeedsDrawing = true;
   } else {
-    ExpandMonth(state, section.DayCells, section.Items);
+    ExpandMonth(state, section);
   }
 }
-void AdjustColours(ProgramState& state) {
-  ColourMenu(state);
+void AdjustColours(ProgramState& state, const EventSectionState& section) {
+  ColourMenu(state, section.Selected);
 }
 // The text of the list when a list display is active, the calendar otherwise.
 void PrintEvents(ProgramState& state, EventSectionState& section) {
   if (ListDisplayActive(state)) {
-    PrintText(state, section.DisplayedCategory[1]);
+    PrintText(state, section.DisplayedCategory.ShownLast.value_or(""));
   } else {
     PrintCalendar(state, ShownMonth{section.DayCells, section.Items, section.CursorCell,
-                                    section.MonthLength});
+                                    section.MonthLength, section.Selected});
   }
 }
 
-// The commands of the menu letters. Each may replace the letter: by Esc when nothing is to
-// follow (the exit answered no), or by the letter of a pending Alt-key command.
-void RunPrint(ProgramState& state, EventSectionState& section, char&) {
+// The commands of the menu letters. Each gives what the month loop is to do next; it may replace
+// its letter by Esc when nothing is to follow but what Esc brings back (the exit answered no, no
+// past events to show).
+MonthRequest RunPrint(ProgramState& state, EventSectionState& section, char&) {
   PrintEvents(state, section);
   if (!ListDisplayActive(state) && state.Colours.PaintedBackground == state.Colours.Background) {
-    PaintDays(state, section, true);
+    PaintDays(state, section);
   }
+  return MonthRequest::kStay;
 }
-void RunJump(ProgramState& state, EventSectionState& section, char&) {
-  JumpMenu(state, section);
+MonthRequest RunJump(ProgramState& state, EventSectionState& section, char&) {
+  return JumpMenu(state, section);
 }
-void RunColours(ProgramState& state, EventSectionState&, char&) {
-  AdjustColours(state);
+MonthRequest RunColours(ProgramState& state, EventSectionState& section, char&) {
+  AdjustColours(state, section);
+  return MonthRequest::kStay;
 }
-void RunUpdate(ProgramState& state, EventSectionState& section, char&) {
+MonthRequest RunUpdate(ProgramState& state, EventSectionState& section, char&) {
   UpdateCategories(state, section);
+  return MonthRequest::kStay;
 }
-void RunRepetitionToggle(ProgramState& state, EventSectionState&, char&) {
+MonthRequest RunRepetitionToggle(ProgramState& state, EventSectionState&, char&) {
   state.RepeatDisplay = !state.RepeatDisplay;
   state.Colours.PaintedBackground = kRepaintBackground;
+  return MonthRequest::kStay;
 }
-void RunCategoryView(ProgramState& state, EventSectionState& section, char& letter) {
+MonthRequest RunCategoryView(ProgramState& state, EventSectionState& section, char&) {
   if (state.View == SectionView::kArchive) LeavePastView(state);
-  ShowCategoryView(state, section);
-  if (section.PendingCommand) letter = section.PendingLetter;
-  if (UpperChar(static_cast<std::uint8_t>(letter)) == 'D') section.DisplayedCategory[0] = "   ";
+  const MonthRequest request = ShowCategoryView(state, section);
+  // Left for the menu, or for another category by Alt-D, the display asks for its category again.
+  if (section.PendingLetter.value_or('D') == 'D') section.DisplayedCategory.ShowNext.reset();
   if (state.View == SectionView::kArchive) state.View = SectionView::kCalendar;
+  return request;
 }
-void RunForward(ProgramState& state, EventSectionState& section, char&) {
-  StepMonthForward(state, section);
+MonthRequest RunForward(ProgramState& state, EventSectionState&, char&) {
+  return StepMonthForward(state);
 }
-void RunBackward(ProgramState& state, EventSectionState& section, char&) {
-  StepMonthBackward(state, section);
+MonthRequest RunBackward(ProgramState& state, EventSectionState&, char&) {
+  return StepMonthBackward(state);
 }
-void RunCalendar(ProgramState& state, EventSectionState&, char&) {
+MonthRequest RunCalendar(ProgramState& state, EventSectionState&, char&) {
   if (state.View == SectionView::kArchive) LeavePastView(state);
   ClearDisplayFlags(state);
+  return MonthRequest::kStay;
 }
-void RunTextView(ProgramState& state, EventSectionState& section, char& letter) {
+MonthRequest RunTextView(ProgramState& state, EventSectionState& section, char&) {
   if (state.View == SectionView::kArchive) LeavePastView(state);
-  ShowTextView(state, section);
-  if (section.PendingCommand) letter = section.PendingLetter;
+  return ShowTextView(state, section);
 }
-void RunPastView(ProgramState& state, EventSectionState& section, char& letter) {
-  ShowPastView(state, section, letter);
-  if (section.PendingCommand) letter = section.PendingLetter;
+MonthRequest RunPastView(ProgramState& state, EventSectionState& section, char& letter) {
+  const std::optional<MonthRequest> shown = ShowPastView(state, section);
+  if (!shown) letter = kEscChar;
+  return shown.value_or(MonthRequest::kStay);
 }
-void RunExit(ProgramState& state, EventSectionState& section, char& letter) {
+MonthRequest RunExit(ProgramState& state, EventSectionState&, char& letter) {
   if (!ConfirmExit(state)) {
     letter = kEscChar;
-    return;
+    return MonthRequest::kStay;
   }
-  section.LeaveSection = true;
-  section.RebuildMonth = true;
   if (state.View == SectionView::kArchive) LeavePastView(state);
   ClearDisplayFlags(state);
+  return MonthRequest::kLeave;
 }
 
 // What follows a command, by the letter it ends with.
@@ -153,7 +160,7 @@ enum class ThenShow {
 
 struct MenuCommand {
   char Letter;
-  void (*Run)(ProgramState&, EventSectionState&, char& letter);
+  MonthRequest (*Run)(ProgramState&, EventSectionState&, char& letter);
   ThenShow Then;
 };
 
@@ -276,7 +283,7 @@ char WaitForChoice(ProgramState& state, const MenuContext& context, int& highlig
                                                 : MenuLineBelow(context, highlight);
         DrawMenu(state, context, highlight);
       } else if (scan == platform::scan::kF1) {
-        ShowHelp(ui, kMenuHelpTopic);
+        ShowHelp(ui, HelpTopic::kOptionsMenu);
       } else {
         ErrorBeep(ui);
       }
@@ -293,11 +300,11 @@ char WaitForChoice(ProgramState& state, const MenuContext& context, int& highlig
 }
 
 // Steps 1 to 3 of the menu: the pop-up, the lines, the choice echoed at the underscore.
-char ShowMenu(ProgramState& state) {
+char ShowMenu(ProgramState& state, const EventSectionState& section) {
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
-  const MenuContext context = MenuContextOf(state);
-  OpenWindow(ui, 21, 5, 60, 19, state.Colours.WindowBackground, true, true,
+  const MenuContext context = MenuContextOf(state, section);
+  OpenWindow(ui, 21, 5, 60, 19, state.Colours.WindowBackground, WindowStyle::kShadowed,
              " Special Options Menu ");
   int highlight = 1;
   HideCursor(ui);
@@ -314,13 +321,13 @@ char ShowMenu(ProgramState& state) {
 
 }  // namespace
 
-MenuContext MenuContextOf(const ProgramState& state) {
+MenuContext MenuContextOf(const ProgramState& state, const EventSectionState& section) {
   MenuContext context;
   context.ListDisplay = ListDisplayActive(state);
   context.PastList = state.View == SectionView::kArchive;
   context.Monochrome = state.Colours.IsColour == 0;
-  context.Month = state.Date.Month;
-  context.Year = state.Date.Year;
+  context.Month = section.Selected.Month;
+  context.Year = section.Selected.Year;
   return context;
 }
 
@@ -408,35 +415,46 @@ bool MenuLetterValid(const MenuContext& context, char letter) {
   return MenuLineShown(context, static_cast<int>(at) + 1);
 }
 
-void SpecialOptionsMenu(ProgramState& state, EventSectionState& section) {
-  if (section.PendingCommand) {
+MonthRequest SpecialOptionsMenu(ProgramState& state, EventSectionState& section) {
+  if (section.PendingLetter) {
     CloseAllWindows(state.ui, ListDisplayActive(state));
-    RunMenuCommand(state, section, section.PendingLetter);
-    if (!ListDisplayActive(state)) return;
-    section.PendingCommand = false;
+    const MonthRequest request = RunMenuCommand(state, section, *section.PendingLetter);
+    if (!ListDisplayActive(state)) return request;
+    section.PendingLetter.reset();
   }
+  MonthRequest request = MonthRequest::kStay;
   do {
     // A command that ran nothing (the digit 0) leaves the menu open over the list: it closes
     // before the menu opens again, so that the pop-ups never pile up.
     if (ListDisplayActive(state)) CloseAllWindows(state.ui, true);
-    const char letter = ShowMenu(state);
-    if (letter == 'D') section.DisplayedCategory[0] = "   ";
-    RunMenuCommand(state, section, letter);
-  } while (ListDisplayActive(state));
+    const char letter = ShowMenu(state, section);
+    if (letter == 'D') section.DisplayedCategory.ShowNext.reset();
+    request = RunMenuCommand(state, section, letter);
+  } while (request == MonthRequest::kStay && ListDisplayActive(state));
+  return request;
 }
 
-void RunMenuCommand(ProgramState& state, EventSectionState& section, char letter) {
+MonthRequest RunMenuCommand(ProgramState& state, EventSectionState& section, char letter) {
   for (;;) {
-    section.PendingCommand = false;
+    section.PendingLetter.reset();
     letter = UpperChar(static_cast<std::uint8_t>(letter));
     const MenuCommand* command = FindMenuCommand(letter);
-    if (command != nullptr && command->Run != nullptr) command->Run(state, section, letter);
+    MonthRequest request = MonthRequest::kStay;
+    if (command != nullptr && command->Run != nullptr) {
+      request = command->Run(state, section, letter);
+    }
+    if (request != MonthRequest::kStay) return request;
 
     // A list display that ended with an Alt-key is followed at once by that key's command.
-    if (section.PendingCommand) continue;
+    if (section.PendingLetter) {
+      letter = *section.PendingLetter;
+      continue;
+    }
     letter = UpperChar(static_cast<std::uint8_t>(letter));
     const MenuCommand* done = FindMenuCommand(letter);
-    if (done == nullptr || !ReturnToView(state, section, done->Then, letter)) return;
+    if (done == nullptr || !ReturnToView(state, section, done->Then, letter)) {
+      return MonthRequest::kStay;
+    }
   }
 }
 

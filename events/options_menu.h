@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "events/month_request.h"
+
 namespace vrn {
 
 struct ProgramState;
@@ -18,7 +20,7 @@ struct MenuContext {
   int Month = 1;             // the month shown by the calendar
   int Year = 1990;
 };
-MenuContext MenuContextOf(const ProgramState& state);
+MenuContext MenuContextOf(const ProgramState& state, const EventSectionState& section);
 
 // The letter of menu line 1..12 ("CTDVJFBRUAPE").
 char MenuLetter(int line);
@@ -35,14 +37,15 @@ int MenuLineAbove(const MenuContext& context, int line);
 bool MenuLetterValid(const MenuContext& context, char letter);
 
 // F2 and the accepted Alt-keys of the calendar and the list displays. A pending command
-// (PendingCommand with PendingLetter) runs first without showing the menu. Otherwise the menu is
-// shown and its choice run; while a list display is active after the command, the menu comes
-// back.
-void SpecialOptionsMenu(ProgramState& state, EventSectionState& section);
+// (PendingLetter) runs first without showing the menu. Otherwise the menu is shown and its choice
+// run; while a list display is active after the command, the menu comes back. Gives what the
+// month loop is to do next.
+MonthRequest SpecialOptionsMenu(ProgramState& state, EventSectionState& section);
 
 // Runs the command of a menu letter (in either case; Esc is '\x1B') and the commands that
 // follow it: the letter an Alt-key left pending, and the return to the list display that P, A, U,
-// D and Esc were started from.
-void RunMenuCommand(ProgramState& state, EventSectionState& section, char letter);
+// D and Esc were started from. Ends early with a command that asks the month loop for more than
+// to stay (another month, or the exit).
+MonthRequest RunMenuCommand(ProgramState& state, EventSectionState& section, char letter);
 
 }  // namespace vrn

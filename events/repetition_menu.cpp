@@ -13,8 +13,6 @@ namespace vrn {
 
 namespace {
 
-constexpr int kChoiceHelpTopic = 20;
-
 constexpr std::array<std::string_view, 6> kChoices = {
     "Daily    - Occurs every day every week.",
     "5-day    - Occurs Monday - Friday every week.",
@@ -29,7 +27,8 @@ constexpr std::array<std::string_view, 6> kChoices = {
 void RepetitionMenu(Ui& ui, char& code, std::string& description) {
   platform::Console& con = ui.con();
   const int key = ui.KeyColour();
-  OpenWindow(ui, 15, 5, 65, 19, ui.Colours.WindowBackground, true, true, " Repetition Menu ");
+  OpenWindow(ui, 15, 5, 65, 19, ui.Colours.WindowBackground, WindowStyle::kShadowed,
+             " Repetition Menu ");
   con.WriteLn();
   con.WriteLn(" You have selected this event to be repetitious.");
   con.WriteLn(" Please choose which repetition.");
@@ -58,22 +57,23 @@ void RepetitionMenu(Ui& ui, char& code, std::string& description) {
   const int column = con.WhereX();
   const int row = con.WhereY();
   const CharSet allowed = Chars("D5WBMAd5wbma");
-  std::string answer;
+  FieldAnswer answer;
   for (;;) {
-    answer = InputField(ui, column, row, 1, kChoiceHelpTopic, allowed);
-    if (answer == "\r" && !repeats) {
+    answer = InputField(ui, column, row, 1, HelpTopic::kRepetitionMenu, allowed,
+                        FieldKind::kKeyOrReturn);
+    if (answer.End == FieldEnd::kReturn && !repeats) {
       ErrorBeep(ui);
       continue;
     }
     break;
   }
-  if (answer == kEscAnswer) {
+  if (answer.Escaped()) {
     description.clear();
     code = ' ';
-  } else if (answer != "\r") {
-    code = static_cast<char>(std::toupper(static_cast<unsigned char>(answer[0])));
+  } else if (answer.Entered()) {
+    code = static_cast<char>(std::toupper(static_cast<unsigned char>(answer.Text[0])));
   }
-  CloseWindow(ui, true);
+  CloseWindow(ui, AfterClose::kPopUpBelow);
 }
 
 void InstallRepetitionMenu(Ui& ui) {

@@ -4,9 +4,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/calendar.h"
 #include "core/repetition.h"
 #include "ui/windows.h"
 
@@ -19,22 +21,31 @@ struct DayListEntry {
   bool IsRepetition = false;
 };
 
+// The category of the display by category, in its stored form.
+struct CategoryOnDisplay {
+  // The category the display shows next without asking (none: it asks for one). While the
+  // display runs, the category it shows.
+  std::optional<std::string> ShowNext;
+  // The category it showed last, shown again after Esc at its question (none: no category shown
+  // since the menu was opened from the calendar or another display).
+  std::optional<std::string> ShownLast;
+};
+
+// A list display moved by one line: Up shows the event before the top, Down the one after the
+// last.
+enum class ListScroll { kNone, kOneLineUp, kOneLineDown };
+
 struct EventSectionState {
   static constexpr int kMaxDayEntries = 64;
   static constexpr int kMaxPick = 64;
 
-  // The month loop and its requests.
-  bool LeaveSection = false;
-  bool RebuildMonth = false;
-  bool MonthForward = false;
-  bool MonthBackward = false;
-  bool GoToToday = false;
-  bool GoToLastEvent = false;
-  bool PendingCommand = false;
-  char PendingLetter = ' ';
+  // The menu letter of an Alt-key, waiting to be run without the menu being shown.
+  std::optional<char> PendingLetter;
+  // The list display is drawn before its first key is read.
   bool ListNeedsDrawing = false;
 
-  // The selected day.
+  // The selected day: the calendar shows its month.
+  DateParts Selected;
   bool DayIsFull = false;
   bool DayHasOwnEvents = false;
   std::int16_t DayEntryCount = 0;
@@ -43,12 +54,10 @@ struct EventSectionState {
   std::int16_t TextTop = 1;
   std::int16_t CategoryTop = 1;
   std::int16_t PastTop = 1;
-  bool ScrolledUp = false;
-  bool ScrolledDown = false;
+  // The last key of a list display moved it one line (the list is then redrawn by moving it).
+  ListScroll Scrolled = ListScroll::kNone;
 
-  // [0]: the category the next display by category shows without asking (three blanks: ask);
-  // [1]: the category shown last.
-  std::array<std::string, 2> DisplayedCategory = {"   ", "   "};
+  CategoryOnDisplay DisplayedCategory;
 
   int SavedTextMode = 3;
   ScreenBuffer SavedScreen{};

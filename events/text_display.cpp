@@ -8,6 +8,7 @@
 #include "categories/category_list.h"
 #include "core/calendar.h"
 #include "core/text.h"
+#include "events/calendar_display.h"
 #include "events/event_add.h"
 #include "events/event_changes.h"
 #include "events/options_menu.h"
@@ -50,11 +51,7 @@ std::string RightAligned(int value, std::size_t width) {
 // Today's date changes at midnight while the list waits: the date line is renewed, and with it
 // the title of the view that shares row 1 with it.
 void CheckListDate(ProgramState& state, const EventSectionState& section) {
-  const platform::DosDate now = state.pc.dos().GetDate();
-  if (now.day == SplitDate(state.Date.Packed).Day) return;
-  state.Date.Packed =
-      JoinDate(static_cast<std::uint16_t>(now.year), static_cast<std::uint16_t>(now.month),
-               static_cast<std::uint16_t>(now.day));
+  if (!RenewToday(state)) return;
   platform::Console& con = state.ui.con();
   const platform::TextWindow window = con.GetWindow();
   const int x = con.WhereX();
@@ -62,7 +59,7 @@ void CheckListDate(ProgramState& state, const EventSectionState& section) {
   const std::uint8_t attr = con.TextAttr();
   con.Window(1, 1, platform::kColumns, platform::kRows);
   con.SetTextAttr(ListAttr(state));
-  ShowDateLine(con, state.Date.Packed);
+  ShowDateLine(con, state.Today.Packed);
   DrawListTitle(state, section);
   con.Window(window.x1, window.y1, window.x2, window.y2);
   con.GotoXY(x, y);
@@ -81,16 +78,18 @@ bool AltLetterBarred(const ProgramState& state, char letter) {
 
 // An extended key of the list; false when it is refused.
 bool ListExtendedKey(ProgramState& state, EventSectionState& section, std::uint8_t scan,
-                     std::int16_t& top, char& end) {
+                     std::int16_t& top, ListEnd& end) {
   const int count = state.Events->Count;
   int t = top;
   bool handled = true;
   switch (scan) {
     case platform::scan::kF1:
-      ShowHelp(state.ui, state.View == SectionView::kArchive ? -21 : -11);
+      ShowHelp(state.ui, {state.View == SectionView::kArchive ? HelpTopic::kPastEvents
+                                                              : HelpTopic::kEventList,
+                          AskedFrom::kFullScreen});
       break;
     case platform::scan::kF2:
-      end = kListLeave;
+      end = ListEnd::kToMenu;
       break;
     case platform::scan::kUp:
       t = t - 1;
@@ -98,7 +97,7 @@ bool ListExtendedKey(ProgramState& state, EventSectionState& section, std::uint8
         t = 1;
         handled = false;
       }
-      section.ScrolledUp = handled;
+      if (handled) section.Scrolled = ListScroll::kOneLineUp;
       break;
     case platform::scan::kDown:
       t = t + 1;
@@ -107,7 +106,7 @@ bool ListExtendedKey(ProgramState& state, EventSectionState& section, std::uint8
         handled = false;
         if (t < 1) t = 1;
       }
-      section.ScrolledDown = handled;
+      if (handled) section.Scrolled = ListScroll::kOneLineDown;
       break;
     case platform::scan::kPgDn:
       t = t + kPageStep;
@@ -144,13 +143,13 @@ bool ListExtendedKey(ProgramState& state, EventSectionState& section, std::uint8
     default: {
       const char letter = AltKeyLetter(scan);
       if (letter == '\0') return false;
-      section.PendingLetter = letter;
       if (AltLetterBarred(state, letter)) {
         ErrorBeep(state.ui);
+        section.PendingLetter.reset();
       } else {
-        end = kListLeave;
+        end = ListEnd::kToMenu;
+        section.PendingLetter = letter;
       }
-      section.PendingCommand = end == kListLeave;
       break;
     }
   }
@@ -170,7 +169,7 @@ bool ListLetterKey(ProgramState& state, EventSectionState& section, char letter,
       return true;
     case 'C':
       if (count == 0) return false;
-      CopyOrMoveByNumber(state, section, "Copy", top);
+      CopyOrMoveByNumber(state, section, Transfer::kCopy, top);
       return true;
     case 'D':
       if (count == 0) return false;
@@ -182,7 +181,7 @@ bool ListLetterKey(ProgramState& state, EventSectionState& section, char letter,
       return true;
     case 'M':
       if (count == 0 || past) return false;
-      CopyOrMoveByNumber(state, section, "Move", top);
+      CopyOrMoveByNumber(state, section, Transfer::kMove, top);
       return true;
     default:
       return false;
@@ -217,10 +216,10 @@ void DrawHintItems(ProgramState& state, int top, bool past_view) {
 
 }  // namespace
 
-void ShowTextView(ProgramState& state, EventSectionState& section) {
+MonthRequest ShowTextView(ProgramState& state, EventSectionState& section) {
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
-  section.DisplayedCategory = {"   ", "   "};
+  section.DisplayedCategory = {};
   con.Window(1, 1, platform::kColumns, platform::kRows);
   con.SetTextAttr(ListAttr(state));
   if (state.View == SectionView::kText) {
@@ -233,41 +232,34 @@ void ShowTextView(ProgramState& state, EventSectionState& section) {
   }
   state.View = SectionView::kText;
   SetDepth(ui, 1);
-  ShowDateLine(con, state.Date.Packed);
+  ShowDateLine(con, state.Today.Packed);
   KeyBarBox(ui);
   ListHeader(ui, 0, state.Categories);
-  KeyBar(ui, false, true, false, false);
+  KeyBar(ui, KeyBarView::kTextDisplay);
   con.TextColor(kWhite);
-  section.TextTop = RunListDisplay(state, section, section.TextTop);
+  return RunListDisplay(state, section, section.TextTop);
 }
 
-std::int16_t RunListDisplay(ProgramState& state, EventSectionState& section, std::int16_t top) {
+MonthRequest RunListDisplay(ProgramState& state, EventSectionState& section, std::int16_t& top) {
   // The table may have shrunk since the display was last shown: the last page starts at
   // Count - 17 (or at 1).
   const int last_top = std::max(1, state.Events->Count - kPageStep);
   top = static_cast<std::int16_t>(std::clamp<int>(top, 1, last_top));
-  section.ScrolledUp = false;
-  section.ScrolledDown = false;
+  section.Scrolled = ListScroll::kNone;
   for (;;) {
-    if (section.ListNeedsDrawing) {
-      DrawList(state, top, section.ScrolledUp, section.ScrolledDown,
-               state.View == SectionView::kArchive);
-    }
-    const char end = ListKeys(state, section, top);
+    if (section.ListNeedsDrawing) DrawList(state, top, section.Scrolled);
+    const ListEnd end = ListKeys(state, section, top);
     section.ListNeedsDrawing = true;
-    if (end == kListExit) {
+    if (end == ListEnd::kAskExit) {
       if (ConfirmExit(state)) {
-        section.LeaveSection = true;
-        section.RebuildMonth = true;
         if (state.View == SectionView::kArchive) LeavePastView(state);
         state.View = SectionView::kCalendar;
-        break;
+        return MonthRequest::kLeave;
       }
-    } else if (end == kListLeave) {
-      break;
+    } else if (end == ListEnd::kToMenu) {
+      return MonthRequest::kStay;
     }
   }
-  return top;
 }
 
 std::uint8_t ListAttr(const ProgramState& state) {
@@ -295,7 +287,7 @@ void WriteListLine(ProgramState& state, int slot, int row) {
   PaintLastColumn(ui, row);
 }
 
-void DrawList(ProgramState& state, int top, bool scrolled_up, bool scrolled_down, bool past_view) {
+void DrawList(ProgramState& state, int top, ListScroll scroll) {
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
   platform::VideoBuffer& video = ui.video();
@@ -305,14 +297,14 @@ void DrawList(ProgramState& state, int top, bool scrolled_up, bool scrolled_down
   int row = kFirstListRow;
   int i = top;
   con.GotoXY(1, row);
-  if (scrolled_up) {
+  if (scroll == ListScroll::kOneLineUp) {
     video.Move(platform::CellOffset(1, kFirstListRow + 1), platform::CellOffset(1, kFirstListRow),
                kScrollBytes);
     WriteListLine(state, top, kFirstListRow);
     i = top + kListLines;
     row = kLastListRow + 1;
     con.GotoXY(1, row);
-  } else if (scrolled_down) {
+  } else if (scroll == ListScroll::kOneLineDown) {
     video.Move(platform::CellOffset(1, kFirstListRow), platform::CellOffset(1, kFirstListRow + 1),
                kScrollBytes);
     i = top + kPageStep;
@@ -335,28 +327,27 @@ void DrawList(ProgramState& state, int top, bool scrolled_up, bool scrolled_down
   }
 
   con.GotoXY(5, kHintRow);
-  DrawHintItems(state, top, past_view);
+  DrawHintItems(state, top, state.View == SectionView::kArchive);
   con.TextColor(kWhite);
   while (con.WhereX() <= kHintEndColumn) con.Write(' ');
   con.GotoXY(1, 1);
 }
 
-char ListKeys(ProgramState& state, EventSectionState& section, std::int16_t& top) {
+ListEnd ListKeys(ProgramState& state, EventSectionState& section, std::int16_t& top) {
   platform::Console& con = state.ui.con();
   for (;;) {
-    char end = kListStay;
+    ListEnd end = ListEnd::kStay;
     // A blocking wait that still looks at the date when it changes.
     do {
       CheckListDate(state, section);
     } while (!con.WaitForKey(MsToDateCheck(state.pc.dos())));
     const std::uint8_t key = con.ReadKey();
-    section.ScrolledUp = false;
-    section.ScrolledDown = false;
+    section.Scrolled = ListScroll::kNone;
     bool handled = false;
     if (key == platform::key::kExtended) {
       handled = ListExtendedKey(state, section, con.ReadKey(), top, end);
     } else if (key == platform::key::kEsc) {
-      end = kListExit;
+      end = ListEnd::kAskExit;
       handled = true;
     } else {
       handled = ListLetterKey(state, section, UpperChar(key), top);
@@ -370,7 +361,8 @@ void DrawListTitle(ProgramState& state, const EventSectionState& section) {
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
   if (state.View == SectionView::kCategory) {
-    ListHeader(ui, FindCategory(section.DisplayedCategory[0], state.Categories), state.Categories);
+    const std::string code = section.DisplayedCategory.ShowNext.value_or("");
+    ListHeader(ui, FindCategory(code, state.Categories), state.Categories);
   } else if (state.View == SectionView::kArchive) {
     con.SetTextAttr(static_cast<std::uint8_t>(state.Colours.WindowBackground * 16 + kWhite));
     WriteAt(ui, " Past Events List ", 1, 31);

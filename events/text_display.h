@@ -9,30 +9,35 @@
 
 #include <cstdint>
 
+#include "events/month_request.h"
+#include "events/section_state.h"
+
 namespace vrn {
 
 struct ProgramState;
 struct EventSectionState;
 
-// The end codes of ListKeys.
-inline constexpr char kListLeave = '-';  // F2 or an Alt-key: to the menu or the pending command
-inline constexpr char kListExit = '!';   // Esc: the exit is to be asked
-inline constexpr char kListStay = ' ';   // a key that stays in the display
+// What a key of a list display leads to.
+enum class ListEnd {
+  kStay,     // a key that stays in the display
+  kToMenu,   // F2 or an Alt-key: to the menu or the pending command
+  kAskExit,  // Esc: the exit is to be asked
+};
 
 // The text display (menu letter T). Re-entered while it is already shown (from its own menu)
-// it closes the pop-ups over the list instead of drawing it again.
-void ShowTextView(ProgramState& state, EventSectionState& section);
+// it closes the pop-ups over the list instead of drawing it again. Gives kLeave after a confirmed
+// exit, otherwise kStay.
+MonthRequest ShowTextView(ProgramState& state, EventSectionState& section);
 
 // The key loop of a list display from the given top index, drawing the list when needed; ends on
-// F2, on an accepted Alt-key (PendingCommand and PendingLetter are then set) or on a confirmed
-// exit (LeaveSection and RebuildMonth set, the display flags cleared, the past view left).
-// Returns the top index.
-std::int16_t RunListDisplay(ProgramState& state, EventSectionState& section, std::int16_t top);
+// F2 or on an accepted Alt-key (PendingLetter is then set) with kStay, or on a confirmed exit
+// (the display flags cleared, the past view left) with kLeave. top is kept up to date.
+MonthRequest RunListDisplay(ProgramState& state, EventSectionState& section, std::int16_t& top);
 
-// Draws rows 4 to 23: the 18 lines from slot top (or, after a one-line scroll, moves 17 of them
-// with one block copy and writes only the new line), " There are no events to display." for an
-// empty list, and the hint line.
-void DrawList(ProgramState& state, int top, bool scrolled_up, bool scrolled_down, bool past_view);
+// Draws rows 4 to 23 of the list display shown: the 18 lines from slot top (or, after a one-line
+// scroll, moves 17 of them with one block copy and writes only the new line), " There are no
+// events to display." for an empty list, and the hint line.
+void DrawList(ProgramState& state, int top, ListScroll scroll);
 
 // The attribute of the list screen's text and date line: white on the background.
 std::uint8_t ListAttr(const ProgramState& state);
@@ -45,8 +50,8 @@ void WriteListLine(ProgramState& state, int slot, int row);
 void DrawListTitle(ProgramState& state, const EventSectionState& section);
 
 // Waits for one handled key (checking the date at least once a second while it waits) and gives
-// the end code. Refused keys sound the error beep. Up and Down set ScrolledUp or ScrolledDown
+// the end code. Refused keys sound the error beep. Up and Down set Scrolled
 // when they moved the list.
-char ListKeys(ProgramState& state, EventSectionState& section, std::int16_t& top);
+ListEnd ListKeys(ProgramState& state, EventSectionState& section, std::int16_t& top);
 
 }  // namespace vrn

@@ -1,5 +1,6 @@
 #include "events/views.h"
 
+#include <optional>
 #include <string>
 
 #include "categories/category_list.h"
@@ -21,8 +22,6 @@ namespace vrn {
 
 namespace {
 
-constexpr std::string_view kNoCategory = "   ";
-
 bool CategoryHasEvents(const ProgramState& state, std::string_view code) {
   const EventTable& table = *state.Events;
   for (int i = 1; i <= table.Count; ++i) {
@@ -36,12 +35,13 @@ bool CategoryHasEvents(const ProgramState& state, std::string_view code) {
 void CloseMenuPopUp(ProgramState& state) {
   const int base = ListDisplayActive(state) ? 1 : 0;
   if (state.ui.Stack.Depth > base || !state.ui.Stack.Unsaved.empty()) {
-    CloseWindow(state.ui, false);
+    CloseWindow(state.ui, AfterClose::kWholeScreen);
   }
 }
 
-// The category prompt in the " Category List " pop-up; the answer is a valid code or Esc.
-std::string AskCategory(ProgramState& state) {
+// The category prompt in the " Category List " pop-up; the answer is a valid code, nothing after
+// Esc.
+std::optional<std::string> AskCategory(ProgramState& state) {
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
   ShowCategoryList(ui, state.Categories);
@@ -51,20 +51,22 @@ std::string AskCategory(ProgramState& state) {
   WriteHint(ui, "Esc-Exits) ", 3);
   const int column = con.WhereX();
   const int row = con.WhereY();
-  std::string answer;
+  FieldAnswer answer;
   do {
-    answer = InputField(ui, column, row, 3, 19, CharRange(' ', '~'));
-  } while (!IsValidCategoryCode(ui, answer) || IsFunctionKeyResult(answer));
-  return answer;
+    answer = InputField(ui, column, row, 3, HelpTopic::kWhichCategory, CharRange(' ', '~'));
+  } while (answer.ByFunctionKey() || (answer.Entered() && !IsValidCategoryCode(ui, answer.Text)));
+  if (answer.Escaped()) return std::nullopt;
+  return answer.Text;
 }
 
 // The key loop of the display by category, with only that category's events in the table.
-void CategoryViewLoop(ProgramState& state, EventSectionState& section, const std::string& code) {
+MonthRequest CategoryViewLoop(ProgramState& state, EventSectionState& section,
+                              const std::string& code) {
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
   con.Window(1, 1, platform::kColumns, platform::kRows);
   con.SetTextAttr(ListAttr(state));
-  if (section.DisplayedCategory[1] == kNoCategory) {
+  if (!section.DisplayedCategory.ShownLast) {
     con.ClrScr();
     section.CategoryTop = 1;
   }
@@ -73,87 +75,84 @@ void CategoryViewLoop(ProgramState& state, EventSectionState& section, const std
     con.ClrScr();
   }
   state.View = SectionView::kCategory;
-  section.DisplayedCategory = {code, code};
+  section.DisplayedCategory = {.ShowNext = code, .ShownLast = code};
   SetDepth(ui, 1);
-  ShowDateLine(con, state.Date.Packed);
-  section.ScrolledUp = false;
-  section.ScrolledDown = false;
+  ShowDateLine(con, state.Today.Packed);
+  section.Scrolled = ListScroll::kNone;
   KeyBarBox(ui);
   DrawListTitle(state, section);
-  KeyBar(ui, false, false, true, false);
+  KeyBar(ui, KeyBarView::kCategoryDisplay);
   con.TextColor(kWhite);
   section.ListNeedsDrawing = true;
-  section.CategoryTop = RunListDisplay(state, section, section.CategoryTop);
+  const MonthRequest request = RunListDisplay(state, section, section.CategoryTop);
   MergeParkedEvents(state);
+  return request;
 }
 
 }  // namespace
 
-void ShowCategoryView(ProgramState& state, EventSectionState& section) {
+MonthRequest ShowCategoryView(ProgramState& state, EventSectionState& section) {
   Ui& ui = state.ui;
-  std::string code;
+  MonthRequest request = MonthRequest::kStay;
   if (state.Categories.Count <= 0) {
     CloseMenuPopUp(state);
-    MessageWindow(ui, "There are no categories to display!", false);
+    MessageWindow(ui, "There are no categories to display!", AfterClose::kWholeScreen);
   } else {
-    if (section.DisplayedCategory[0] != kNoCategory) {
-      code = section.DisplayedCategory[0];
-    } else {
-      code = AskCategory(state);
-      if (code != kEscAnswer) section.CategoryTop = 1;
-      // Esc at the prompt shows the category shown last again.
-      if (code == kEscAnswer && section.DisplayedCategory[1] != kNoCategory) {
-        code = section.DisplayedCategory[1];
+    std::optional<std::string> chosen = section.DisplayedCategory.ShowNext;
+    if (!chosen) {
+      chosen = AskCategory(state);
+      if (chosen) {
+        section.CategoryTop = 1;
+      } else {
+        // Esc at the prompt shows the category shown last again.
+        chosen = section.DisplayedCategory.ShownLast;
       }
     }
-    if (code != kEscAnswer) {
+    if (chosen) {
+      std::string code = *chosen;
       NormaliseCategoryCode(code);
       HideCursor(ui);
       CloseAllWindows(ui, ListDisplayActive(state));
       if (!CategoryExists(code, state.Categories)) {
-        MessageWindow(ui, NoSuchCategoryText(code), false);
+        MessageWindow(ui, NoSuchCategoryText(code), AfterClose::kWholeScreen);
       } else if (!CategoryHasEvents(state, code)) {
-        MessageWindow(ui, "There are no events in category " + code + "!", false);
+        MessageWindow(ui, "There are no events in category " + code + "!",
+                      AfterClose::kWholeScreen);
       } else if (ParkOtherCategories(state, code)) {
-        CategoryViewLoop(state, section, code);
+        request = CategoryViewLoop(state, section, code);
       }
     }
   }
   HideCursor(ui);
   section.ListNeedsDrawing = true;
+  return request;
 }
 
-void ShowPastView(ProgramState& state, EventSectionState& section, char& letter) {
+std::optional<MonthRequest> ShowPastView(ProgramState& state, EventSectionState& section) {
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
   if (!FileExists(ui, kArchiveFileName)) {
-    MessageWindow(ui, "There are no past events.", false);
-    letter = kEscChar;
-    return;
+    MessageWindow(ui, "There are no past events.", AfterClose::kWholeScreen);
+    return std::nullopt;
   }
   // The live table goes to VRN.DAT and the archive takes its place, unless it is there already
   // (the view is shown again from its own menu). When that cannot be done the view is not shown.
-  if (state.View != SectionView::kArchive && !LoadArchiveView(state)) {
-    letter = kEscChar;
-    return;
-  }
+  if (state.View != SectionView::kArchive && !LoadArchiveView(state)) return std::nullopt;
   con.SetTextAttr(ListAttr(state));
   con.Window(1, 1, platform::kColumns, platform::kRows);
   section.ListNeedsDrawing = true;
   con.ClrScr();
-  section.DisplayedCategory = {"   ", "   "};
+  section.DisplayedCategory = {};
   SetDepth(ui, 1);
   state.View = SectionView::kArchive;
-  ShowDateLine(con, state.Date.Packed);
+  ShowDateLine(con, state.Today.Packed);
   KeyBarBox(ui);
   ListHeader(ui, 0, state.Categories);
-  KeyBar(ui, false, false, false, true);
+  KeyBar(ui, KeyBarView::kPastList);
   DrawListTitle(state, section);
   con.TextColor(kWhite);
-  section.ScrolledUp = false;
-  section.ScrolledDown = false;
-  section.PastTop = RunListDisplay(state, section, section.PastTop);
-  if (section.PendingCommand) letter = section.PendingLetter;
+  section.Scrolled = ListScroll::kNone;
+  return RunListDisplay(state, section, section.PastTop);
 }
 
 void LeavePastView(ProgramState& state) {
@@ -162,11 +161,12 @@ void LeavePastView(ProgramState& state) {
   if (FileExists(state.ui, kParkFileName)) MergeParkedEvents(state);
 }
 
-void JumpMenu(ProgramState& state, EventSectionState& section) {
+MonthRequest JumpMenu(ProgramState& state, EventSectionState& section) {
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
   CloseAllWindows(ui, ListDisplayActive(state));
-  OpenWindow(ui, 12, 11, 69, 13, state.Colours.WindowBackground, true, true, " Jump Menu ");
+  OpenWindow(ui, 12, 11, 69, 13, state.Colours.WindowBackground, WindowStyle::kShadowed,
+             " Jump Menu ");
   ShowCursor(ui);
   con.TextColor(kWhite);
   con.Write(" Enter new month and year (mm-ccyy, ");
@@ -175,23 +175,23 @@ void JumpMenu(ProgramState& state, EventSectionState& section) {
   const int row = con.WhereY();
   ParsedDate typed;
   std::int32_t year = 0;
+  MonthRequest request = MonthRequest::kStay;
   for (;;) {
-    const std::string answer =
-        InputField(ui, column, row, 7, 3, CharRange('0', '9') | Chars(" -/"));
-    if (answer == kEscAnswer) break;
+    const FieldAnswer answer =
+        InputField(ui, column, row, 7, HelpTopic::kMonth, CharRange('0', '9') | Chars(" -/"));
+    if (answer.Escaped()) break;
+    if (!answer.Entered()) continue;
     typed = ParsedDate{};
-    if (!ParseMonthYear(answer, typed) || typed.Escaped) continue;
+    if (!ParseMonthYear(answer.Text, typed)) continue;
     year = typed.Year;
     if (!IsValidDate(typed.Month, 1, year)) continue;
-    state.Date.Year = static_cast<std::uint16_t>(year);
-    // The month loop moves one month forward before it builds the month.
-    state.Date.Month = static_cast<std::uint16_t>(typed.Month - 1);
-    state.Date.Day = 1;
-    section.RebuildMonth = true;
-    section.MonthForward = true;
+    section.Selected =
+        DateParts{static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(typed.Month), 1};
+    request = MonthRequest::kRedraw;
     break;
   }
   HideCursor(ui);
+  return request;
 }
 
 }  // namespace vrn

@@ -6,24 +6,30 @@
 // live events are safe in VRN.DAT; LeavePastView writes the archive back and restores them.
 #pragma once
 
+#include <optional>
+
+#include "events/month_request.h"
+
 namespace vrn {
 
 struct ProgramState;
 struct EventSectionState;
 
-// Menu letter D: asks for the category (or takes the first copy of DisplayedCategory) and shows
-// its events. Esc at the prompt shows the category shown last again.
-void ShowCategoryView(ProgramState& state, EventSectionState& section);
+// Menu letter D: asks for the category (or takes DisplayedCategory.ShowNext) and shows
+// its events. Esc at the prompt shows the category shown last again. kLeave after a confirmed
+// exit.
+MonthRequest ShowCategoryView(ProgramState& state, EventSectionState& section);
 
-// Menu letter V. letter becomes Esc when there is nothing to show, and PendingLetter when the
-// view ends with an Alt-key.
-void ShowPastView(ProgramState& state, EventSectionState& section, char& letter);
+// Menu letter V. Nothing when there is nothing to show (no archive, or it could not take the
+// table's place); kLeave after a confirmed exit.
+std::optional<MonthRequest> ShowPastView(ProgramState& state, EventSectionState& section);
 
 // Ends the list of past events: the table becomes VRN_OLD.DAT again, VRN.DAT is read back and
 // the events parked in VRN_TMP.DAT join it. The caller leaves the archive view.
 void LeavePastView(ProgramState& state);
 
-// Menu letter J: asks for a month and year (mm-ccyy) and has the month loop build that month.
-void JumpMenu(ProgramState& state, EventSectionState& section);
+// Menu letter J: asks for a month and year (mm-ccyy), selects its first day and asks the month
+// loop to build it (kRedraw); kStay after Esc.
+MonthRequest JumpMenu(ProgramState& state, EventSectionState& section);
 
 }  // namespace vrn

@@ -96,11 +96,11 @@ std::unique_ptr<ProgramState> StartedState(Pc& pc) {
   pc.machine().con().SetTextAttr(0x1F);
   pc.machine().con().TextColor(15);
   const platform::DosDate d = pc.dos().GetDate();
-  state->Date.Month = static_cast<std::uint16_t>(d.month);
-  state->Date.Day = static_cast<std::uint16_t>(d.day);
-  state->Date.Year = static_cast<std::uint16_t>(d.year);
-  state->Date.DayOfWeek = static_cast<std::uint16_t>(d.day_of_week);
-  state->Date.Packed = JoinDate(state->Date.Year, state->Date.Month, state->Date.Day);
+  state->Today.Month = static_cast<std::uint16_t>(d.month);
+  state->Today.Day = static_cast<std::uint16_t>(d.day);
+  state->Today.Year = static_cast<std::uint16_t>(d.year);
+  state->Today.DayOfWeek = static_cast<std::uint16_t>(d.day_of_week);
+  state->Today.Packed = JoinDate(state->Today.Year, state->Today.Month, state->Today.Day);
   FillYearTypeTable(state->YearTypes);
   return state;
 }

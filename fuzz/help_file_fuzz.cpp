@@ -14,8 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::Pc pc;
   pc.Put("VRN_HLP.MSG", input);
   auto state = fuzz::StartedState(pc);
+  // Every third topic number, from either place, and the numbers just outside the topics.
   for (int topic = -kHelpTopicCount - 1; topic <= kHelpTopicCount + 1; topic += 3) {
-    VRN_FUZZ_CHECK(pc.Run([&] { ShowHelp(state->ui, topic); }) == 0);
+    const HelpRef help{static_cast<HelpTopic>(topic < 0 ? -topic : topic),
+                       topic < 0 ? AskedFrom::kFullScreen : AskedFrom::kPopUp};
+    VRN_FUZZ_CHECK(pc.Run([&] { ShowHelp(state->ui, help); }) == 0);
   }
   VRN_FUZZ_CHECK(pc.Get("VRN_HLP.MSG") == input);
   return 0;

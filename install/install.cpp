@@ -332,7 +332,7 @@ int RunInstall(platform::Machine& pc) {
   InitWindowStack(ui);
   con.SetTextAttr(0x4F);
   con.TextColor(15);
-  OpenWindow(ui, 5, 4, 75, 20, 4, true, true, " VRN Set Up Menu ");
+  OpenWindow(ui, 5, 4, 75, 20, 4, WindowStyle::kShadowed, " VRN Set Up Menu ");
   con.GotoXY(2, kSourceRow);
   con.Write("     Source drive/path (Drive w/ Path) = ");
   con.GotoXY(2, kDestRow);

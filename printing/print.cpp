@@ -33,7 +33,6 @@ constexpr std::string_view kPageEnd = "\f\r\n";
 constexpr std::string_view kLineEnd = "\r\n";
 
 constexpr int kDateFieldLength = 10;
-constexpr int kCharacterSetHelpTopic = 29;
 
 // The rows and columns of the screen that the printed calendar copies.
 constexpr int kLastPrintedRow = 21;
@@ -84,12 +83,14 @@ RangeAnswer AskRangeDate(Ui& ui, int line, std::string_view which, PackedDate no
     con.Write(which);
     con.Write(" date (mm-dd-ccyy, ");
     WriteHint(ui, "Esc-Exits) ", 3);
-    const std::string answer = UpperText(
-        InputField(ui, con.WhereX(), con.WhereY(), kDateFieldLength, kDateFieldHelp, kAllowed));
-    if (answer == "ALL") return {RangeAnswer::kAll};
+    const FieldAnswer answer =
+        InputField(ui, con.WhereX(), con.WhereY(), kDateFieldLength, HelpTopic::kDate, kAllowed);
+    if (answer.Escaped()) return {RangeAnswer::kEscape};
+    if (!answer.Entered()) continue;
+    const std::string text = UpperText(answer.Text);
+    if (text == "ALL") return {RangeAnswer::kAll};
     ParsedDate parsed;
-    if (!ParseDate(answer, parsed)) continue;
-    if (parsed.Escaped) return {RangeAnswer::kEscape};
+    if (!ParseDate(text, parsed)) continue;
     std::int32_t year = parsed.Year;
     if (!IsValidDate(parsed.Month, parsed.Day, year)) continue;
     const PackedDate date =
@@ -106,7 +107,8 @@ void PrintText(ProgramState& state, std::string_view displayed_category) {
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
   CloseAllWindows(ui, ListDisplayActive(state));
-  OpenWindow(ui, 5, 9, 75, 14, state.Colours.WindowBackground, true, true, " Print Text ");
+  OpenWindow(ui, 5, 9, 75, 14, state.Colours.WindowBackground, WindowStyle::kShadowed,
+             " Print Text ");
   ShowCursor(ui);
 
   PackedDate first = kFirstDate;
@@ -134,8 +136,8 @@ void PrintText(ProgramState& state, std::string_view displayed_category) {
       lines += EventLine(state.YearTypes, event.Date, event);
     }
     if (lines.empty()) {
-      MessageWindow(ui, kNoEventsInRange, true);
-    } else if (PrinterReady(ui, false)) {
+      MessageWindow(ui, kNoEventsInRange, AfterClose::kPopUpBelow);
+    } else if (PrinterReady(ui, AskedFrom::kPopUp)) {
       SendToPrinter(ui, HeaderLines('-') + lines + std::string(kPageEnd));
     }
   }
@@ -150,7 +152,8 @@ void PrintCalendar(ProgramState& state, const ShownMonth& month) {
   ColourSet& colours = state.Colours;
   CloseAllWindows(ui, ListDisplayActive(state));
   ShowCursor(ui);
-  OpenWindow(ui, 16, 5, 64, 9, colours.WindowBackground, true, true, " Print Calendar ");
+  OpenWindow(ui, 16, 5, 64, 9, colours.WindowBackground, WindowStyle::kShadowed,
+             " Print Calendar ");
   const int key = ui.KeyColour();
   con.TextColor(kWhite);
   con.Write("   Are you using a printer that supports");
@@ -159,24 +162,24 @@ void PrintCalendar(ProgramState& state, const ShownMonth& month) {
   WriteKeyHint(ui, "Y/", key, kWhite, 1);
   WriteKeyHint(ui, "N, ", key, kWhite, 1);
   WriteKeyHint(ui, "Esc-Exits) ", key, kWhite, 3);
-  const std::string answer =
-      InputField(ui, con.WhereX(), con.WhereY(), 1, kCharacterSetHelpTopic, Chars("YNyn"));
+  const FieldAnswer answer =
+      InputField(ui, con.WhereX(), con.WhereY(), 1, HelpTopic::kPrinterCharacterSet, Chars("YNyn"));
   EchoYesNo(ui, answer);
   con.GotoXY(3, 3);
   AnswerPause(ui);
-  if (answer == kEscAnswer || !PrinterReady(ui, false)) {
+  if (answer.Escaped() || !PrinterReady(ui, AskedFrom::kPopUp)) {
     HideCursor(ui);
     return;
   }
   HideCursor(ui);
 
-  const bool ibm = answer == "Y" || answer == "y";
+  const bool ibm = AnsweredYes(answer);
   const std::uint8_t plain = Attr(colours.Background, colours.NonscheduledDay);
   const std::uint8_t marked = Attr(colours.Background, colours.CurrentDay);
   const MonthItems& items = month.Items;
   if (ibm) {
-    CloseWindow(ui, false);
-    PaintCell(video, month.CursorCell, kLightShade, plain, state.Date.Day, false);
+    CloseWindow(ui, AfterClose::kWholeScreen);
+    PaintCell(video, month.CursorCell, kLightShade, plain, month.Selected.Day, false);
   } else {
     CloseAllWindows(ui, ListDisplayActive(state));
     DrawMonthGrid(video, kAsciiGrid, plain);
@@ -211,7 +214,7 @@ void PrintCalendar(ProgramState& state, const ShownMonth& month) {
     const EventTable& table = *state.Events;
     for (int i = 1; i <= items.ItemCount; ++i) {
       const DisplayItem& item = items.Item(i);
-      const PackedDate date = JoinDate(state.Date.Year, state.Date.Month, item.Day);
+      const PackedDate date = JoinDate(month.Selected.Year, month.Selected.Month, item.Day);
       text += EventLine(state.YearTypes, date, table.Slot(item.Slot));
     }
   } else {

@@ -7,6 +7,7 @@
 
 #include <string_view>
 
+#include "core/calendar.h"
 #include "core/repetition.h"
 
 namespace vrn {
@@ -14,13 +15,14 @@ namespace vrn {
 struct ProgramState;
 
 // What the month calendar shows, for its printout: the cells of the month's days, the month's
-// display items, the selected day's cell and the month's length. The month, the year and the
-// selected day are those of the program's DateRec.
+// display items, the selected day's cell, the month's length and the selected day, whose month is
+// the one shown.
 struct ShownMonth {
   const DayCellTable& DayCells;  // [1..MonthLength]
   const MonthItems& Items;
   CellPos CursorCell;
   int MonthLength = 0;
+  DateParts Selected;
 };
 
 // Asks whether the printer has the IBM character set, prepares the calendar on the screen for

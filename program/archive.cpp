@@ -39,7 +39,7 @@ std::string MissedLineLead(const YearTypeTable& year_types, const EventRecord& r
 void RollForward(ProgramState& state, ArchiveBuffer& buffer, int& slot) {
   EventRecord& record = state.Events->Slot(slot);
   const DateParts d = SplitDate(record.Date);
-  if (!DateReached(state.Date, d.Year, d.Month, d.Day + 1u)) return;  // today or later
+  if (!DateReached(state.Today, d.Year, d.Month, d.Day + 1u)) return;  // today or later
   if (record.NotifyDays <= 29) {
     platform::Console& con = state.ui.con();
     con.ClrEol();
@@ -66,7 +66,7 @@ void ArchiveAndAdvance(ProgramState& state, ArchiveBuffer& buffer, int& slot) {
 
 void AdvanceToToday(ProgramState& state, int& slot) {
   EventRecord& record = state.Events->Slot(slot);
-  const PackedDate today = state.Date.Packed;
+  const PackedDate today = state.Today.Packed;
   // To the first occurrence on or after today, or the first one after 2050 when today lies
   // beyond it. An unknown code leaves the date as it is.
   if (record.Date < today && record.Date <= kLastDate) {

@@ -14,17 +14,17 @@ bool ConfirmExit(ProgramState& state) {
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
   platform::Keyboard& keyboard = state.pc.keyboard();
-  OpenWindow(ui, 28, 7, 50, 9, state.Colours.WindowBackground + 8, true, false, "");
+  OpenWindow(ui, 28, 7, 50, 9, state.Colours.WindowBackground + 8, WindowStyle::kFramed, "");
   con.Write(" Exit VRN ");
   YesNoHint(ui, ui.KeyColour(), 15);
-  std::string answer;
+  FieldAnswer answer;
   {
     // A script that stops, or a run that is told to end, leaves the section as Yes does: what
     // was done in it is saved.
     const platform::EndOfInputAnswer yes(keyboard, 'Y');
-    answer = InputField(ui, con.WhereX() + 1, con.WhereY(), 1, 4, Chars("YyNn"));
+    answer = InputField(ui, con.WhereX() + 1, con.WhereY(), 1, HelpTopic::kYesNo, Chars("YyNn"));
   }
-  const bool yes = answer == "Y" || answer == "y";
+  const bool yes = AnsweredYes(answer);
   if (keyboard.LastKeyEndedInput()) {
     state.pc.backend().Announce(keyboard.WindingDown() ? "Terminated: Exit VRN answered Yes."
                                                        : "End of input: Exit VRN answered Yes.",
@@ -32,7 +32,7 @@ bool ConfirmExit(ProgramState& state) {
   }
   con.Write(yes ? "Yes" : "No");  // over the answer
   AnswerPause(ui);
-  CloseWindow(ui, true);
+  CloseWindow(ui, AfterClose::kPopUpBelow);
   return yes;
 }
 

@@ -115,7 +115,7 @@ bool SaveDataFile(ProgramState& state, std::string_view name,
 void RestoreEventTable(ProgramState& state) {
   FileImage file = ReadFileImage(state.pc.dos(), kEventFileName, EventTable::kSize);
   if (!ReportStoreResult(state.ui, RestoreEventTableFromImage(file, *state.Events))) {
-    ErrorWindow(state.ui, "Unable to restore data!  Program halting.", false);
+    ErrorWindow(state.ui, "Unable to restore data!  Program halting.", AfterClose::kWholeScreen);
     platform::Halt(0);
   }
   Remember(state, file);

@@ -24,7 +24,7 @@ namespace {
 // The parked events cannot be trusted: the program ends without saving, so VRN.DAT keeps the
 // events as they were before the view.
 [[noreturn]] void TerminatingError(ProgramState& state) {
-  OpenWindow(state.ui, 17, 7, 63, 11, state.Colours.WindowBackground, true, true,
+  OpenWindow(state.ui, 17, 7, 63, 11, state.Colours.WindowBackground, WindowStyle::kShadowed,
              " Terminating Error ");
   platform::Console& con = state.ui.con();
   static constexpr std::string_view kHalted = "Program halted!";
@@ -54,7 +54,7 @@ bool ArchiveLeftOver(ProgramState& state, const std::vector<EventRecord>& left_o
       state.ui,
       "The calendar is full: " + DecimalText(static_cast<std::int64_t>(left_over.size())) +
           " events went to the past events list.",
-      true);
+      AfterClose::kPopUpBelow);
   return true;
 }
 
@@ -124,7 +124,8 @@ std::vector<EventRecord> BringBackLeftOver(ProgramState& state) {
   if (read.Status == StoreStatus::kIncompatible) {
     MessageWindow(
         state.ui,
-        std::string(kParkFileName) + " is incompatible: its events cannot be brought back.", false);
+        std::string(kParkFileName) + " is incompatible: its events cannot be brought back.",
+        AfterClose::kWholeScreen);
     state.ParkFile = ParkFileState::kOwn;  // nothing in it can be kept: it goes at the end
     return {};
   }

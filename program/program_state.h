@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "core/side_records.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
+#include "program/section.h"
 #include "ui/clock.h"
 #include "ui/ui.h"
 #include "ui/window_stack.h"
@@ -67,8 +69,9 @@ struct ProgramState {
   // What the Event section shows: its month calendar or one of its three list displays (while
   // the list of past events is shown the table holds the archive and is never saved).
   SectionView View = SectionView::kCalendar;
-  bool ReminderRequested = false;
-  bool EventSectionRequested = false;
+  // The section the Quick Add correction menu asked for instead of adding (F7 the Reminder
+  // section, F8 the Event section).
+  std::optional<Section> SectionAfterQuickAdd;
   // VRN.DAT was read at start-up, so the shutdown may write it back. It stays false when the
   // file could not be opened, so an empty table never replaces it.
   bool EventTableLoaded = false;
@@ -86,7 +89,8 @@ struct ProgramState {
   std::vector<std::uint8_t> EventFileOnDisk;
   CategoryTable Categories;
   ColourSet Colours;
-  DateRec Date;  // today at start-up; the Event section moves its month, day and year
+  // Today: the machine's date at start-up, moved on at midnight while the Event section runs.
+  DateRec Today;
   YearTypeTable YearTypes{};
   WindowStack Windows;
   DayCountTable DayCounts;  // built when the display by category starts

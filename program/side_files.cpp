@@ -113,7 +113,7 @@ void LockDataDirectory(ProgramState& state, int wait_ms) {
     return;
   }
   if (locked.error == platform::doserr::kAccessDenied) {
-    ErrorWindow(state.ui, kInUseMessage, false);
+    ErrorWindow(state.ui, kInUseMessage, AfterClose::kWholeScreen);
     platform::Halt(kExitInUse);
   }
   DosErrorMessage(state.ui, locked.error != 0 ? locked.error : platform::doserr::kGeneralFailure);
@@ -150,10 +150,11 @@ bool AskCreateMissing(ProgramState& state, std::string_view name) {
   platform::Console& con = state.ui.con();
   con.Write(name);
   con.Write(" file is missing.  Do you want VRN to create it? ");
-  const std::string answer =
-      InputField(state.ui, con.WhereX(), con.WhereY(), 1, -27, Chars("YyNn"));
+  const FieldAnswer answer =
+      InputField(state.ui, con.WhereX(), con.WhereY(), 1,
+                 {HelpTopic::kMissingDataFile, AskedFrom::kFullScreen}, Chars("YyNn"));
   con.WriteLn();
-  return answer == "Y" || answer == "y";
+  return AnsweredYes(answer);
 }
 
 void LoadColours(ProgramState& state, const FileImage& file) {
@@ -178,7 +179,7 @@ void LoadColours(ProgramState& state, const FileImage& file) {
   MessageWindow(
       state.ui,
       std::string(kColourFileName) + " is incompatible.  Reseting colors to original values!",
-      false);
+      AfterClose::kWholeScreen);
 }
 
 bool SaveColours(ProgramState& state) {

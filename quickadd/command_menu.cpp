@@ -19,13 +19,26 @@ namespace {
 namespace key = platform::key;
 namespace scan = platform::scan;
 
-constexpr int kHelpTopic = 12;
 constexpr std::uint8_t kMarkerAttr = 0x9F;  // blinking bright white on blue
 constexpr int kMarkerRow = 5;
 // The initial letters "E", "R" and "A" of the menu line, in the order the arrows move through.
 constexpr std::array<char, 3> kChoices = {'E', 'R', 'A'};
 constexpr std::array<int, 3> kMarkerColumns = {37, 44, 63};
 constexpr std::string_view kProgramName = "VRN";
+
+// The section of a choice's letter, E, R or A in either case.
+Section SectionOfLetter(char letter) {
+  switch (letter) {
+    case 'E':
+    case 'e':
+      return Section::kEvents;
+    case 'R':
+    case 'r':
+      return Section::kReminder;
+    default:
+      return Section::kQuickAdd;
+  }
+}
 
 void Yellow(platform::Console& con, std::string_view text) {
   con.TextColor(kYellow);
@@ -41,7 +54,7 @@ void Row(platform::Console& con, int row, std::string_view text) {
 // The direct-access parameters, in a window that stays under the menu.
 void DirectAccessOptions(Ui& ui) {
   platform::Console& con = ui.con();
-  OpenWindow(ui, 11, 11, 69, 22, kBlue, true, true, " Direct Access Options ");
+  OpenWindow(ui, 11, 11, 69, 22, kBlue, WindowStyle::kShadowed, " Direct Access Options ");
   con.TextColor(kWhite);
   // The window's inside begins on screen row 12.
   Row(con, 2, " For future reference ...");
@@ -65,7 +78,7 @@ void DirectAccessOptions(Ui& ui) {
 void Menu(Ui& ui) {
   platform::Console& con = ui.con();
   const int key_colour = ui.KeyColour();
-  OpenWindow(ui, 11, 3, 69, 8, kRed, true, true, " Command Menu ");
+  OpenWindow(ui, 11, 3, 69, 8, kRed, WindowStyle::kShadowed, " Command Menu ");
   con.TextColor(kWhite);
   Row(con, 2, " Run which section?  The ");
   WriteHint(ui, "Event, ", 1);
@@ -79,7 +92,7 @@ void Menu(Ui& ui) {
 
 }  // namespace
 
-char CommandMenu(Ui& ui, const DateRec& today) {
+std::optional<Section> CommandMenu(Ui& ui, const DateRec& today) {
   platform::Console& con = ui.con();
   con.SetTextAttr(0x7F);
   con.Window(2, 2, 79, 24);
@@ -101,8 +114,8 @@ char CommandMenu(Ui& ui, const DateRec& today) {
   const auto unmarked = static_cast<std::uint8_t>(ui.KeyColour() + kRed * 16);
   mark(marker, kMarkerAttr);
   FlushKeyboard(ui);
-  char choice = 0;
-  while (choice == 0) {
+  std::optional<Section> choice;
+  for (;;) {
     const std::uint8_t k = con.ReadKey();
     if (k == key::kExtended) {
       const std::uint8_t code = con.ReadKey();
@@ -111,16 +124,18 @@ char CommandMenu(Ui& ui, const DateRec& today) {
         marker = (marker + (code == scan::kRight ? 1 : kChoices.size() - 1)) % kChoices.size();
         mark(marker, kMarkerAttr);
       } else if (code == scan::kF1) {
-        ShowHelp(ui, kHelpTopic);
+        ShowHelp(ui, HelpTopic::kCommandMenu);
       } else {
         ErrorBeep(ui);
       }
     } else if (k == key::kEnter) {
-      choice = kChoices[marker];
+      choice = SectionOfLetter(kChoices[marker]);
+      break;
     } else if (k == key::kEsc) {
-      choice = static_cast<char>(key::kEsc);
+      break;
     } else if (std::string_view("ERAera").find(static_cast<char>(k)) != std::string_view::npos) {
-      choice = static_cast<char>(k);
+      choice = SectionOfLetter(static_cast<char>(k));
+      break;
     } else {
       ErrorBeep(ui);
     }

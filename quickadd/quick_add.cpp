@@ -100,8 +100,8 @@ bool AddQuickEvent(ProgramState& state, QuickAddFields& fields) {
   event.Description.Assign(description);
   TimeFromDescription(event);
   NoAnnualFeb29(state.ui, event);
-  fields.Add = CheckConflicts(state.ui, table, state.Date, state.YearTypes, true, table.Count,
-                              UnansweredClash::kAdds);
+  fields.Add = CheckConflicts(state.ui, table, state.Today.Packed, state.YearTypes,
+                              CheckedEvent::kPlaced, table.Count, UnansweredClash::kAdds);
   if (!fields.Add) --table.Count;
   // Saved before anything says it was added: a disk that refuses it is reported first, and the
   // run ends there (the run-time error report, or the DOS error and kExitNotSaved).
@@ -316,11 +316,10 @@ std::vector<std::string> RefusalLines(const QuickAddFields& read, const Category
 void QuickAdd(ProgramState& state) {
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
-  state.ReminderRequested = false;
-  state.EventSectionRequested = false;
+  state.SectionAfterQuickAdd.reset();
   ScreenBuffer saved{};
   SaveWholeScreen(ui, saved);
-  const QuickAddFields read = ReadQuickAddArguments(state.Args, state.Date);
+  const QuickAddFields read = ReadQuickAddArguments(state.Args, state.Today);
   QuickAddFields fields = read;
   const bool all_valid = ValidCategory(fields.CategoryText, state.Categories) &&
                          ValidNotification(fields.NotifyText) && ValidDate(fields) &&
@@ -354,20 +353,20 @@ void QuickAdd(ProgramState& state) {
   const std::uint8_t attr = con.TextAttr();
   if (TableFull(state)) {
     // Nothing could be saved at the end of the menu: say so before the user fills it in.
-    MessageWindow(ui, kTableFullMessage, false);
+    MessageWindow(ui, kTableFullMessage, AfterClose::kWholeScreen);
   } else {
     QuickAddMenu(state, fields);
     if (!fields.Abort) {
       if (AddQuickEvent(state, fields)) {
         state.EventNotAdded = false;
-        MessageWindow(ui, "Event added.", false);
+        MessageWindow(ui, "Event added.", AfterClose::kWholeScreen);
       } else {
         AnnounceNotAdded(state);
       }
-    } else if (state.ReminderRequested || state.EventSectionRequested) {
+    } else if (state.SectionAfterQuickAdd) {
       state.EventNotAdded = false;
     } else {
-      ErrorWindow(ui, kNotAdded, false);
+      ErrorWindow(ui, kNotAdded, AfterClose::kWholeScreen);
     }
   }
   RestoreWholeScreen(ui, saved);

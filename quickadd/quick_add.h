@@ -64,8 +64,8 @@ std::vector<std::string> RefusalLines(const QuickAddFields& read, const Category
 // (a script may start it just as another run ends) before it gives up.
 inline constexpr int kQuickAddLockWaitMs = 3000;
 
-// The whole Quick Add on the program's arguments. Clears ReminderRequested and
-// EventSectionRequested; the correction menu sets one of them for F7 or F8. Sets EventNotAdded
+// The whole Quick Add on the program's arguments. Clears SectionAfterQuickAdd; the correction menu
+// sets it for F7 or F8. Sets EventNotAdded
 // when it ends without the event and without a section chosen.
 //
 // Where output is plain lines nobody sees the pop-ups: the reasons for the menu (RefusalLines),

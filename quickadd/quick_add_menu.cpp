@@ -33,15 +33,19 @@ struct FieldLayout {
   int OldColumn;
   int EditorColumn, EditorRow;
   int MaxLength;
-  int HelpTopic;
+  HelpTopic Help;
+  FieldKind Kind;
 };
 
 // Screen positions are absolute.
 constexpr std::array<FieldLayout, 4> kLayout = {{
-    {key::kF2, "F2", "The date is", 14, 43, 61, 14, 10, 2},
-    {key::kF3, "F3", "The category is", 16, 43, 61, 16, 3, 9},
-    {key::kF4, "F4", "The notification period is", 18, 43, 61, 18, 2, 8},
-    {key::kF5, "F5", "The description is", 20, 11, 11, 21, 50, 6},
+    {key::kF2, "F2", "The date is", 14, 43, 61, 14, 10, HelpTopic::kDate, FieldKind::kPlain},
+    {key::kF3, "F3", "The category is", 16, 43, 61, 16, 3, HelpTopic::kCategoryCode,
+     FieldKind::kPlain},
+    {key::kF4, "F4", "The notification period is", 18, 43, 61, 18, 2, HelpTopic::kNotifyDays,
+     FieldKind::kPlain},
+    {key::kF5, "F5", "The description is", 20, 11, 11, 21, 50, HelpTopic::kDescription,
+     FieldKind::kMenuDescription},
 }};
 
 // The text window of the form after it is drawn, and the old values' width.
@@ -181,7 +185,8 @@ class Menu {
 
   void DrawScreen() {
     InitWindowStack(ui_);
-    OpenWindow(ui_, 4, 2, 75, 22, state_.Colours.WindowBackground, true, true, " Quick Add Menu ");
+    OpenWindow(ui_, 4, 2, 75, 22, state_.Colours.WindowBackground, WindowStyle::kShadowed,
+               " Quick Add Menu ");
     DrawExplanation();
     DrawGrid();
     con_.Window(kLeft, kTop, kRight, kBottom);
@@ -293,21 +298,21 @@ class Menu {
       Blanks(kNewValueColumn, value_row, kNewValueWidth);
     }
     White();
-    std::string answer =
+    FieldAnswer answer =
         InputField(ui_, layout.EditorColumn - kLeft + 1, layout.EditorRow - kTop + 1,
-                   layout.MaxLength, layout.HelpTopic, AllowedCharacters(field));
-    if (field == kDate && !IsFunctionKeyResult(answer)) {
-      answer = UpperText(answer);
-      answer = DayNameDate(answer, fields_.Today).value_or(answer);
+                   layout.MaxLength, layout.Help, AllowedCharacters(field), layout.Kind);
+    if (field == kDate && answer.Entered()) {
+      answer.Text = UpperText(answer.Text);
+      answer.Text = DayNameDate(answer.Text, fields_.Today).value_or(answer.Text);
     }
     if (field == kDate) Blanks(26, 14, 12);
     if (field == kCategory) Blanks(29, 16, 9);
     Blanks(kNewValueColumn, value_row, kNewValueWidth);
 
-    if (answer == kEscAnswer) {
+    if (answer.Escaped()) {
       fields_.Abort = true;
-    } else if (IsFunctionKeyResult(answer)) {
-      const auto pressed = static_cast<std::uint8_t>(answer[1]);
+    } else if (answer.ByFunctionKey()) {
+      const std::uint8_t pressed = answer.FunctionKey;
       if (pressed == layout.Key) return std::nullopt;
       if (pressed == key::kF9 && field == kCategory) {
         CategoryListOnF9(ui_, answer, state_.Categories);
@@ -320,13 +325,13 @@ class Menu {
       }
       if (pressed == key::kF7) {
         fields_.Abort = true;
-        state_.ReminderRequested = true;
+        state_.SectionAfterQuickAdd = Section::kReminder;
       } else if (pressed == key::kF8) {
         fields_.Abort = true;
-        state_.EventSectionRequested = true;
+        state_.SectionAfterQuickAdd = Section::kEvents;
       }
-    } else if (!answer.empty()) {
-      Text(field) = answer.substr(0, static_cast<std::size_t>(layout.MaxLength));
+    } else if (!answer.Text.empty()) {
+      Text(field) = answer.Text.substr(0, static_cast<std::size_t>(layout.MaxLength));
       if (field == kDescription) fields_.Repetition = ui_.Stack.LastRepetitionCode;
     }
     return std::nullopt;

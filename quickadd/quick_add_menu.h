@@ -10,8 +10,8 @@ struct QuickAddFields;
 // Takes the user through the invalid fields in the order date, category, notification,
 // description; F2 to F5 jump to any field, and editing returns to the field the jump was made
 // from. Ends when every field visited is valid, or with fields.Abort set (Esc, F7, F8; F7 and F8
-// also set ReminderRequested or EventSectionRequested). The window is left open: the caller
-// puts back the screen it saved.
+// also set SectionAfterQuickAdd to the Reminder or the Event section). The window is left open:
+// the caller puts back the screen it saved.
 void QuickAddMenu(ProgramState& state, QuickAddFields& fields);
 
 }  // namespace vrn

@@ -23,7 +23,7 @@ constexpr int kUpcomingColour = kYellow;
 constexpr int kTodayTone = 1000;
 constexpr int kUpcomingTone = 500;
 constexpr int kToneMs = 250;
-constexpr int kAgendaHelpTopic = -28;
+constexpr HelpRef kAgendaHelp{HelpTopic::kPrintAgenda, AskedFrom::kFullScreen};
 
 std::string DateText(const DateRec& today) {
   return std::string(DayName(today.DayOfWeek)) + " " +
@@ -65,7 +65,7 @@ void WriteReportLine(Ui& ui, int colour, const std::string& lead, std::string_vi
 void RunReminderSection(ProgramState& state) {
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
-  const DateRec& today = state.Date;
+  const DateRec& today = state.Today;
   EventTable& table = *state.Events;
   std::uint8_t lines = 0;
   std::vector<std::string> agenda;
@@ -128,8 +128,9 @@ void RunReminderSection(ProgramState& state) {
 void WriteAgenda(ProgramState& state, const std::vector<std::string>& agenda) {
   Ui& ui = state.ui;
   platform::Console& con = ui.con();
-  const std::string text = AgendaText(state.Date, agenda);
-  if (std::unique_ptr<platform::DosFile> file = OpenTextFile(ui, kAgendaFileName, 1)) {
+  const std::string text = AgendaText(state.Today, agenda);
+  if (std::unique_ptr<platform::DosFile> file =
+          OpenTextFile(ui, kAgendaFileName, TextFileUse::kWrite)) {
     WriteText(*file, text);
   } else {
     state.SaveFailed = true;
@@ -140,11 +141,11 @@ void WriteAgenda(ProgramState& state, const std::vector<std::string>& agenda) {
   con.Write(" Print ");
   WriteKeyHint(ui, "today's agenda on the printer ", kTodayColour, kWhite, 14);
   YesNoHint(ui, ui.KeyColour(), kWhite);
-  const std::string answer =
-      InputField(ui, con.WhereX() + 1, con.WhereY(), 1, kAgendaHelpTopic, Chars("YyNn"));
-  const bool yes = answer == "Y" || answer == "y";
+  const FieldAnswer answer =
+      InputField(ui, con.WhereX() + 1, con.WhereY(), 1, kAgendaHelp, Chars("YyNn"));
+  const bool yes = AnsweredYes(answer);
   con.WriteLn(yes ? "Yes" : "No");
-  if (!yes || !PrinterReady(ui, true)) return;
+  if (!yes || !PrinterReady(ui, AskedFrom::kFullScreen)) return;
   SendToPrinter(ui, text);
 }
 

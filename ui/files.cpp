@@ -35,8 +35,10 @@ bool ReportStoreResult(Ui& ui, const StoreResult& result) {
   switch (Checked(result).Status) {
     case StoreStatus::kOk:
       // The file is written; the user only learns that a power loss might still undo it.
-      if (result.Unconfirmed) MessageWindow(ui, std::string(kUnconfirmedSave), false);
-      if (result.LinksSplit) MessageWindow(ui, std::string(kLinksSplitSave), false);
+      if (result.Unconfirmed)
+        MessageWindow(ui, std::string(kUnconfirmedSave), AfterClose::kWholeScreen);
+      if (result.LinksSplit)
+        MessageWindow(ui, std::string(kLinksSplitSave), AfterClose::kWholeScreen);
       return true;
     case StoreStatus::kOpenFailed:
       DosErrorMessage(ui, result.DosError);
@@ -47,7 +49,8 @@ bool ReportStoreResult(Ui& ui, const StoreResult& result) {
 }
 
 void HaltIncompatible(Ui& ui, std::string_view name) {
-  ErrorWindow(ui, std::string(name) + " is incompatible.  Program halting!", false);
+  ErrorWindow(ui, std::string(name) + " is incompatible.  Program halting!",
+              AfterClose::kWholeScreen);
   platform::Halt(0);
 }
 
@@ -57,19 +60,21 @@ bool CriticalErrorWindow(Ui& ui, std::string_view problem, std::string_view advi
   auto trimmed = [](std::string_view line) { return line.substr(line.find_first_not_of(' ')); };
   ui.pc.backend().Announce(std::string(trimmed(problem)) + " " + std::string(trimmed(advice)),
                            true);
-  OpenWindow(ui, 17, 7, 63, 12, ui.Colours.WindowBackground, true, true, " Critical Error ");
+  OpenWindow(ui, 17, 7, 63, 12, ui.Colours.WindowBackground, WindowStyle::kShadowed,
+             " Critical Error ");
   con.WriteLn(problem);
   con.WriteLn(advice);
   con.Write(" Press ");
   WriteHint(ui, "any key to " + std::string(action) + ", or ", 7);
   WriteHint(ui, "ESC to exit.", 3);
-  std::string answer;
+  FieldAnswer answer;
   {
     const platform::EndOfInputAnswer give_up(ui.pc.keyboard(), platform::key::kEsc);
-    answer = InputField(ui, con.WhereX(), con.WhereY(), 1, 26, CharRange(0, 255));
+    answer =
+        InputField(ui, con.WhereX(), con.WhereY(), 1, HelpTopic::kFileNotFound, CharRange(0, 255));
   }
-  CloseWindow(ui, true);
-  return answer != kEscAnswer;
+  CloseWindow(ui, AfterClose::kPopUpBelow);
+  return !answer.Escaped();
 }
 
 bool ReadRecord(platform::DosFile& file, std::span<std::uint8_t> record) {

@@ -1,6 +1,5 @@
 #include "ui/help.h"
 
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -45,11 +44,26 @@ std::optional<std::vector<std::uint8_t>> ReadHelpFile(platform::DosFile& file) {
   return image;
 }
 
+// The questions on the full screen that sit in a box of the window background of their own go
+// on in that background.
+bool AskedInAWindowBox(HelpTopic topic) {
+  switch (topic) {
+    case HelpTopic::kEventNumber:
+    case HelpTopic::kYesNo:
+    case HelpTopic::kWhichCategory:
+    case HelpTopic::kSameDayConflict:
+    case HelpTopic::kRepetitionConflict:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
-void ShowHelp(Ui& ui, int topic) {
+void ShowHelp(Ui& ui, HelpRef help) {
   platform::Console& con = ui.con();
-  OpenWindow(ui, 11, 3, 69, 20, ui.Colours.HelpBackground, true, true, " Help ");
+  OpenWindow(ui, 11, 3, 69, 20, ui.Colours.HelpBackground, WindowStyle::kShadowed, " Help ");
   std::unique_ptr<platform::DosFile> file = OpenHelpFile(ui);
   if (!file) {
     con.GotoXY(1, 3);
@@ -59,7 +73,8 @@ void ShowHelp(Ui& ui, int topic) {
     con.GotoXY(1, 3);
     con.WriteLn("            VRN_HLP.MSG is incompatible! ");
     con.WriteLn("               Sorry no help available.");
-  } else if (const std::optional<HelpLines> lines = HelpTopicLines(topic); !lines) {
+  } else if (const std::optional<HelpLines> lines = HelpTopicLines(static_cast<int>(help.Topic));
+             !lines) {
     con.GotoXY(1, 3);
     con.Write("          Sorry no help available on this topic.");
   } else {
@@ -70,14 +85,11 @@ void ShowHelp(Ui& ui, int topic) {
     }
   }
   PressAnyKey(ui, 15, 16);
-  const int absolute = std::abs(topic);
-  if (topic < 0) {
-    CloseWindow(ui, false);
-    if (absolute == 1 || absolute == 4 || absolute == 19 || absolute == 23 || absolute == 24) {
-      con.TextBackground(ui.Colours.WindowBackground);
-    }
+  if (help.From == AskedFrom::kFullScreen) {
+    CloseWindow(ui, AfterClose::kWholeScreen);
+    if (AskedInAWindowBox(help.Topic)) con.TextBackground(ui.Colours.WindowBackground);
   } else {
-    CloseWindow(ui, true);
+    CloseWindow(ui, AfterClose::kPopUpBelow);
     con.TextBackground(ui.Colours.WindowBackground);
   }
 }

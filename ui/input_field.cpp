@@ -18,7 +18,6 @@ namespace {
 constexpr int kMaxField = 50;
 constexpr int kHintWidth = 26;
 constexpr int kHintSlashColour = 139;  // light cyan, blinking
-constexpr int kEditHelpTopic = 7;
 
 struct Key {
   bool extended = false;
@@ -54,9 +53,11 @@ void WriteRepetitionHint(Ui& ui, int column, int row, bool shown) {
   }
 }
 
-// Writes the "Rep= X, Desc= " prefix at (column, row) and moves the field behind it.
-void WriteRepetitionPrefix(Ui& ui, char code, bool narrow, int& column, int& row) {
+// Writes the "Rep= X, Desc= " prefix at (column, row) and moves the field behind it; the Quick Add
+// menu's description has it without the blanks.
+void WriteRepetitionPrefix(Ui& ui, char code, FieldKind kind, int& column, int& row) {
   platform::Console& con = ui.con();
+  const bool narrow = kind == FieldKind::kMenuDescription;
   con.GotoXY(column, row);
   con.Write(narrow ? "Rep=" : "Rep= ");
   con.Write(ShownCode(code));
@@ -79,22 +80,25 @@ CharSet Chars(std::string_view chars) {
   return set;
 }
 
-std::string InputField(Ui& ui, int column, int row, int max_length, int help_topic,
-                       const CharSet& allowed) {
+bool AnsweredYes(const FieldAnswer& answer) {
+  return answer.Entered() && (answer.Text == "Y" || answer.Text == "y");
+}
+
+FieldAnswer InputField(Ui& ui, int column, int row, int max_length, HelpRef help,
+                       const CharSet& allowed, FieldKind kind) {
   platform::Console& con = ui.con();
   const std::size_t max = static_cast<std::size_t>(std::clamp(max_length, 1, kMaxField));
-  std::string result;
+  FieldAnswer answer;
+  std::string& result = answer.Text;
   con.GotoXY(column, row);
   con.Write(std::string(max, ' '));
 
-  const int start_column = column;
   const int start_row = row;
   bool armed = true;
   char code = ' ';
-  const bool description = max == kMaxField;
-  const int hint_column = start_column == 7 ? 29 : 45;
-  const int topic = std::abs(help_topic);
-  const bool sign_ends = (topic == 1 || topic == 4) && allowed['+'];
+  const bool description = kind == FieldKind::kDescription || kind == FieldKind::kMenuDescription;
+  const int hint_column = kind == FieldKind::kMenuDescription ? 29 : 45;
+  const int start_column = column;
 
   for (;;) {
     if (description) WriteRepetitionHint(ui, hint_column, row - 1, armed && result.empty());
@@ -107,13 +111,14 @@ std::string InputField(Ui& ui, int column, int row, int max_length, int help_top
       ui.RepetitionMenu(ui, code, result);
       if (code != ' ') {
         armed = false;
-        WriteRepetitionPrefix(ui, code, start_column == 7, column, row);
+        WriteRepetitionPrefix(ui, code, kind, column, row);
       }
       continue;
     }
 
     // An extended key is the character 0 to a field that allows it (any key).
     const std::uint8_t ch = key.extended ? 0 : key.code;
+    const bool esc = !key.extended && ch == platform::key::kEsc;
     bool return_or_esc = false;
     if ((!key.extended || allowed[0]) && allowed[ch] && result.size() < max) {
       result.push_back(static_cast<char>(ch));
@@ -124,40 +129,51 @@ std::string InputField(Ui& ui, int column, int row, int max_length, int help_top
       if (column == start_column && result.empty()) armed = true;
     } else if (key.extended) {
       if (key.code == platform::scan::kF1) {
-        ShowHelp(ui, help_topic);
+        ShowHelp(ui, help);
       } else if (IsFunctionKeyF2ToF9(key.code) && max >= 2) {
-        result = std::string{kEscChar, static_cast<char>(key.code)};
-        return_or_esc = true;
+        answer = FieldAnswer{FieldEnd::kFunctionKey, "", key.code};
+        break;
       } else {
         ErrorBeep(ui);
       }
-    } else if (ch == platform::key::kEsc) {
-      result = std::string(kEscAnswer);
+    } else if (esc) {
       return_or_esc = true;
     } else if (ch == platform::key::kEnter) {
-      if (help_topic == 20) result.assign(1, '\r');
+      if (kind == FieldKind::kKeyOrReturn) {
+        answer = FieldAnswer{FieldEnd::kReturn, "", 0};
+        break;
+      }
       return_or_esc = true;
     } else {
       ErrorBeep(ui);
     }
 
+    // Esc ends every field, also the one that takes it as a key like any other.
+    if (esc && (return_or_esc || (max == 1 && result.size() == 1))) {
+      answer = FieldAnswer{FieldEnd::kEsc, "", 0};
+      break;
+    }
     if (max == 1 && result.size() == 1) break;
     if (max >= 2 && return_or_esc) break;
-    if (sign_ends && !key.extended && (ch == '+' || ch == '-')) break;
+    if (kind == FieldKind::kNumberOrScroll && !key.extended && (ch == '+' || ch == '-') &&
+        allowed['+']) {
+      break;
+    }
   }
 
   if (description) WriteRepetitionHint(ui, hint_column, start_row - 1, false);
   ui.Stack.LastRepetitionCode = code;
-  return result;
+  return answer;
 }
 
-std::string EditDescription(Ui& ui, std::string_view template_text, char& repetition_code,
+FieldAnswer EditDescription(Ui& ui, std::string_view template_text, char& repetition_code,
                             int column, int row) {
   platform::Console& con = ui.con();
   std::string pattern(template_text.substr(0, kMaxField));
   PadDescription(pattern);
   const std::size_t max = kMaxField;
-  std::string result;
+  FieldAnswer answer;
+  std::string& result = answer.Text;
   con.GotoXY(column, row);
   con.ClrEol();
   const int start_column = column;
@@ -177,14 +193,16 @@ std::string EditDescription(Ui& ui, std::string_view template_text, char& repeti
       const std::uint8_t ch = key.code;
       if (ch == '/' && armed && ui.RepetitionMenu != nullptr) {
         ui.RepetitionMenu(ui, repetition_code, result);
-        if (repetition_code != ' ') WriteRepetitionPrefix(ui, repetition_code, false, column, row);
+        if (repetition_code != ' ') {
+          WriteRepetitionPrefix(ui, repetition_code, FieldKind::kDescription, column, row);
+        }
       } else if (ch >= ' ' && ch <= '~' && result.size() < max) {
         result.push_back(static_cast<char>(ch));
       } else if (ch == platform::key::kBackspace && !result.empty()) {
         result.pop_back();
         clear_field();
       } else if (ch == platform::key::kEsc) {
-        result = std::string(kEscAnswer);
+        answer = FieldAnswer{FieldEnd::kEsc, "", 0};
         break;
       } else if (ch == platform::key::kEnter) {
         break;
@@ -196,7 +214,7 @@ std::string EditDescription(Ui& ui, std::string_view template_text, char& repeti
 
     switch (key.code) {
       case platform::scan::kF1:
-        ShowHelp(ui, kEditHelpTopic);
+        ShowHelp(ui, HelpTopic::kChangeDescription);
         break;
       case platform::scan::kRight:
         if (result.size() < max) {
@@ -230,17 +248,12 @@ std::string EditDescription(Ui& ui, std::string_view template_text, char& repeti
   }
 
   WriteRepetitionHint(ui, 45, row - 1, false);
-  return result;
-}
-
-bool IsFunctionKeyResult(std::string_view text) {
-  return text.size() == 2 && text[0] == kEscChar &&
-         IsFunctionKeyF2ToF9(static_cast<std::uint8_t>(text[1]));
+  return answer;
 }
 
 bool ParseDate(std::string_view text, ParsedDate& date) {
   date = ParsedDate{};
-  if (text == kEscAnswer) {
+  if (text == std::string_view(&kEscChar, 1)) {
     date = ParsedDate{1, 1, 1989, true};
     return true;
   }
@@ -259,7 +272,7 @@ bool ParseDate(std::string_view text, ParsedDate& date) {
 
 bool ParseMonthYear(std::string_view text, ParsedDate& date) {
   date = ParsedDate{};
-  if (text == kEscAnswer) {
+  if (text == std::string_view(&kEscChar, 1)) {
     date.Month = 1;
     date.Year = 1989;
     date.Escaped = true;
@@ -275,13 +288,13 @@ bool ParseMonthYear(std::string_view text, ParsedDate& date) {
   return true;
 }
 
-std::optional<DateParts> ReadDate(Ui& ui, int column, int row, int help_topic) {
+std::optional<DateParts> ReadDate(Ui& ui, int column, int row, HelpRef help) {
   for (;;) {
-    const std::string text = InputField(ui, column, row, 10, help_topic, Chars(" -/0123456789"));
-    if (text == kEscAnswer) return std::nullopt;
-    if (IsFunctionKeyResult(text)) continue;
+    const FieldAnswer answer = InputField(ui, column, row, 10, help, Chars(" -/0123456789"));
+    if (answer.Escaped()) return std::nullopt;
+    if (!answer.Entered()) continue;
     ParsedDate typed;
-    if (!ParseDate(text, typed) || typed.Escaped) continue;
+    if (!ParseDate(answer.Text, typed)) continue;
     std::int32_t year = typed.Year;
     if (!IsValidDate(typed.Month, typed.Day, year)) continue;
     return DateParts{static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(typed.Month),

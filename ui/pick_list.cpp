@@ -76,7 +76,8 @@ std::uint8_t FrameAttr(int background) {
 
 void OpenPickList(Ui& ui, int total) {
   const int bottom = total <= kPickLinesShown ? std::max(total, 0) + 5 : kFullBottom;
-  OpenWindow(ui, kLeft, kTop, kRight, bottom, ui.Colours.WindowBackground, true, true, "");
+  OpenWindow(ui, kLeft, kTop, kRight, bottom, ui.Colours.WindowBackground, WindowStyle::kShadowed,
+             "");
   ui.con().Window(kTextLeft, kTop, kTextRight, bottom);
 }
 

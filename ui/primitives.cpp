@@ -64,8 +64,9 @@ void YesNoHint(Ui& ui, int letter_colour, int mark_colour) {
   WriteAlternating(ui, "(Y/N) ", 6, letter_colour, mark_colour);
 }
 
-void EchoYesNo(Ui& ui, std::string_view answer) {
-  ui.con().Write(IsYes(answer) ? "Yes" : IsNo(answer) ? "No" : "Esc");
+void EchoYesNo(Ui& ui, const FieldAnswer& answer) {
+  const bool typed = answer.Entered();
+  ui.con().Write(typed && IsYes(answer.Text) ? "Yes" : typed && IsNo(answer.Text) ? "No" : "Esc");
 }
 
 void WriteAt(Ui& ui, std::string_view text, int row, int column) {
@@ -164,7 +165,7 @@ void PressAnyKey(Ui& ui, int column, int row) {
 
 namespace {
 
-void ShowMessage(Ui& ui, std::string_view text, bool keep_window, bool error) {
+void ShowMessage(Ui& ui, std::string_view text, AfterClose after, bool error) {
   ui.pc.backend().Announce(text, error);
   const int length = static_cast<int>(text.size());
   int width = 31, text_column = 2, press_column = 2, extra = 3;
@@ -180,32 +181,35 @@ void ShowMessage(Ui& ui, std::string_view text, bool keep_window, bool error) {
   // From 78 characters on the text no longer fits between the frame's sides.
   if (x <= 0 || length >= 78) return;
   const int right = std::min(x + width + extra, platform::kColumns);
-  OpenWindow(ui, x, 5, right, 8, ui.Colours.WindowBackground, true, true, " Message Window ");
+  OpenWindow(ui, x, 5, right, 8, ui.Colours.WindowBackground, WindowStyle::kShadowed,
+             " Message Window ");
   ui.con().GotoXY(text_column, 1);
   ui.con().Write(text);
   PressAnyKey(ui, press_column, 2);
-  CloseWindow(ui, keep_window);
+  CloseWindow(ui, after);
 }
 
 }  // namespace
 
-void MessageWindow(Ui& ui, std::string_view text, bool keep_window) {
-  ShowMessage(ui, text, keep_window, false);
+void MessageWindow(Ui& ui, std::string_view text, AfterClose after) {
+  ShowMessage(ui, text, after, false);
 }
 
-void ErrorWindow(Ui& ui, std::string_view text, bool keep_window) {
-  ShowMessage(ui, text, keep_window, true);
+void ErrorWindow(Ui& ui, std::string_view text, AfterClose after) {
+  ShowMessage(ui, text, after, true);
 }
 
 bool Confirmation(Ui& ui) {
   platform::Console& con = ui.con();
-  OpenWindow(ui, 25, 9, 55, 11, ui.Colours.WindowBackground + 8, true, true, " Confirmation ");
+  OpenWindow(ui, 25, 9, 55, 11, ui.Colours.WindowBackground + 8, WindowStyle::kShadowed,
+             " Confirmation ");
   con.TextColor(kYellow);
   con.Write("  Are you sure ? ");
   YesNoHint(ui, ui.KeyColour(), kYellow);
-  const std::string answer = InputField(ui, con.WhereX() + 1, con.WhereY(), 1, 4, Chars("YNyn"));
+  const FieldAnswer answer =
+      InputField(ui, con.WhereX() + 1, con.WhereY(), 1, HelpTopic::kYesNo, Chars("YNyn"));
   con.TextColor(kWhite);
-  return IsYes(answer);
+  return AnsweredYes(answer);
 }
 
 std::string DosErrorText(int code) {
@@ -227,14 +231,15 @@ std::string DosErrorText(int code) {
 
 void DosErrorMessage(Ui& ui, int code) {
   if (ui.Colours.WindowBackground > 7) ui.Colours.WindowBackground = 4;
-  ErrorWindow(ui, DosErrorText(code), false);
+  ErrorWindow(ui, DosErrorText(code), AfterClose::kWholeScreen);
 }
 
-std::unique_ptr<platform::DosFile> OpenTextFile(Ui& ui, std::string_view name, int mode) {
-  if (mode != 1 && !FileExists(ui, name)) return nullptr;
+std::unique_ptr<platform::DosFile> OpenTextFile(Ui& ui, std::string_view name, TextFileUse use) {
+  const bool write = use == TextFileUse::kWrite;
+  if (!write && !FileExists(ui, name)) return nullptr;
   // A device (PRN) opens as the device; a file is rewritten through a safe replace.
   const platform::FileMode file_mode =
-      mode == 1 ? platform::FileMode::kReplace : platform::FileMode::kRead;
+      write ? platform::FileMode::kReplace : platform::FileMode::kRead;
   platform::Dos::OpenResult opened = ui.pc.dos().Open(name, file_mode);
   if (opened.error != 0 || !opened.file) {
     DosErrorMessage(ui, opened.error != 0 ? opened.error : platform::doserr::kGeneralFailure);
@@ -244,7 +249,7 @@ std::unique_ptr<platform::DosFile> OpenTextFile(Ui& ui, std::string_view name, i
 }
 
 bool SendToPrinter(Ui& ui, std::string_view text) {
-  std::unique_ptr<platform::DosFile> printer = OpenTextFile(ui, "PRN", 1);
+  std::unique_ptr<platform::DosFile> printer = OpenTextFile(ui, "PRN", TextFileUse::kWrite);
   if (!printer) return false;
   StoreResult sent = WriteAll(
       *printer, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
@@ -255,7 +260,7 @@ bool SendToPrinter(Ui& ui, std::string_view text) {
   return false;
 }
 
-bool PrinterReady(Ui& ui, bool newline) {
+bool PrinterReady(Ui& ui, AskedFrom asked_from) {
   if (PrinterTakesLine(ui)) return true;
   platform::Console& con = ui.con();
   con.Write(" Printer is not ready, ");
@@ -265,15 +270,17 @@ bool PrinterReady(Ui& ui, bool newline) {
   const int row = con.WhereY();
   bool ready = false;
   for (;;) {
-    const std::string answer = InputField(ui, column, row, 1, newline ? -15 : 15, Chars("ARar"));
-    if (answer != kEscAnswer) con.Write(answer);
-    if (answer.empty() || (answer[0] | 0x20) != 'r') break;
+    const FieldAnswer answer =
+        InputField(ui, column, row, 1, {HelpTopic::kPrinterNotReady, asked_from}, Chars("ARar"));
+    if (answer.Escaped()) break;
+    con.Write(answer.Text);
+    if (answer.Text.empty() || (answer.Text[0] | 0x20) != 'r') break;
     if (PrinterTakesLine(ui)) {
       ready = true;
       break;
     }
   }
-  if (newline) con.WriteLn();
+  if (asked_from == AskedFrom::kFullScreen) con.WriteLn();
   return ready;
 }
 
@@ -296,8 +303,9 @@ void KeyBarBox(Ui& ui) {
   con.Write('\xBC');
 }
 
-void KeyBar(Ui& ui, bool calendar_shown, bool list_shown, bool /*category_shown*/,
-            bool past_shown) {
+void KeyBar(Ui& ui, KeyBarView view) {
+  const bool calendar_shown = view == KeyBarView::kCalendar;
+  const bool past_shown = view == KeyBarView::kPastList;
   const int key = ui.KeyColour();
   ui.con().GotoXY(5, 24);
   auto item = [&](std::string_view text, int n = 1) {
@@ -305,7 +313,7 @@ void KeyBar(Ui& ui, bool calendar_shown, bool list_shown, bool /*category_shown*
   };
   item("Alt:  ", 3);
   if (!calendar_shown) item("C-Cal ");
-  if (!list_shown) item("T-Txt ");
+  if (view != KeyBarView::kTextDisplay) item("T-Txt ");
   item("D-Cat ");
   if (!past_shown) item("V-Old ");
   if (calendar_shown) {

@@ -11,8 +11,10 @@
 #include "core/calendar.h"
 #include "platform/console.h"
 #include "platform/dos.h"
+#include "ui/input_field.h"
 #include "ui/messages.h"
 #include "ui/ui.h"
+#include "ui/windows.h"
 
 namespace vrn {
 
@@ -29,7 +31,7 @@ void WriteAlternating(Ui& ui, std::string_view text, int n, int even_colour, int
 // "(Y/N)" with the letters in letter_colour; the cursor stays right after ")".
 void YesNoHint(Ui& ui, int letter_colour, int mark_colour);
 // "Yes", "No" or "Esc" for a one-key answer.
-void EchoYesNo(Ui& ui, std::string_view answer);
+void EchoYesNo(Ui& ui, const FieldAnswer& answer);
 
 // Direct writes into the video buffer in the current text attribute; nothing moves the cursor
 // or scrolls, and nothing is written past the end of the screen.
@@ -39,8 +41,7 @@ void PaintLastColumn(Ui& ui, int row);
 void WriteKeyHintDirect(Ui& ui, std::string_view text, int key_colour, int rest_colour, int n);
 
 // At column 6 of row 1 of the console's current window: " March 5, 1990" and seven blanks.
-// The line shows today's date, so callers pass the PackedDate of their DateRec (its Month, Day
-// and Year may hold the date selected in the event section).
+// The line shows today's date.
 void ShowDateLine(platform::Console& con, PackedDate date);
 
 // A description as the screens show an accepted one: "Rep= X, Desc= " before the text when the
@@ -63,24 +64,29 @@ inline constexpr int kLinesPerPage = 23;
 void PageLine(Ui& ui, std::uint8_t& line_counter);
 // One line in a " Message Window " pop-up until a key is pressed. A text too long for the
 // screen (78 characters or more) shows nothing.
-void MessageWindow(Ui& ui, std::string_view text, bool keep_window);
+void MessageWindow(Ui& ui, std::string_view text, AfterClose after);
 // The same for a message that reports a failure or a refusal: where output is not a terminal
 // its line also goes to standard error.
-void ErrorWindow(Ui& ui, std::string_view text, bool keep_window);
+void ErrorWindow(Ui& ui, std::string_view text, AfterClose after);
 // "Are you sure ?" in a blinking " Confirmation " pop-up that stays open; true for Y.
 bool Confirmation(Ui& ui);
 void DosErrorMessage(Ui& ui, int code);
 // The text DosErrorMessage shows for a code.
 std::string DosErrorText(int code);
 
-// Opens a text file or device ("PRN", "TODAY.PRT"): mode 1 creates or truncates (files through
-// a safe replace that takes effect when the file is closed, devices directly), modes 0 and 2
-// open an existing file for reading. Reports DOS errors with DosErrorMessage; a missing file
-// for reading gives nullptr without a message.
-std::unique_ptr<platform::DosFile> OpenTextFile(Ui& ui, std::string_view name, int mode);
+// What a text file is opened for.
+enum class TextFileUse {
+  kRead,   // an existing file
+  kWrite,  // created or truncated: a file through a safe replace that takes effect when it is
+           // closed, a device directly
+};
+// Opens a text file or device ("PRN", "TODAY.PRT"). Reports DOS errors with DosErrorMessage; a
+// missing file for reading gives nullptr without a message.
+std::unique_ptr<platform::DosFile> OpenTextFile(Ui& ui, std::string_view name, TextFileUse use);
 // Tests the printer with an empty line; when it is not ready asks " Printer is not ready, "
-// Abort or Retry until it prints or the user gives up (false).
-bool PrinterReady(Ui& ui, bool newline);
+// Abort or Retry until it prints or the user gives up (false). On the full screen the question
+// ends its line.
+bool PrinterReady(Ui& ui, AskedFrom asked_from);
 
 // Sends a whole printout to PRN. A printer that fails while it prints (out of paper, a spooler that
 // gives up) is reported with the DOS error window and the printout abandoned: the run goes on, so
@@ -88,8 +94,10 @@ bool PrinterReady(Ui& ui, bool newline);
 bool SendToPrinter(Ui& ui, std::string_view text);
 
 void KeyBarBox(Ui& ui);
+// The screen of the Event section whose Alt-keys the key bar shows.
+enum class KeyBarView { kCalendar, kTextDisplay, kCategoryDisplay, kPastList };
 // The colour item "A-Col " is shown on a colour screen (the adapter flag of the colours).
-void KeyBar(Ui& ui, bool calendar_shown, bool list_shown, bool category_shown, bool past_shown);
+void KeyBar(Ui& ui, KeyBarView view);
 // category_index 0 (or one outside 1..15): no category line.
 void ListHeader(Ui& ui, int category_index, const CategoryTable& categories);
 

@@ -64,7 +64,7 @@ void InitWindowStack(Ui& ui) {
   s.Unsaved.clear();
 }
 
-void OpenWindow(Ui& ui, int x1, int y1, int x2, int y2, int background, bool framed, bool shadow,
+void OpenWindow(Ui& ui, int x1, int y1, int x2, int y2, int background, WindowStyle style,
                 std::string_view title) {
   WindowStack& s = ui.Stack;
   platform::Console& con = ui.con();
@@ -93,8 +93,8 @@ void OpenWindow(Ui& ui, int x1, int y1, int x2, int y2, int background, bool fra
   s.Background = Byte(background);
   con.Window(1, 1, platform::kColumns, platform::kRows);
   con.TextBackground(background);
-  if (framed) {
-    DrawFrame(ui, x1, y1, x2, y2, background, shadow, title);
+  if (style != WindowStyle::kBare) {
+    DrawFrame(ui, x1, y1, x2, y2, background, style, title);
     s.CurrentWindow = WindowRect{Byte(x1 + 1), Byte(y1 + 1), Byte(x2 - 1), Byte(y2 - 1)};
   } else {
     con.Window(x1, y1, x2, y2);
@@ -103,7 +103,7 @@ void OpenWindow(Ui& ui, int x1, int y1, int x2, int y2, int background, bool fra
   con.GotoXY(1, 1);
 }
 
-void CloseWindow(Ui& ui, bool keep_window) {
+void CloseWindow(Ui& ui, AfterClose after) {
   WindowStack& s = ui.Stack;
   platform::Console& con = ui.con();
   WindowRect saved_window;
@@ -128,7 +128,7 @@ void CloseWindow(Ui& ui, bool keep_window) {
   }
   s.CurrentWindow = saved_window;
   s.Background = saved_background;
-  if (keep_window) {
+  if (after == AfterClose::kPopUpBelow) {
     SetTextWindow(con, s.CurrentWindow);
     con.TextBackground(s.Background);
   } else {
@@ -140,20 +140,20 @@ void CloseWindow(Ui& ui, bool keep_window) {
 
 void CloseAllWindows(Ui& ui, bool list_view_active) {
   WindowStack& s = ui.Stack;
-  while (!s.Unsaved.empty()) CloseWindow(ui, false);
+  while (!s.Unsaved.empty()) CloseWindow(ui, AfterClose::kWholeScreen);
   const int keep = list_view_active ? 1 : 0;
   while (s.Depth > keep) {
     if (s.Depth > WindowStack::kSlots || s.Slot(s.Depth).Empty) {
       s.Depth = static_cast<std::uint8_t>(s.Depth - 1);
     } else {
-      CloseWindow(ui, false);
+      CloseWindow(ui, AfterClose::kWholeScreen);
     }
   }
 }
 
 void CloseWindowsDownTo(Ui& ui, int level) {
   WindowStack& s = ui.Stack;
-  while (!s.Unsaved.empty() || s.Depth > level) CloseWindow(ui, false);
+  while (!s.Unsaved.empty() || s.Depth > level) CloseWindow(ui, AfterClose::kWholeScreen);
 }
 
 void SetDepth(Ui& ui, int depth) {
@@ -165,7 +165,7 @@ void MarkBaseEmpty(Ui& ui) {
   ui.Stack.Slot(1).Empty = true;
 }
 
-void DrawFrame(Ui& ui, int x1, int y1, int x2, int y2, int background, bool shadow,
+void DrawFrame(Ui& ui, int x1, int y1, int x2, int y2, int background, WindowStyle style,
                std::string_view title) {
   platform::VideoBuffer& video = ui.video();
   const std::uint8_t attr = static_cast<std::uint8_t>(background * 16 + 15);
@@ -192,7 +192,7 @@ void DrawFrame(Ui& ui, int x1, int y1, int x2, int y2, int background, bool shad
   for (int c = x1 + 1; c < x2; ++c) PutCell(video, c, y2, 0xCD, attr);
   PutCell(video, x2, y2, 0xBE, attr);
 
-  if (shadow) {
+  if (style == WindowStyle::kShadowed) {
     auto darken = [&video](int c, int r) {
       if (!OnScreen(c, r)) return;
       video.PutAttr(c, r, video.Attr(c, r) > 0x80 ? 0x88 : 0x08);

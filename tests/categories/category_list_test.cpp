@@ -83,14 +83,14 @@ TEST_F(CategoryListTest, F9InAFieldShowsTheListUntilAKey) {
   pc.Type("<F9><Tick:1>xhol<Enter>");
   const platform::VideoImage before = pc.machine().video().Snapshot();
   int asked = 0;
-  std::string answer;
+  FieldAnswer answer;
   do {
     ++asked;
-    answer = InputField(ui, 36, 10, 3, 9, CharRange(' ', '~'));
+    answer = InputField(ui, 36, 10, 3, HelpTopic::kCategoryCode, CharRange(' ', '~'));
     CategoryListOnF9(ui, answer, categories);
-  } while (answer == " ");
+  } while (answer.Text == " ");
   EXPECT_EQ(asked, 2);
-  EXPECT_EQ(answer, "hol");
+  EXPECT_EQ(answer, (FieldAnswer{FieldEnd::kEntered, "hol", 0}));
   ASSERT_EQ(shots.size(), 1u);
   EXPECT_EQ(shots.at(0).Bytes(21, 5, 24), "   \xB3 MSC = Miscellaneous");
   EXPECT_EQ(shots.at(0).Bytes(21, 7, 31), " Press any key to continue ... ");
@@ -100,11 +100,12 @@ TEST_F(CategoryListTest, F9InAFieldShowsTheListUntilAKey) {
 }
 
 TEST_F(CategoryListTest, OtherAnswersAreLeftAlone) {
-  for (std::string text :
-       {std::string("hol"), std::string("\x1B"), std::string("\x1B") + "D", std::string()}) {
-    const std::string kept = text;
-    CategoryListOnF9(ui, text, categories);  // no key in the script: it must not wait
-    EXPECT_EQ(text, kept);
+  for (FieldAnswer answer :
+       {FieldAnswer{FieldEnd::kEntered, "hol", 0}, FieldAnswer{FieldEnd::kEsc, "", 0},
+        FieldAnswer{FieldEnd::kFunctionKey, "", 0x44}, FieldAnswer{FieldEnd::kEntered, "", 0}}) {
+    const FieldAnswer kept = answer;
+    CategoryListOnF9(ui, answer, categories);  // no key in the script: it must not wait
+    EXPECT_EQ(answer, kept);
   }
   EXPECT_EQ(stack.Depth, 0);
 }

@@ -48,7 +48,7 @@ class ColourMenuTest : public ListsTest {
   ColourMenuTest() : ListsTest(WithoutClock()) {}
   void Run(std::string_view keys) {
     pc.Type(keys);
-    ColourMenu(state);
+    ColourMenu(state, section.Selected);
   }
   std::uint8_t Attr(int background, int foreground) const {
     return static_cast<std::uint8_t>(background * 16 + foreground);
@@ -263,8 +263,8 @@ INSTANTIATE_TEST_SUITE_P(
 // The foreground picker: the month the Event section shows, sixteen bars of five blocks, the
 // names downwards under their bars, and the prompt pop-up with its key hints.
 TEST_F(ColourMenuTest, ForegroundPickerScreen) {
-  state.Date.Month = 9;
-  state.Date.Year = 2050;
+  section.Selected.Month = 9;
+  section.Selected.Year = 2050;
   Run(std::string("c") + Look + "<Esc>");
   ASSERT_EQ(shots.size(), 1u);
   const Shot& s = shots[0];
@@ -344,8 +344,7 @@ TEST_P(FromTheCalendarTest, MonthInTheNewBackground) {
   pc.Type(std::string(GetParam().command) + "b<Right><Enter>" + Look + "<F2>" + Look +
           "<Esc><Esc>y");
   StartEventSection(state, section);
-  RunMonthLoop(state, section);
-  EXPECT_TRUE(section.LeaveSection);
+  RunMonthLoop(state, section, MonthRequest::kToday);
   ASSERT_EQ(shots.size(), 2u);
   const Shot& month = shots[0];
   EXPECT_EQ(month.Find(2, "Sunday     Monday"), 5);

@@ -13,11 +13,6 @@ namespace {
 
 using testkit::EventOn;
 
-DateRec Reference(PackedDate day, PackedDate today) {
-  const DateParts d = SplitDate(day);
-  return DateRec{d.Month, d.Day, d.Year, 0, today};
-}
-
 struct TimeCase {
   const char* name;
   const char* description;
@@ -56,9 +51,9 @@ TEST(ConflictDatesTest, LimitIsTwoMonthsAfterToday) {
   };
   for (const Case& c : {Case{19900108, 19900308}, Case{19901115, 19910115},
                         Case{19901215, 19910215}, Case{19901231, 19910231}}) {
-    EXPECT_EQ(ConflictDatesFor(19900108, Reference(c.today, c.today)).Limit, c.limit) << c.today;
+    EXPECT_EQ(ConflictDatesFor(19900108, c.today).Limit, c.limit) << c.today;
   }
-  const ConflictDates d = ConflictDatesFor(19900301, Reference(19900301, 19900108));
+  const ConflictDates d = ConflictDatesFor(19900301, 19900108);
   EXPECT_EQ(d.Horizon, 19910108);
   EXPECT_EQ(d.DayBefore, 19900300);  // only compared
 }
@@ -77,13 +72,11 @@ class ConflictScanTest : public ::testing::Test {
     return table_->Count;
   }
   std::vector<int> SameDay(PackedDate today, int slot, const StopRequest& stop = {}) {
-    scan_ = SameDayConflicts(*table_, year_types_, Reference(table_->Slot(slot).Date, today), slot,
-                             stop);
+    scan_ = SameDayConflicts(*table_, year_types_, today, slot, stop);
     return Slots();
   }
   std::vector<int> Future(PackedDate today, int slot, const StopRequest& stop = {}) {
-    scan_ = FutureConflicts(*table_, year_types_, Reference(table_->Slot(slot).Date, today), slot,
-                            stop);
+    scan_ = FutureConflicts(*table_, year_types_, today, slot, stop);
     return Slots();
   }
   std::vector<int> Slots() const {
@@ -120,15 +113,15 @@ TEST_F(ConflictScanTest, SameDayDoesNotRunForADayAYearAhead) {
   EXPECT_EQ(SameDay(19900109, slot), (std::vector<int>{1}));
 }
 
-// Quick Add passes today as the reference record, whatever the event's date.
+// The event's own day, weeks after today (as Quick Add may give it), is where earlier events are
+// stepped to.
 TEST_F(ConflictScanTest, SameDayStepsEarlierEventsToTheEventsOwnDay) {
   Add(EventOn(19900110, "Weekly").Repeats('W'));  // the 24th
   Add(EventOn(19900109, "Daily").Repeats('D'));
   Add(EventOn(19900112, "Friday").Repeats('5'));  // the 24th is a Wednesday
   Add(EventOn(19900120, "Saturday").Repeats('5'));
   const int slot = AddNew(EventOn(19900124, "New"));
-  const DateRec today = Reference(19900108, 19900108);
-  scan_ = SameDayConflicts(*table_, year_types_, today, slot);
+  scan_ = SameDayConflicts(*table_, year_types_, 19900108, slot);
   EXPECT_EQ(Slots(), (std::vector<int>{1, 2, 3, 4}));
 }
 

@@ -375,26 +375,26 @@ TEST(DayCounts, BuildLookUpAddAndRemove) {
   EXPECT_FALSE(DayCountIsFull(*counts, 1990, 3, 1));
   EXPECT_FALSE(DayCountIsFull(*counts, 1990, 3, 9));  // not present
 
-  AdjustDayCount(*counts, "DEL", 1990, 3, 2);
+  AdjustDayCount(*counts, DayCountChange::kEventRemoved, 1990, 3, 2);
   EXPECT_FALSE(DayCountIsFull(*counts, 1990, 3, 2));
-  AdjustDayCount(*counts, "ADD", 1990, 3, 2);
+  AdjustDayCount(*counts, DayCountChange::kEventAdded, 1990, 3, 2);
   EXPECT_TRUE(DayCountIsFull(*counts, 1990, 3, 2));
 
   // A new date is appended behind the last pair, out of date order.
-  AdjustDayCount(*counts, "ADD", 1990, 2, 1);
+  AdjustDayCount(*counts, DayCountChange::kEventAdded, 1990, 2, 1);
   ASSERT_EQ(counts->PairCount, 4);
   EXPECT_EQ(counts->Pairs[3].Date, 19900201);
   EXPECT_EQ(counts->Pairs[3].Events, 1);
 
   // A pair that reaches 0 goes; the later ones move up.
-  AdjustDayCount(*counts, "DEL", 1990, 3, 1);
-  AdjustDayCount(*counts, "add", 1990, 3, 1);  // only "ADD" adds
+  AdjustDayCount(*counts, DayCountChange::kEventRemoved, 1990, 3, 1);
+  AdjustDayCount(*counts, DayCountChange::kEventRemoved, 1990, 3, 1);
   ASSERT_EQ(counts->PairCount, 3);
   EXPECT_EQ(counts->Pairs[0].Date, 19900302);
   EXPECT_EQ(counts->Pairs[1].Date, 19900303);
   EXPECT_EQ(counts->Pairs[2].Date, 19900201);
 
-  AdjustDayCount(*counts, "DEL", 1995, 1, 1);  // not present: nothing happens
+  AdjustDayCount(*counts, DayCountChange::kEventRemoved, 1995, 1, 1);  // not present: nothing
   EXPECT_EQ(counts->PairCount, 3);
 }
 

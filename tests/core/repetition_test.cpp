@@ -41,9 +41,8 @@ TEST_P(ExpandTest, BuildsTheMonthsItems) {
   Vrn vrn(On(today.Year, today.Month, today.Day));
   vrn.Add(c.events);
   vrn.state.RepeatDisplay = c.repeat_display;
-  vrn.state.Date.Year = static_cast<std::uint16_t>(c.year);
-  vrn.state.Date.Month = static_cast<std::uint16_t>(c.month);
-  vrn.state.Date.Day = 1;
+  vrn.section->Selected =
+      DateParts{static_cast<std::uint16_t>(c.year), static_cast<std::uint16_t>(c.month), 1};
   DrawGrid(vrn.state, *vrn.section);
   DrawMonthCells(vrn.state, *vrn.section);
   EXPECT_EQ(ItemsOf(vrn.section->Items), c.expected);
@@ -210,7 +209,7 @@ TEST(ExpandPopUpTest, PerformingRepetitionsWindowStaysOpenUntilTheDaysArePainted
   EXPECT_EQ(vrn.pc.Text(26, 10, 20), "         Please Wait");
   EXPECT_EQ(vrn.pc.Char(25, 8), 0xD5);
   EXPECT_EQ(vrn.pc.Char(56, 11), 0xBE);
-  PaintDays(vrn.state, *vrn.section, true);
+  PaintDays(vrn.state, *vrn.section);
   EXPECT_EQ(vrn.pc.Find(9, "Performing"), 0);
 
   vrn.state.RepeatDisplay = false;
@@ -224,10 +223,11 @@ TEST(ExpandPopUpTest, PerformingRepetitionsWindowStaysOpenUntilTheDaysArePainted
 // reference for the expansion, which passes over the occurrences before the month in one move.
 std::vector<Item> SteppedItems(const Vrn& vrn) {
   const ProgramState& state = vrn.state;
-  const int shown = state.Date.Year * 100 + state.Date.Month;
-  const PackedDate limit = JoinDate(state.Date.Year, state.Date.Month, 31);
-  const int last_year = state.Date.Packed / 10000 + 3;
-  const int length = DaysInMonth(state.Date.Month, IsLeapYear(state.Date.Year));
+  const DateParts selected = vrn.section->Selected;
+  const int shown = selected.Year * 100 + selected.Month;
+  const PackedDate limit = JoinDate(selected.Year, selected.Month, 31);
+  const int last_year = state.Today.Packed / 10000 + 3;
+  const int length = DaysInMonth(selected.Month, IsLeapYear(selected.Year));
   std::vector<Item> out;
   for (int s = 1; s <= state.Events->Count; ++s) {
     const EventRecord& e = state.Events->Slot(s);
@@ -285,9 +285,8 @@ TEST(ExpandStepTest, SameOccurrencesAsSteppingOneAtATime) {
       months.emplace_back(1989 + static_cast<int>(rng() % 62), 1 + static_cast<int>(rng() % 12));
     }
     for (const auto& [year, month] : months) {
-      vrn.state.Date.Year = static_cast<std::uint16_t>(year);
-      vrn.state.Date.Month = static_cast<std::uint16_t>(month);
-      vrn.state.Date.Day = 1;
+      vrn.section->Selected =
+          DateParts{static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month), 1};
       CloseAllWindows(vrn.state.ui, false);
       DrawMonthCells(vrn.state, *vrn.section);
       ASSERT_LT(vrn.section->Items.ItemCount, MonthItems::kMaxItems);

@@ -228,7 +228,7 @@ TEST_P(AddFromListTest, AsksForTheDate) {
   EXPECT_EQ(vrn.EventNamed("Lunch").Date, c.added);
   EXPECT_EQ(vrn.state.Colours.PaintedBackground, kRepaintBackground);
   // The calendar's selected date is not changed.
-  EXPECT_EQ(JoinDate(vrn.state.Date.Year, vrn.state.Date.Month, vrn.state.Date.Day), 19900108);
+  EXPECT_EQ(SelectedDate(*vrn.section), 19900108);
 }
 
 INSTANTIATE_TEST_SUITE_P(

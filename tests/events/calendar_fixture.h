@@ -43,7 +43,9 @@ struct Vrn : testkit::VrnPc {
   explicit Vrn(testkit::PcOptions options = On(1990, 1, 8),
                testkit::StateOptions state_options = {.painted = testkit::Painted::kRepaint,
                                                       .table_loaded = true})
-      : VrnPc(options, state_options) {}
+      : VrnPc(options, state_options) {
+    section->Selected = SplitDate(state.Today.Packed);
+  }
 
   void Add(const EventRecord& e) { state.Events->Slot(++state.Events->Count) = e; }
   void Add(const std::vector<EventRecord>& events) {
@@ -55,12 +57,12 @@ struct Vrn : testkit::VrnPc {
   // jump: grid, cells, items, days, events window, hint line.
   void Show(int year, int month, int day) {
     Sort();
-    state.Date.Year = static_cast<std::uint16_t>(year);
-    state.Date.Month = static_cast<std::uint16_t>(month);
-    state.Date.Day = static_cast<std::uint16_t>(day);
+    section->Selected =
+        DateParts{static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
+                  static_cast<std::uint16_t>(day)};
     DrawGrid(state, *section);
     DrawMonthCells(state, *section);
-    PaintDays(state, *section, true);
+    PaintDays(state, *section);
   }
 
   // Runs body until the key script runs out (the program then waits for a key that does not
@@ -74,7 +76,8 @@ struct Vrn : testkit::VrnPc {
     pc.Type(keys);
     RunUntilKeysRunOut([&] {
       StartEventSection(state, *section);
-      RunMonthLoop(state, *section);
+      RunMonthLoop(state, *section, MonthRequest::kToday);
+      month_loop_ended = true;
     });
   }
 
@@ -91,6 +94,7 @@ struct Vrn : testkit::VrnPc {
   }
 
   std::unique_ptr<EventSectionState> section = std::make_unique<EventSectionState>();
+  bool month_loop_ended = false;  // RunSection's month loop ended (the exit was confirmed)
 };
 
 }  // namespace vrn::calendar_test

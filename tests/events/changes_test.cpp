@@ -316,7 +316,7 @@ TEST(CopyFromDay, PastDateShowsToday) {
 struct ByNumberCase {
   std::string name;
   int count;
-  std::string operation;
+  Transfer transfer;
   std::int16_t top;
   std::string keys;
   std::int16_t top_after;
@@ -332,7 +332,7 @@ TEST_P(CopyOrMoveByNumberTest, FromTheTextDisplay) {
   vrn.Add(Daily(c.count));
   vrn.state.View = SectionView::kText;
   std::int16_t top = c.top;
-  vrn.Keys(c.keys, [&] { CopyOrMoveByNumber(vrn.state, *vrn.section, c.operation, top); });
+  vrn.Keys(c.keys, [&] { CopyOrMoveByNumber(vrn.state, *vrn.section, c.transfer, top); });
   if (!c.shown.empty()) {
     EXPECT_TRUE(vrn.ScreenHas(c.shown)) << vrn.pc.Screen();
   }
@@ -342,16 +342,18 @@ TEST_P(CopyOrMoveByNumberTest, FromTheTextDisplay) {
 
 INSTANTIATE_TEST_SUITE_P(
     CopyMove, CopyOrMoveByNumberTest,
-    ::testing::Values(
-        ByNumberCase{"MoveLowersTheTop", 30, "Move", 5, "6<Enter>y1-20-1990<Enter>", 4, 30, ""},
-        // Event 1 lies on 1 February: the same-day question, declined.
-        ByNumberCase{"DeclinedMoveKeepsTheTop", 30, "Move", 5, "6<Enter>y2-1-1990<Enter>n", 5, 30,
-                     ""},
-        ByNumberCase{"CopyKeepsTheTop", 30, "Copy", 5, "6<Enter>y1-20-1990<Enter>", 5, 31, ""},
-        ByNumberCase{"CopyOnAFullTable", EventTable::kMaxEvents, "Copy", 1, "", 1,
-                     EventTable::kMaxEvents, "You cannot add any more events."},
-        ByNumberCase{"SummaryBeforeTheDate", 30, "Copy", 1, "3<Enter>", 1, 30,
-                     " Copy the event (Y/N)"}),
+    ::testing::Values(ByNumberCase{"MoveLowersTheTop", 30, Transfer::kMove, 5,
+                                   "6<Enter>y1-20-1990<Enter>", 4, 30, ""},
+                      // Event 1 lies on 1 February: the same-day question, declined.
+                      ByNumberCase{"DeclinedMoveKeepsTheTop", 30, Transfer::kMove, 5,
+                                   "6<Enter>y2-1-1990<Enter>n", 5, 30, ""},
+                      ByNumberCase{"CopyKeepsTheTop", 30, Transfer::kCopy, 5,
+                                   "6<Enter>y1-20-1990<Enter>", 5, 31, ""},
+                      ByNumberCase{"CopyOnAFullTable", EventTable::kMaxEvents, Transfer::kCopy, 1,
+                                   "", 1, EventTable::kMaxEvents,
+                                   "You cannot add any more events."},
+                      ByNumberCase{"SummaryBeforeTheDate", 30, Transfer::kCopy, 1, "3<Enter>", 1,
+                                   30, " Copy the event (Y/N)"}),
     [](const auto& info) { return info.param.name; });
 
 // The move takes its event out before the new one is placed, so a full table never needs a 726th
@@ -363,7 +365,7 @@ TEST(CopyOrMoveByNumber, MoveOnAFullTable) {
   const EventTable before = *vrn.state.Events;
   std::int16_t top = 1;
   vrn.Keys("1<Enter>y1-20-1990<Enter>",
-           [&] { CopyOrMoveByNumber(vrn.state, *vrn.section, "Move", top); });
+           [&] { CopyOrMoveByNumber(vrn.state, *vrn.section, Transfer::kMove, top); });
   const EventTable& table = *vrn.state.Events;
   ASSERT_EQ(table.Count, EventTable::kMaxEvents);
   EXPECT_EQ(vrn.Description(1), "Event 1");
@@ -378,7 +380,7 @@ TEST(CopyOrMoveByNumber, PastListCopyWaitsInTheParkFile) {
   const EventTable before = *vrn.state.Events;
   std::int16_t top = 1;
   vrn.Keys("1<Enter>y1-20-1990<Enter>",
-           [&] { CopyOrMoveByNumber(vrn.state, *vrn.section, "Copy", top); });
+           [&] { CopyOrMoveByNumber(vrn.state, *vrn.section, Transfer::kCopy, top); });
   EXPECT_EQ(*vrn.state.Events, before);
   const std::vector<EventRecord> parked = testkit::ReadRecordFile(vrn.pc, "VRN_TMP.DAT").events;
   ASSERT_EQ(parked.size(), 1u);
@@ -393,7 +395,7 @@ TEST(CopyOrMoveByNumber, CategoryViewCountsTheMovedEvent) {
   vrn.ShowCategoryOnly("MSC");
   std::int16_t top = 1;
   vrn.Keys("1<Enter>y1-25-1990<Enter>",
-           [&] { CopyOrMoveByNumber(vrn.state, *vrn.section, "Move", top); });
+           [&] { CopyOrMoveByNumber(vrn.state, *vrn.section, Transfer::kMove, top); });
   EXPECT_EQ(vrn.state.Events->Slot(1).Date, 19900125);
   const DayCountTable& counts = vrn.state.DayCounts;
   ASSERT_EQ(counts.PairCount, 2);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,13 +32,13 @@ TEST_P(CalendarKeyTest, MovesTheSelectionOrRefuses) {
   vrn.Add(c.events);
   vrn.Sort();
   vrn.RunSection(c.keys);
-  EXPECT_EQ(JoinDate(vrn.state.Date.Year, vrn.state.Date.Month, vrn.state.Date.Day), c.selected);
+  EXPECT_EQ(SelectedDate(*vrn.section), c.selected);
   EXPECT_EQ(vrn.pc.ErrorBeeps(), c.beeps);
-  EXPECT_FALSE(vrn.section->PendingCommand);
-  EXPECT_FALSE(vrn.section->LeaveSection);
+  EXPECT_FALSE(vrn.section->PendingLetter);
+  EXPECT_FALSE(vrn.month_loop_ended);
   // The selection is the one full block of the month, where the cursor cell is.
   const CellPos cursor = vrn.section->CursorCell;
-  EXPECT_EQ(cursor, vrn.section->DayCells[vrn.state.Date.Day]);
+  EXPECT_EQ(cursor, vrn.section->DayCells[vrn.section->Selected.Day]);
   EXPECT_EQ(vrn.pc.Char(cursor.Column, cursor.Row + 1), 0xDB);
 }
 
@@ -109,6 +110,51 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"AltXAnsweredNoStays", 19900108, {}, "<Alt-X>n", 19900108, 0}),
     [](const auto& info) { return info.param.name; });
 
+// What the key loop of the month calendar asks the month loop for: it ends with the first key (or
+// menu command) that wants another month, the same month built again, or the exit, and goes on
+// after keys that move within the month.
+struct RequestCase {
+  const char* name;
+  PackedDate shown;  // the day selected in the month shown when the keys come
+  std::string keys;
+  MonthRequest request;
+};
+class MonthRequestTest : public ::testing::TestWithParam<RequestCase> {};
+
+TEST_P(MonthRequestTest, KeyLoopEndsWithTheRequest) {
+  const RequestCase& c = GetParam();
+  Vrn vrn;  // today: 8 January 1990
+  vrn.Add(EventOn(19900120, "Soon"));
+  vrn.Add(EventOn(19900305, "Last"));
+  vrn.RunSection("");
+  const DateParts shown = SplitDate(c.shown);
+  vrn.Show(shown.Year, shown.Month, shown.Day);
+  vrn.pc.Type(c.keys);
+  EXPECT_EQ(CalendarKeyLoop(vrn.state, *vrn.section), c.request);
+  EXPECT_TRUE(vrn.pc.io().ScriptEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, MonthRequestTest,
+    ::testing::Values(
+        RequestCase{"PgUp", 19900108, "<Right><PgUp>", MonthRequest::kNextMonth},
+        RequestCase{"PgDn", 19900108, "<Left><PgDn>", MonthRequest::kPreviousMonth},
+        RequestCase{"MenuForward", 19900108, "<F2>f", MonthRequest::kNextMonth},
+        RequestCase{"AltB", 19900108, "<Alt-B>", MonthRequest::kPreviousMonth},
+        RequestCase{"HomeInAnotherMonth", 19900305, "<Home>", MonthRequest::kToday},
+        RequestCase{"HomeInTheMonthMovesOn", 19900120, "<Home><PgUp>", MonthRequest::kNextMonth},
+        RequestCase{"EndInAnotherMonth", 19900108, "<End>", MonthRequest::kLastEvent},
+        RequestCase{"Jump", 19900108, "<F2>j6-1990<Enter>", MonthRequest::kRedraw},
+        RequestCase{"JumpLeftWithEscStays", 19900108, "<Alt-J><Esc><PgDn>",
+                    MonthRequest::kPreviousMonth},
+        RequestCase{"RepetitionDisplay", 19900108, "<Alt-R>", MonthRequest::kRedraw},
+        RequestCase{"DeleteFromTheTextDisplay", 19900108, "<Alt-T>d1<Enter>yy<F2>c",
+                    MonthRequest::kRedraw},
+        RequestCase{"Esc", 19900108, "<Esc>y", MonthRequest::kLeave},
+        RequestCase{"MenuExit", 19900108, "<F2>ey", MonthRequest::kLeave},
+        RequestCase{"ExitFromTheTextDisplay", 19900108, "<Alt-T><Esc>y", MonthRequest::kLeave}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Each operation on a day with an event of its own asks its first question; Esc leaves it.
 TEST(CalendarKeyTest, DayOperationsRunAndEscLeavesThem) {
   Vrn vrn;
@@ -151,18 +197,18 @@ TEST(CalendarKeyTest, AltKeysRunMenuCommandsWithoutTheMenu) {
   // Alt-R turns the repetition display on and builds the month again, from its first event.
   vrn.RunSection("<Alt-R>");
   EXPECT_TRUE(vrn.state.RepeatDisplay);
-  EXPECT_EQ(vrn.state.Date.Day, 3);
-  EXPECT_EQ(vrn.state.Date.Month, 1);
+  EXPECT_EQ(vrn.section->Selected.Day, 3);
+  EXPECT_EQ(vrn.section->Selected.Month, 1);
   const CellPos tenth = vrn.section->DayCells[10];
   EXPECT_EQ(vrn.pc.Attr(tenth.Column, tenth.Row), vrn.Attr(vrn.state.Colours.ScheduledDay));
   EXPECT_EQ(vrn.pc.Find(9, "Special Options Menu"), 0);
-  // Alt-F and Alt-B step the month.
+  // Alt-F and Alt-B step the month (the month loop starts again on the month shown).
   vrn.pc.Type("<Alt-F>");
-  vrn.RunUntilKeysRunOut([&] { RunMonthLoop(vrn.state, *vrn.section); });
-  EXPECT_EQ(JoinDate(vrn.state.Date.Year, vrn.state.Date.Month, vrn.state.Date.Day), 19900220);
+  vrn.RunUntilKeysRunOut([&] { RunMonthLoop(vrn.state, *vrn.section, MonthRequest::kRedraw); });
+  EXPECT_EQ(SelectedDate(*vrn.section), 19900220);
   vrn.pc.Type("<Alt-B><Alt-B>");
-  vrn.RunUntilKeysRunOut([&] { RunMonthLoop(vrn.state, *vrn.section); });
-  EXPECT_EQ(JoinDate(vrn.state.Date.Year, vrn.state.Date.Month, vrn.state.Date.Day), 19891201);
+  vrn.RunUntilKeysRunOut([&] { RunMonthLoop(vrn.state, *vrn.section, MonthRequest::kRedraw); });
+  EXPECT_EQ(SelectedDate(*vrn.section), 19891201);
   EXPECT_EQ(vrn.pc.ErrorBeeps(), 0);
 }
 
@@ -177,7 +223,8 @@ TEST(CalendarKeyTest, MenuClosedWithEscPutsTheCalendarBack) {
   vrn.RunSection("");
   const platform::VideoImage before = vrn.pc.machine().video().Snapshot();
   vrn.pc.Type("<F2><Tick:1><Esc>");
-  vrn.RunUntilKeysRunOut([&] { CalendarKeyLoop(vrn.state, *vrn.section); });
+  std::optional<MonthRequest> request;
+  vrn.RunUntilKeysRunOut([&] { request = CalendarKeyLoop(vrn.state, *vrn.section); });
   ASSERT_FALSE(shots.empty());
   const std::string row5 = shots.back().Bytes(1, 5, platform::kColumns);
   EXPECT_NE(row5.find(" Special Options Menu "), std::string::npos) << row5;
@@ -185,7 +232,7 @@ TEST(CalendarKeyTest, MenuClosedWithEscPutsTheCalendarBack) {
   EXPECT_TRUE(std::equal(before.begin(), before.begin() + platform::kVideoBytes, after.begin()))
       << vrn.pc.Screen();
   EXPECT_EQ(vrn.state.Windows.Depth, 1);  // the events window
-  EXPECT_FALSE(vrn.section->RebuildMonth);
+  EXPECT_FALSE(request);
   EXPECT_EQ(vrn.pc.ErrorBeeps(), 0);
 }
 
@@ -207,10 +254,10 @@ TEST(DateCheckTest, MidnightRenewsTheDateLineAndTheHintLine) {
   vrn.pc.Type("<Wait:3000>");
   vrn.RunUntilKeysRunOut([&] { CalendarKeyLoop(vrn.state, *vrn.section); });
   EXPECT_EQ(vrn.pc.Text(6, 1, 16), " January 9, 1990");
-  EXPECT_EQ(vrn.state.Date.Packed, 19900109);
-  EXPECT_EQ(vrn.state.Date.DayOfWeek, 2);
+  EXPECT_EQ(vrn.state.Today.Packed, 19900109);
+  EXPECT_EQ(vrn.state.Today.DayOfWeek, 2);
   // The selection stays on the 8th, which now lies in the past: no Add, and Home is offered.
-  EXPECT_EQ(vrn.state.Date.Day, 8);
+  EXPECT_EQ(vrn.section->Selected.Day, 8);
   EXPECT_EQ(vrn.pc.Find(23, "Add"), 0);
   EXPECT_NE(vrn.pc.Find(23, "Home "), 0);
 }
@@ -253,9 +300,9 @@ TEST(DateCheckTest, MidnightMovesTheBlinkingNumberToTheNewDay) {
     ASSERT_TRUE(DigitsBlink(vrn, 8));
     vrn.pc.Type(c.keys);
     vrn.RunUntilKeysRunOut([&] { CalendarKeyLoop(vrn.state, *vrn.section); });
-    EXPECT_EQ(vrn.state.Date.Packed, 19900109);
+    EXPECT_EQ(vrn.state.Today.Packed, 19900109);
     EXPECT_EQ(vrn.pc.Text(6, 1, 16), " January 9, 1990");
-    EXPECT_NE(vrn.state.Date.Day, 8);
+    EXPECT_NE(vrn.section->Selected.Day, 8);
     EXPECT_TRUE(DigitsSteady(vrn, 8)) << vrn.pc.Screen();
     EXPECT_TRUE(DigitsBlink(vrn, 9));
     EXPECT_EQ(vrn.pc.ErrorBeeps(), 0);
@@ -281,14 +328,15 @@ TEST(DateCheckTest, MidnightInTheMenuOrAListShowsOnTheCalendarPutBack) {
     ASSERT_EQ(vrn.pc.Text(6, 1, 16), " January 8, 1990");
     ASSERT_NE(vrn.pc.Find(23, "Add"), 0);
     vrn.pc.Type(c.keys);
-    vrn.RunUntilKeysRunOut([&] { CalendarKeyLoop(vrn.state, *vrn.section); });
-    EXPECT_FALSE(vrn.section->RebuildMonth);
+    std::optional<MonthRequest> request;
+    vrn.RunUntilKeysRunOut([&] { request = CalendarKeyLoop(vrn.state, *vrn.section); });
+    EXPECT_FALSE(request);
     EXPECT_NE(vrn.state.View, SectionView::kText);
-    EXPECT_EQ(vrn.state.Date.Packed, 19900109);
+    EXPECT_EQ(vrn.state.Today.Packed, 19900109);
     EXPECT_EQ(vrn.pc.Text(6, 1, 16), " January 9, 1990") << vrn.pc.Screen();
     EXPECT_EQ(vrn.pc.Text(34, 1, 12), "January 1990");
     // The 8th stays selected and now lies in the past: no Add, and Home is offered.
-    EXPECT_EQ(vrn.state.Date.Day, 8);
+    EXPECT_EQ(vrn.section->Selected.Day, 8);
     EXPECT_EQ(vrn.pc.Find(23, "Add"), 0) << vrn.pc.Row(23);
     EXPECT_NE(vrn.pc.Find(23, "Home "), 0) << vrn.pc.Row(23);
     EXPECT_TRUE(DigitsSteady(vrn, 8));

@@ -95,7 +95,7 @@ struct Ops : calendar_test::Vrn {
       if (table.Slot(i).CategoryCode.View() != code) DeleteEvent(table, i);
     }
     state.View = SectionView::kCategory;
-    section->DisplayedCategory = {std::string(code), std::string(code)};
+    section->DisplayedCategory = {.ShowNext = std::string(code), .ShownLast = std::string(code)};
   }
 };
 

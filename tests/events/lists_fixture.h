@@ -73,6 +73,7 @@ class ListsTest : public ::testing::Test, public testkit::VrnPc {
       : VrnPc(
             options,
             {.painted = testkit::Painted::kBackground, .categories = true, .table_loaded = true}) {
+    section.Selected = SplitDate(state.Today.Packed);
     // No copies once the script has run out: the pause of the last exit question adds none.
     pc.machine().SetTickHandler([this] {
       if (pc.io().ScriptEmpty()) return;

@@ -83,8 +83,8 @@ class MenuScreenTest : public ListsTest {
 };
 
 TEST_F(MenuScreenTest, LinesColoursAndBlinkingUnderscore) {
-  state.Date.Month = 12;
-  state.Date.Year = 2050;
+  section.Selected.Month = 12;
+  section.Selected.Year = 2050;
   pc.Type(std::string(Look) + "<Down><Down><Down><Down>" + Look + "<Down>" + Look + "<Esc>");
   SpecialOptionsMenu(state, section);
   ASSERT_EQ(shots.size(), 3u);
@@ -156,14 +156,14 @@ class MenuKeysTest : public MenuScreenTest, public ::testing::WithParamInterface
 // takes the highlighted line, 0 closes the menu without a command.
 TEST_P(MenuKeysTest, ChoiceInTheCalendar) {
   const KeyCase& c = GetParam();
-  state.Date.Month = 1;
-  state.Date.Year = 1989;
+  section.Selected.Month = 1;
+  section.Selected.Year = 1989;
   pc.Type(c.keys);
-  SpecialOptionsMenu(state, section);
+  const MonthRequest request = SpecialOptionsMenu(state, section);
   EXPECT_EQ(pc.Text(kUnderscoreColumn, kPromptRow, 3), c.echo);
   EXPECT_EQ(Beeps(), c.beeps);
   EXPECT_TRUE(pc.io().ScriptEmpty());
-  EXPECT_FALSE(section.LeaveSection);
+  EXPECT_NE(request, MonthRequest::kLeave);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -204,8 +204,8 @@ TEST_P(MenuReturnTest, BackToTheDisplay) {
   if (c.display == 'D') keys += "<Esc>";  // the category prompt again: the same category
   keys += std::string(Look) + "<F2>c";
   pc.Type(keys);
-  RunMenuCommand(state, section, c.display);
-  SpecialOptionsMenu(state, section);
+  const MonthRequest from_display = RunMenuCommand(state, section, c.display);
+  const MonthRequest from_menu = SpecialOptionsMenu(state, section);
   // The last copy is the look (the exit question's pause comes before it).
   const Shot& s = LastShot();
   EXPECT_EQ(s.view, c.display);
@@ -221,7 +221,8 @@ TEST_P(MenuReturnTest, BackToTheDisplay) {
   EXPECT_EQ(Beeps(), c.beeps);
   EXPECT_TRUE(pc.io().ScriptEmpty());
   EXPECT_FALSE(state.View != SectionView::kCalendar);
-  EXPECT_FALSE(section.LeaveSection);
+  EXPECT_NE(from_display, MonthRequest::kLeave);
+  EXPECT_NE(from_menu, MonthRequest::kLeave);
   EXPECT_EQ(Descriptions(), (std::vector<std::string>{"Party", "Dentist"}));
 }
 
@@ -248,9 +249,9 @@ INSTANTIATE_TEST_SUITE_P(Rules, MenuReturnTest,
 TEST_F(MenuScreenTest, CalendarCommandsEndTheMenu) {
   for (const char* keys : {"a<Esc>", "u<Esc>", "<Esc>", "en", "0"}) {
     pc.Type(keys);
-    SpecialOptionsMenu(state, section);
+    const MonthRequest request = SpecialOptionsMenu(state, section);
     EXPECT_TRUE(pc.io().ScriptEmpty()) << keys;
-    EXPECT_FALSE(section.LeaveSection) << keys;
+    EXPECT_NE(request, MonthRequest::kLeave) << keys;
   }
   EXPECT_EQ(Beeps(), 0);
 }
@@ -258,9 +259,7 @@ TEST_F(MenuScreenTest, CalendarCommandsEndTheMenu) {
 TEST_F(MenuScreenTest, ExitAnsweredYesLeavesTheSection) {
   pc.Type("<F2>ey");
   RunMenuCommand(state, section, 'T');
-  SpecialOptionsMenu(state, section);
-  EXPECT_TRUE(section.LeaveSection);
-  EXPECT_TRUE(section.RebuildMonth);
+  EXPECT_EQ(SpecialOptionsMenu(state, section), MonthRequest::kLeave);
   EXPECT_NE(state.View, SectionView::kText);
 }
 
@@ -286,7 +285,7 @@ TEST_F(MenuScreenTest, AltKeyFromAListRunsItsCommandWithoutTheMenu) {
   EXPECT_EQ(shots[1].view, 'T');
   EXPECT_EQ(shots[1].depth, 1);
   EXPECT_NE(state.View, SectionView::kText);
-  EXPECT_FALSE(section.PendingCommand);
+  EXPECT_FALSE(section.PendingLetter);
   EXPECT_TRUE(pc.io().ScriptEmpty());
 }
 

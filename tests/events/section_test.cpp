@@ -34,8 +34,7 @@ class SectionTest : public ListsTest {
   void RunSection(std::string_view keys) {
     pc.Type(std::string(keys) + "<Esc>y");
     StartEventSection(state, section);
-    RunMonthLoop(state, section);
-    EXPECT_TRUE(section.LeaveSection);
+    RunMonthLoop(state, section, MonthRequest::kToday);
     EXPECT_TRUE(pc.io().ScriptEmpty());
   }
   static bool ShowsCalendarOf(const Shot& s, std::string_view title) {

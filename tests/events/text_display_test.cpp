@@ -27,9 +27,9 @@ TEST_P(PagingTest, TopIndexAfterTheKey) {
   state.View = SectionView::kText;
   pc.Type(std::string(c.key) + "<F2>");
   std::int16_t top = static_cast<std::int16_t>(c.top);
-  const char end = ListKeys(state, section, top);
+  const ListEnd end = ListKeys(state, section, top);
   EXPECT_EQ(top, c.new_top);
-  EXPECT_EQ(end, c.refused ? kListLeave : kListStay);
+  EXPECT_EQ(end, c.refused ? ListEnd::kToMenu : ListEnd::kStay);
   EXPECT_EQ(Beeps(), c.refused ? 1 : 0);
 }
 
@@ -68,15 +68,13 @@ TEST_F(ListsTest, UpAndDownAskForTheOneLineScroll) {
   std::int16_t top = 5;
   pc.Type("<Up>");
   ListKeys(state, section, top);
-  EXPECT_TRUE(section.ScrolledUp);
-  EXPECT_FALSE(section.ScrolledDown);
+  EXPECT_EQ(section.Scrolled, ListScroll::kOneLineUp);
   pc.Type("<Down>");
   ListKeys(state, section, top);
-  EXPECT_FALSE(section.ScrolledUp);
-  EXPECT_TRUE(section.ScrolledDown);
+  EXPECT_EQ(section.Scrolled, ListScroll::kOneLineDown);
   pc.Type("<PgDn>");
   ListKeys(state, section, top);
-  EXPECT_FALSE(section.ScrolledUp || section.ScrolledDown);
+  EXPECT_EQ(section.Scrolled, ListScroll::kNone);
   EXPECT_EQ(top, 22);
 }
 
@@ -84,20 +82,20 @@ TEST_F(ListsTest, UpAndDownAskForTheOneLineScroll) {
 // mark put into the list moves with it, and the list then reads as if drawn afresh.
 TEST_F(ListsTest, OneLineScrollMovesTheRowsAndWritesOneLine) {
   SetEvents(Numbered(40));
-  DrawList(state, 1, false, false, false);
+  DrawList(state, 1, ListScroll::kNone);
   std::vector<std::string> fresh_at_1, fresh_at_2;
   for (int r = 4; r <= 21; ++r) fresh_at_1.push_back(pc.Row(r));
-  DrawList(state, 2, false, false, false);
+  DrawList(state, 2, ListScroll::kNone);
   for (int r = 4; r <= 21; ++r) fresh_at_2.push_back(pc.Row(r));
 
   pc.machine().video().PutChar(2, 10, '*');
-  DrawList(state, 1, true, false, false);
+  DrawList(state, 1, ListScroll::kOneLineUp);
   EXPECT_EQ(pc.Char(2, 11), '*');
   pc.machine().video().PutChar(2, 11, ' ');
   for (int r = 4; r <= 21; ++r) EXPECT_EQ(pc.Row(r), fresh_at_1[r - 4]) << "row " << r;
 
   pc.machine().video().PutChar(2, 10, '*');
-  DrawList(state, 2, false, true, false);
+  DrawList(state, 2, ListScroll::kOneLineDown);
   EXPECT_EQ(pc.Char(2, 9), '*');
   pc.machine().video().PutChar(2, 9, ' ');
   for (int r = 4; r <= 21; ++r) EXPECT_EQ(pc.Row(r), fresh_at_2[r - 4]) << "row " << r;
@@ -112,7 +110,7 @@ TEST_F(ListsTest, ListLineLayout) {
   SetEvents(events);
   // Whatever stood in the list rows before is covered.
   for (int c = 1; c <= 80; ++c) pc.machine().video().PutChar(c, 4, '#');
-  DrawList(state, 1, false, false, false);
+  DrawList(state, 1, ListScroll::kNone);
   EXPECT_EQ(pc.Row(4), "   1 W Meet Bob" + std::string(42, ' ') + "  Friday     1- 5-1990 ");
   EXPECT_EQ(pc.Row(5), "   2   " + std::string(50, 'x') + "  Wednesday  3-21-1990 ");
   EXPECT_EQ(pc.Row(6), "   3 5 Last day" + std::string(42, ' ') + "  Saturday  12-31-2050 ");
@@ -122,7 +120,7 @@ TEST_F(ListsTest, ListLineLayout) {
 
 TEST_F(ListsTest, EmptyListSaysSo) {
   for (int r = 4; r <= 21; ++r) pc.machine().video().PutChar(40, r, '#');
-  DrawList(state, 1, false, false, false);
+  DrawList(state, 1, ListScroll::kNone);
   EXPECT_EQ(pc.Row(4), " There are no events to display." + std::string(48, ' '));
   for (int r = 5; r <= 21; ++r) EXPECT_EQ(pc.Row(r), std::string(80, ' ')) << "row " << r;
   EXPECT_EQ(pc.Text(5, 23, 27), "Add F1-Help F2-Opt Esc-Exit");
@@ -143,7 +141,8 @@ TEST_P(ListHintLineTest, Items) {
   const HintCase& c = GetParam();
   SetEvents(Numbered(c.count));
   for (int col = 5; col <= 77; ++col) pc.machine().video().PutChar(col, 23, 'x');
-  DrawList(state, c.top, false, false, c.past);
+  state.View = c.past ? SectionView::kArchive : SectionView::kText;
+  DrawList(state, c.top, ListScroll::kNone);
   std::string expected = c.hint;
   std::string shown = pc.Text(5, 23, 72);
   // The items, then blanks up to column 76; column 77 is left alone.
@@ -174,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ListsTest, HintKeysInTheKeyColourAndTheRestYellow) {
   SetEvents(Numbered(40));
-  DrawList(state, 6, false, false, false);
+  DrawList(state, 6, ListScroll::kNone);
   auto attr_at = [&](std::string_view item, int offset) {
     const int col = pc.Find(23, item);
     EXPECT_GT(col, 0) << item;
@@ -208,7 +207,7 @@ TEST_P(LetterKeyTest, RefusedOrRun) {
   state.View = c.past ? SectionView::kArchive : SectionView::kText;
   pc.Type(std::string(c.key) + (c.refused ? "<F2>" : "<Esc>"));
   std::int16_t top = 1;
-  EXPECT_EQ(ListKeys(state, section, top), c.refused ? kListLeave : kListStay);
+  EXPECT_EQ(ListKeys(state, section, top), c.refused ? ListEnd::kToMenu : ListEnd::kStay);
   EXPECT_EQ(Beeps(), c.refused ? 1 : 0);
   EXPECT_EQ(state.Events->Count, c.count);
 }
@@ -245,14 +244,13 @@ TEST_P(AltKeyTest, BarredOrPending) {
   state.Colours.IsColour = c.monochrome ? 0 : 1;
   pc.Type(c.key);
   std::int16_t top = 1;
-  const char end = ListKeys(state, section, top);
+  const ListEnd end = ListKeys(state, section, top);
   if (c.letter == 0) {
-    EXPECT_EQ(end, kListStay);
-    EXPECT_FALSE(section.PendingCommand);
+    EXPECT_EQ(end, ListEnd::kStay);
+    EXPECT_FALSE(section.PendingLetter);
     EXPECT_EQ(Beeps(), 1);
   } else {
-    EXPECT_EQ(end, kListLeave);
-    EXPECT_TRUE(section.PendingCommand);
+    EXPECT_EQ(end, ListEnd::kToMenu);
     EXPECT_EQ(section.PendingLetter, c.letter);
     EXPECT_EQ(Beeps(), 0);
   }
@@ -282,7 +280,7 @@ TEST_F(ListsTest, TextViewScreenAndExit) {
   SetEvents(Numbered(3));
   // Esc answered no stays in the display, which takes the second Esc.
   pc.Type(std::string(Look) + "<Esc>n<Esc>y");
-  ShowTextView(state, section);
+  const MonthRequest request = ShowTextView(state, section);
   ASSERT_FALSE(shots.empty());
   {
     const Shot& s = shots.front();
@@ -298,8 +296,7 @@ TEST_F(ListsTest, TextViewScreenAndExit) {
     EXPECT_EQ(s.depth, 1);
     EXPECT_EQ(s.view, 'T');
   }
-  EXPECT_TRUE(section.LeaveSection);
-  EXPECT_TRUE(section.RebuildMonth);
+  EXPECT_EQ(request, MonthRequest::kLeave);
   EXPECT_NE(state.View, SectionView::kText);
 }
 
@@ -332,8 +329,8 @@ TEST_F(MidnightTest, DateLineChangesWhileTheListWaits) {
   ASSERT_FALSE(shots.empty());
   EXPECT_EQ(shots.front().Text(6, 1, 16), " January 8, 1990");
   EXPECT_EQ(shots.back().Text(6, 1, 16), " January 9, 1990");
-  EXPECT_EQ(state.Date.Packed, 19900109);
-  EXPECT_EQ(state.Date.Day, 8);
+  EXPECT_EQ(state.Today.Packed, 19900109);
+  EXPECT_EQ(section.Selected.Day, 8);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "core/store.h"
@@ -45,8 +46,8 @@ TEST_F(CategoryViewTest, ParksTheOtherCategoriesAndMergesThemBack) {
   EXPECT_EQ(Descriptions(), before);
   EXPECT_FALSE(pc.Exists("VRN_TMP.DAT"));
   EXPECT_EQ(state.View, SectionView::kCategory);  // until the menu's next command
-  EXPECT_EQ(section.DisplayedCategory[0], "   ");
-  EXPECT_EQ(section.DisplayedCategory[1], "HOL");
+  EXPECT_FALSE(section.DisplayedCategory.ShowNext);
+  EXPECT_EQ(section.DisplayedCategory.ShownLast, "HOL");
   // The day counts were taken from the whole table.
   EXPECT_FALSE(DayCountIsFull(state.DayCounts, 1990, 2, 11));
   EXPECT_EQ(state.DayCounts.PairCount, 5);
@@ -167,11 +168,10 @@ TEST_F(MidnightViewTest, PastTitleStaysWhenTheDateChanges) {
   pc.WriteFile("VRN_OLD.DAT",
                EncodeRecordFile(std::vector<EventRecord>{EventOn(19891224, "Old one")}));
   pc.Type(std::string("<Wait:2500>") + Look + "<Alt-C>");
-  char letter = 'V';
-  ShowPastView(state, section, letter);
+  ShowPastView(state, section);
   EXPECT_EQ(LastShot().Text(6, 1, 16), " January 9, 1990");
   EXPECT_EQ(LastShot().Text(31, 1, 18), " Past Events List ");
-  EXPECT_EQ(letter, 'C');
+  EXPECT_EQ(section.PendingLetter, 'C');
 }
 
 class PastViewTest : public ListsTest {
@@ -220,12 +220,11 @@ TEST_F(PastViewTest, SwapsTheArchiveInAndBack) {
 // table when the view ends.
 TEST_F(PastViewTest, ParkedEventsJoinTheLiveTable) {
   pc.Type("<Alt-T><F2>c");
-  char letter = 'V';
-  ShowPastView(state, section, letter);
-  EXPECT_EQ(letter, 'T');
+  ShowPastView(state, section);
+  ASSERT_EQ(section.PendingLetter, 'T');
   ASSERT_EQ(state.View, SectionView::kArchive);
   EXPECT_TRUE(ParkEvent(state, EventOn(19900601, "Copied")));
-  RunMenuCommand(state, section, letter);
+  RunMenuCommand(state, section, *section.PendingLetter);
   SpecialOptionsMenu(state, section);
   EXPECT_EQ(Descriptions(), (std::vector<std::string>{"Live one", "Live two", "Copied"}));
   EXPECT_FALSE(pc.Exists("VRN_TMP.DAT"));
@@ -236,13 +235,13 @@ TEST_F(PastViewTest, ParkedEventsJoinTheLiveTable) {
 // VRN_OLD.DAT once the view ends; the live table is back as it was.
 TEST_F(PastViewTest, ArchiveIsWrittenBackAsTheViewLeftIt) {
   pc.Type("<Alt-C>");
-  char letter = 'V';
-  ShowPastView(state, section, letter);
+  ShowPastView(state, section);
+  ASSERT_EQ(section.PendingLetter, 'C');
   ASSERT_EQ(state.View, SectionView::kArchive);
   ASSERT_EQ(Descriptions(), (std::vector<std::string>{"Newest", "Middle", "Oldest"}));
   int slot = 2;
   DeleteEvent(*state.Events, slot);
-  RunMenuCommand(state, section, letter);
+  RunMenuCommand(state, section, *section.PendingLetter);
   EXPECT_NE(state.View, SectionView::kArchive);
   EXPECT_EQ(Descriptions(), (std::vector<std::string>{"Live one", "Live two"}));
   EXPECT_EQ(testkit::ReadRecordFile(pc, "VRN_OLD.DAT").events,
@@ -251,8 +250,7 @@ TEST_F(PastViewTest, ArchiveIsWrittenBackAsTheViewLeftIt) {
 
 TEST_F(PastViewTest, ExitFromTheViewLeavesIt) {
   pc.Type("<Esc>y");
-  RunMenuCommand(state, section, 'V');
-  EXPECT_TRUE(section.LeaveSection);
+  EXPECT_EQ(RunMenuCommand(state, section, 'V'), MonthRequest::kLeave);
   EXPECT_NE(state.View, SectionView::kArchive);
   EXPECT_EQ(Descriptions(), (std::vector<std::string>{"Live one", "Live two"}));
   EXPECT_EQ(testkit::ReadRecordFile(pc, "VRN_OLD.DAT").events, archive);
@@ -261,11 +259,10 @@ TEST_F(PastViewTest, ExitFromTheViewLeavesIt) {
 TEST_F(ListsTest, NoPastEvents) {
   SetEvents(Numbered(2));
   pc.Type(std::string(Look) + "x");
-  char letter = 'V';
-  ShowPastView(state, section, letter);
+  const std::optional<MonthRequest> shown = ShowPastView(state, section);
   ASSERT_EQ(shots.size(), 1u);
   EXPECT_TRUE(shots[0].Shows("There are no past events."));
-  EXPECT_EQ(letter, '\x1B');
+  EXPECT_FALSE(shown);  // nothing shown: the menu goes on as after Esc
   EXPECT_NE(state.View, SectionView::kArchive);
   EXPECT_EQ(Descriptions(), (std::vector<std::string>{"Event 1", "Event 2"}));
 }
@@ -274,31 +271,31 @@ struct JumpCase {
   const char* name;
   const char* keys;
   bool jumped;
-  int month;  // of the typed month; the selected month is one less until the month loop runs
+  int month;  // of the typed month
   int year;
 };
 class JumpTest : public ListsTest, public ::testing::WithParamInterface<JumpCase> {};
 
 TEST_P(JumpTest, AcceptedAndRefusedMonths) {
   const JumpCase& c = GetParam();
-  state.Date.Month = 5;
-  state.Date.Day = 17;
-  state.Date.Year = 1995;
+  section.Selected.Month = 5;
+  section.Selected.Day = 17;
+  section.Selected.Year = 1995;
   pc.Type(std::string(Look) + c.keys);
-  JumpMenu(state, section);
+  const MonthRequest request = JumpMenu(state, section);
   EXPECT_TRUE(pc.io().ScriptEmpty());  // every refused answer was asked again
   EXPECT_TRUE(shots.at(0).Shows(" Enter new month and year (mm-ccyy, Esc-Exits)"));
   EXPECT_EQ(shots.at(0).Text(12, 11, 58).substr(0, 3), "╒");
-  EXPECT_EQ(section.RebuildMonth, c.jumped);
-  EXPECT_EQ(section.MonthForward, c.jumped);
+  // The month loop is asked to build the typed month, from its first day.
+  EXPECT_EQ(request, c.jumped ? MonthRequest::kRedraw : MonthRequest::kStay);
   if (c.jumped) {
-    EXPECT_EQ(state.Date.Month, c.month - 1);
-    EXPECT_EQ(state.Date.Year, c.year);
-    EXPECT_EQ(state.Date.Day, 1);
+    EXPECT_EQ(section.Selected.Month, c.month);
+    EXPECT_EQ(section.Selected.Year, c.year);
+    EXPECT_EQ(section.Selected.Day, 1);
   } else {
-    EXPECT_EQ(state.Date.Month, 5);
-    EXPECT_EQ(state.Date.Day, 17);
-    EXPECT_EQ(state.Date.Year, 1995);
+    EXPECT_EQ(section.Selected.Month, 5);
+    EXPECT_EQ(section.Selected.Day, 17);
+    EXPECT_EQ(section.Selected.Year, 1995);
   }
 }
 

@@ -203,7 +203,7 @@ TEST_P(SectionPrintTest, CalendarComesBack) {
   const CharacterSetCase& c = GetParam();
   pc.Type(std::string(Look) + "<F2>p" + c.answer + Look + "<Esc>y");
   StartEventSection(state, section);
-  RunMonthLoop(state, section);
+  RunMonthLoop(state, section, MonthRequest::kToday);
   EXPECT_TRUE(pc.io().ScriptEmpty());
   ASSERT_GE(shots.size(), 2u);
   EXPECT_EQ(shots.back().Screen(), shots.front().Screen());
@@ -227,7 +227,7 @@ TEST_F(PrintTest, EveryPrintoutCopiesTheClock) {
   auto print = [](const char* answer) { return std::string("<F2>p") + Look + answer + Look; };
   pc.Type(std::string(Look) + print("n") + print("y") + print("n") + "<Esc>y");
   StartEventSection(state, section);
-  RunMonthLoop(state, section);
+  RunMonthLoop(state, section, MonthRequest::kToday);
   EXPECT_TRUE(pc.io().ScriptEmpty());
   const std::string printed = Printed();
   int printouts = 0;

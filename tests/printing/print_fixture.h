@@ -45,16 +45,16 @@ class PrintTest : public liststest::ListsTest {
   // Builds and paints a month with the given day selected, as the month loop does.
   void ShowMonth(int year, int month, int day) {
     state.Colours.PaintedBackground = kRepaintBackground;
-    state.Date.Year = static_cast<std::uint16_t>(year);
-    state.Date.Month = static_cast<std::uint16_t>(month);
-    state.Date.Day = static_cast<std::uint16_t>(day);
+    section.Selected =
+        DateParts{static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
+                  static_cast<std::uint16_t>(day)};
     DrawGrid(state, section);
     DrawMonthCells(state, section);
-    PaintDays(state, section, true);
+    PaintDays(state, section);
   }
   void PrintShownMonth() {
     PrintCalendar(state, ShownMonth{section.DayCells, section.Items, section.CursorCell,
-                                    section.MonthLength});
+                                    section.MonthLength, section.Selected});
   }
 
   std::string Printed() { return platform::Cp437TextToUtf8(pc.printer().output); }

@@ -160,7 +160,7 @@ TEST(QuickAddMenu, JumpsReturnToTheFieldTheyWereMadeFrom) {
     EXPECT_EQ(f.CategoryText, c.category);
     EXPECT_EQ(f.NotifyText, c.notify);
     EXPECT_EQ(f.Description, c.description);
-    EXPECT_FALSE(run.state.ReminderRequested || run.state.EventSectionRequested);
+    EXPECT_FALSE(run.state.SectionAfterQuickAdd);
   }
 }
 
@@ -190,7 +190,7 @@ TEST(QuickAddMenu, InvalidAnswersStayHighlighted) {
 TEST(QuickAddMenu, TheDescriptionTakesTheRepetitionChosenWithIt) {
   {
     MenuRun run;
-    QuickAddFields fields = ReadQuickAddArguments({"HOL", "7"}, run.state.Date);
+    QuickAddFields fields = ReadQuickAddArguments({"HOL", "7"}, run.state.Today);
     fields.DateText = "x";
     fields.Description = "Old";
     fields.Repetition = 'W';
@@ -228,8 +228,8 @@ TEST(QuickAddMenu, EscF7AndF8LeaveTheMenu) {
     const QuickAddFields f = run.Run({}, c.keys);
     EXPECT_TRUE(f.Abort);
     EXPECT_TRUE(run.p.pc.io().ScriptEmpty());
-    EXPECT_EQ(run.state.ReminderRequested, c.reminder);
-    EXPECT_EQ(run.state.EventSectionRequested, c.event_section);
+    EXPECT_EQ(run.state.SectionAfterQuickAdd == Section::kReminder, c.reminder);
+    EXPECT_EQ(run.state.SectionAfterQuickAdd == Section::kEvents, c.event_section);
   }
 }
 

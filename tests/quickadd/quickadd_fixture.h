@@ -67,7 +67,7 @@ struct MenuRun {
 
   // Runs the menu on the fields of the arguments with the keys; gives the fields as it left them.
   QuickAddFields Run(const std::vector<std::string>& args, std::string_view keys) {
-    return RunFields(ReadQuickAddArguments(args, state.Date), keys);
+    return RunFields(ReadQuickAddArguments(args, state.Today), keys);
   }
   QuickAddFields RunFields(QuickAddFields fields, std::string_view keys) {
     p.pc.Type(keys);

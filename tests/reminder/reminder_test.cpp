@@ -75,7 +75,7 @@ TEST(Reminder, EachKindOfLine) {
     SCOPED_TRACE(c.name);
     Vrn vrn(c.today);
     Put(vrn, {c.event});
-    const bool today = c.event.Date == vrn.state.Date.Packed;
+    const bool today = c.event.Date == vrn.state.Today.Packed;
     vrn.pc.Type(today ? "n<Enter>" : "<Enter>");
     ASSERT_EQ(RunSection(vrn), 0);
     EXPECT_EQ(Trimmed(vrn.pc.Row(3)), c.line);

@@ -10,11 +10,11 @@ namespace vrn::testkit {
 
 void SetToday(ProgramState& state) {
   const platform::DosDate d = state.pc.dos().GetDate();
-  state.Date.Month = static_cast<std::uint16_t>(d.month);
-  state.Date.Day = static_cast<std::uint16_t>(d.day);
-  state.Date.Year = static_cast<std::uint16_t>(d.year);
-  state.Date.DayOfWeek = static_cast<std::uint16_t>(d.day_of_week);
-  state.Date.Packed = JoinDate(state.Date.Year, state.Date.Month, state.Date.Day);
+  state.Today.Month = static_cast<std::uint16_t>(d.month);
+  state.Today.Day = static_cast<std::uint16_t>(d.day);
+  state.Today.Year = static_cast<std::uint16_t>(d.year);
+  state.Today.DayOfWeek = static_cast<std::uint16_t>(d.day_of_week);
+  state.Today.Packed = JoinDate(state.Today.Year, state.Today.Month, state.Today.Day);
 }
 
 std::string EventFile(const std::vector<EventRecord>& events, bool repeat_display) {

@@ -12,7 +12,7 @@
 
 namespace vrn::testkit {
 
-// Today from the machine's date: the month, day, year and day of week of state.Date, and its
+// Today from the machine's date: the month, day, year and day of week of state.Today, and its
 // PackedDate.
 void SetToday(ProgramState& state);
 

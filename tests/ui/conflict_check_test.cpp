@@ -42,16 +42,14 @@ class ConflictCheckTest : public UiTest {
   ConflictCheckTest() { FillYearTypeTable(year_types); }
 
   void Add(const EventRecord& e) { table->Slot(++table->Count) = e; }
-  // Checks a new event on its own date as the reference day.
-  bool Check(const EventRecord& e, bool same_day_check = true) {
+  // Checks a new event behind the others.
+  bool Check(const EventRecord& e, CheckedEvent checked = CheckedEvent::kPlaced) {
     SortEvents(*table, 1, table->Count);
     Add(e);
-    return CheckAt(table->Count, same_day_check);
+    return CheckAt(table->Count, checked);
   }
-  bool CheckAt(int slot, bool same_day_check) {
-    const DateParts d = SplitDate(table->Slot(slot).Date);
-    const DateRec reference{d.Month, d.Day, d.Year, 1, 19900108};
-    return CheckConflicts(ui, *table, reference, year_types, same_day_check, slot);
+  bool CheckAt(int slot, CheckedEvent checked) {
+    return CheckConflicts(ui, *table, 19900108, year_types, checked, slot);
   }
 
   // The question in the row under the pick list, from column 5.
@@ -74,7 +72,8 @@ class ConflictCheckTest : public UiTest {
   // Opens pop-ups until the stack has no room to save under the next one, which then stays on
   // the screen after it closes, for a look at pop-ups that never wait for a key.
   void FillStack() {
-    while (stack.Depth < WindowStack::kSlots) OpenWindow(ui, 1, 1, 80, 25, 1, false, false, "");
+    while (stack.Depth < WindowStack::kSlots)
+      OpenWindow(ui, 1, 1, 80, 25, 1, WindowStyle::kBare, "");
   }
 
   YearTypeTable year_types;
@@ -238,8 +237,8 @@ TEST_F(ConflictCheckTest, EscDuringTheFutureScanKeepsTheEventWithoutAsking) {
   Add(EventOn(19900110, "New weekly").Repeats('W'));
   pc.machine().keyboard().Push(27);
   // An edit: no same-day scan, so the Esc reaches the future one.
-  OpenWindow(ui, 10, 10, 70, 20, 4, true, true, " Edit ");
-  EXPECT_TRUE(CheckAt(table->Count, false));
+  OpenWindow(ui, 10, 10, 70, 20, 4, WindowStyle::kShadowed, " Edit ");
+  EXPECT_TRUE(CheckAt(table->Count, CheckedEvent::kRepetitionChanged));
   EXPECT_TRUE(shots.empty());
   EXPECT_EQ(stack.Depth, 0);
 }
@@ -274,8 +273,8 @@ TEST_F(ConflictCheckTest, AnEditClosesItsPopUpAndScansOnlyTheFuture) {
   SortEvents(*table, 1, table->Count);  // Edited, Same day
   table->Slot(1).Repetition = RepetitionCode::kWeekly;
   FillStack();
-  OpenWindow(ui, 10, 10, 70, 20, 4, true, true, " Edit ");  // above the saved ones
-  EXPECT_TRUE(CheckAt(1, false));
+  OpenWindow(ui, 10, 10, 70, 20, 4, WindowStyle::kShadowed, " Edit ");  // above the saved ones
+  EXPECT_TRUE(CheckAt(1, CheckedEvent::kRepetitionChanged));
   EXPECT_TRUE(stack.Unsaved.empty());
   EXPECT_EQ(stack.Depth, WindowStack::kSlots);
   EXPECT_EQ(pc.Char(19, 10), 0xD5);
@@ -289,8 +288,8 @@ TEST_F(ConflictCheckTest, AnEditWithoutRepetitionOnlyClosesItsPopUp) {
   Add(EventOn(19900110, "Edited"));
   SortEvents(*table, 1, table->Count);
   const platform::VideoImage before = pc.machine().video().Snapshot();
-  OpenWindow(ui, 10, 10, 70, 20, 4, true, false, " Edit ");
-  EXPECT_TRUE(CheckAt(1, false));
+  OpenWindow(ui, 10, 10, 70, 20, 4, WindowStyle::kFramed, " Edit ");
+  EXPECT_TRUE(CheckAt(1, CheckedEvent::kRepetitionChanged));
   EXPECT_EQ(stack.Depth, 0);
   EXPECT_EQ(pc.machine().video().Snapshot(), before);
 }

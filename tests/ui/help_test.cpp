@@ -27,6 +27,13 @@ std::string HelpFile(std::size_t size) {
   return bytes;
 }
 
+// The help of a topic by its number in the help file's table, asked from the full screen when the
+// number is negative.
+HelpRef Numbered(int topic) {
+  return {static_cast<HelpTopic>(topic < 0 ? -topic : topic),
+          topic < 0 ? AskedFrom::kFullScreen : AskedFrom::kPopUp};
+}
+
 // The inside of the help pop-up is columns 12 to 68, rows 4 to 19.
 std::string InsideRow(const Shot& s, int row) {
   std::string text = s.Bytes(12, 3 + row, 57);
@@ -48,7 +55,7 @@ TEST_P(ShowHelpTest, Shows) {
   FillPattern();
   const platform::VideoImage before = pc.machine().video().Snapshot();
   pc.Type(std::string(Look) + "x");
-  ShowHelp(ui, c.topic);
+  ShowHelp(ui, Numbered(c.topic));
   ASSERT_EQ(shots.size(), 1u);
   const Shot& s = shots[0];
   EXPECT_EQ(s.Bytes(38, 3, 6), " Help ");
@@ -96,24 +103,24 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(UiTest, HelpForAFieldOnTheFullScreenLeavesTheWholeScreen) {
   pc.WriteFile("C:\\VRN\\VRN_HLP.MSG", HelpFile(17640));
-  OpenWindow(ui, 5, 5, 70, 20, 2, true, false, "");
+  OpenWindow(ui, 5, 5, 70, 20, 2, WindowStyle::kFramed, "");
   pc.Type("x");
-  ShowHelp(ui, -1);
+  ShowHelp(ui, Numbered(-1));
   EXPECT_EQ(pc.con().GetWindow(), (platform::TextWindow{1, 1, 80, 25}));
   EXPECT_EQ((pc.con().TextAttr() >> 4) & 7, colours.WindowBackground);
   pc.Type("x");
-  ShowHelp(ui, -2);  // not among the topics that set the window background
+  ShowHelp(ui, Numbered(-2));  // not among the topics that set the window background
   EXPECT_EQ((pc.con().TextAttr() >> 4) & 7, colours.Background);
   EXPECT_EQ(stack.Depth, 1);
 }
 
 TEST_F(UiTest, HelpInAPopUpReturnsToThePopUp) {
   pc.WriteFile("C:\\VRN\\VRN_HLP.MSG", HelpFile(17640));
-  OpenWindow(ui, 5, 5, 70, 20, 2, true, false, "");
+  OpenWindow(ui, 5, 5, 70, 20, 2, WindowStyle::kFramed, "");
   pc.con().GotoXY(4, 6);
   pc.con().TextColor(14);
   pc.Type(std::string(Look) + "x");
-  ShowHelp(ui, 14);
+  ShowHelp(ui, Numbered(14));
   ASSERT_EQ(shots.size(), 1u);
   EXPECT_EQ(shots[0].Attr(13, 4), 0x5E);  // the text in the foreground the caller had
   EXPECT_EQ(pc.con().GetWindow(), (platform::TextWindow{6, 6, 69, 19}));
@@ -130,11 +137,11 @@ TEST_F(UiTest, HelpShippedWithTheProgramServesWhenTheDataDirectoryHasNone) {
     out.write(file.data(), static_cast<std::streamsize>(file.size()));
   }
   pc.Type(std::string(Look) + "x");
-  ShowHelp(ui, 14);
+  ShowHelp(ui, Numbered(14));
   // The one in the data directory wins, even when it is damaged.
   pc.WriteFile("C:\\VRN\\VRN_HLP.MSG", HelpFile(100));
   pc.Type(std::string(Look) + "x");
-  ShowHelp(ui, 14);
+  ShowHelp(ui, Numbered(14));
   ASSERT_EQ(shots.size(), 2u);
   EXPECT_EQ(InsideRow(shots[0], 1), " page 4 line 8");
   EXPECT_EQ(InsideRow(shots[1], 3), "            VRN_HLP.MSG is incompatible!");
@@ -145,7 +152,7 @@ TEST_F(UiTest, DamagedLineLengthIsCutToTheLine) {
   file[0] = static_cast<char>(200);  // page 1 line 1
   pc.WriteFile("C:\\VRN\\VRN_HLP.MSG", file);
   pc.Type(std::string(Look) + "x");
-  ShowHelp(ui, 1);
+  ShowHelp(ui, Numbered(1));
   ASSERT_EQ(shots.size(), 1u);
   EXPECT_EQ(shots[0].Bytes(12, 4, 15), " page 1 line 1X");
   EXPECT_EQ(shots[0].Char(67, 4), 0);                      // the 55th character of the line

@@ -16,56 +16,92 @@ const CharSet kAnyKey = CharSet().set();
 struct FieldCase {
   const char* name;
   int max_length;
-  int help_topic;
+  HelpRef help;
+  FieldKind kind;
   CharSet allowed;
   const char* keys;
-  std::string result;
+  FieldAnswer answer;
   int beeps;
 };
 class InputFieldTest : public UiTest, public ::testing::WithParamInterface<FieldCase> {};
 
-TEST_P(InputFieldTest, Result) {
+TEST_P(InputFieldTest, Answer) {
   const FieldCase& c = GetParam();
   pc.Type(c.keys);
-  EXPECT_EQ(InputField(ui, 5, 3, c.max_length, c.help_topic, c.allowed), c.result);
+  const FieldAnswer answer = InputField(ui, 5, 3, c.max_length, c.help, c.allowed, c.kind);
+  EXPECT_EQ(answer.End, c.answer.End);
+  EXPECT_EQ(answer.Text, c.answer.Text);
+  EXPECT_EQ(answer.FunctionKey, c.answer.FunctionKey);
   EXPECT_EQ(Beeps(), c.beeps);
   EXPECT_TRUE(pc.io().ScriptEmpty());  // the field ended on the last key
   EXPECT_FALSE(pc.machine().keyboard().HasKey());
 }
 
-const std::string kEsc(1, kEscChar);
+FieldAnswer Typed(std::string text) {
+  return FieldAnswer{FieldEnd::kEntered, std::move(text), 0};
+}
+const FieldAnswer kEscaped{FieldEnd::kEsc, "", 0};
+FieldAnswer FunctionKey(std::uint8_t scan) {
+  return FieldAnswer{FieldEnd::kFunctionKey, "", scan};
+}
+
+constexpr FieldKind kPlain = FieldKind::kPlain;
+constexpr FieldKind kNumberOrScroll = FieldKind::kNumberOrScroll;
+constexpr HelpRef kEventNumberOnTheFullScreen{HelpTopic::kEventNumber, AskedFrom::kFullScreen};
+constexpr HelpRef kMissingFileOnTheFullScreen{HelpTopic::kMissingDataFile, AskedFrom::kFullScreen};
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, InputFieldTest,
-    ::testing::Values(
-        FieldCase{"YesEndsAtOnce", 1, 4, kYesNo, "y", "y", 0},
-        FieldCase{"ReturnIsIgnoredInAOneKeyField", 1, 4, kYesNo, "<Enter>N", "N", 0},
-        FieldCase{"EscInAOneKeyField", 1, -27, kYesNo, "<Esc>", kEsc, 0},
-        FieldCase{"RefusedKeysBeep", 1, 4, kYesNo, "x<Left><Bksp>n", "n", 3},
-        FieldCase{"F5BeepsInAOneKeyField", 1, 22, Chars("ADEMadem"), "<F5>e", "e", 1},
-        FieldCase{"ReturnWithTopic20", 1, 20, Chars("D5WBMAd5wbma"), "<Enter>", "\r", 0},
-        FieldCase{"FourthLetterBeeps", 3, 9, kPrintable, "abcd<Enter>", "abc", 1},
-        FieldCase{"F5EndsAWiderField", 3, 9, kPrintable, "ab<F5>", kEsc + "?", 0},
-        FieldCase{"F2AndF9", 2, 8, kDigits, "<F9>", kEsc + "C", 0},
-        FieldCase{"F10IsNoFunctionKeyResult", 2, 8, kDigits, "<F10>4<Enter>", "4", 1},
-        FieldCase{"EscDropsTheText", 3, 9, kPrintable, "ab<Esc>", kEsc, 0},
-        FieldCase{"Backspace", 3, 9, kPrintable, "<Bksp>ab<Bksp><Bksp>c<Enter>", "c", 1},
-        FieldCase{"EmptyReturn", 2, 8, kDigits, "<Enter>", "", 0},
-        FieldCase{"DigitsOnly", 2, 8, kDigits, "x5 <Enter>", "5", 2},
-        FieldCase{"SignEndsAnEventNumber", 3, -1, kNumberAndSign, "12+", "12+", 0},
-        FieldCase{"MinusEndsAnEventNumber", 3, 1, kNumberAndSign, "-", "-", 0},
-        FieldCase{"SignEndsAFullField", 3, 1, kNumberAndSign, "123+", "123", 1},
-        FieldCase{"SignEndsOnlyTopics1And4", 3, 9, kPrintable, "a+<Enter>", "a+", 0},
-        // An extended key in the any-key field is the character 0; its scan code never
-        // reaches a later read.
-        FieldCase{"AnyKeyTakesAnExtendedKey", 1, 26, kAnyKey, "<F1>", std::string(1, '\0'), 0},
-        FieldCase{"AnyKeyTakesEsc", 1, 26, kAnyKey, "<Esc>", kEsc, 0}),
+    ::testing::Values(FieldCase{"YesEndsAtOnce", 1, HelpTopic::kYesNo, kPlain, kYesNo, "y",
+                                Typed("y"), 0},
+                      FieldCase{"ReturnIsIgnoredInAOneKeyField", 1, HelpTopic::kYesNo, kPlain,
+                                kYesNo, "<Enter>N", Typed("N"), 0},
+                      FieldCase{"EscInAOneKeyField", 1, kMissingFileOnTheFullScreen, kPlain, kYesNo,
+                                "<Esc>", kEscaped, 0},
+                      FieldCase{"RefusedKeysBeep", 1, HelpTopic::kYesNo, kPlain, kYesNo,
+                                "x<Left><Bksp>n", Typed("n"), 3},
+                      FieldCase{"F5BeepsInAOneKeyField", 1, HelpTopic::kCategoryUpdateMenu, kPlain,
+                                Chars("ADEMadem"), "<F5>e", Typed("e"), 1},
+                      FieldCase{"ReturnEndsAKeyOrReturnField", 1, HelpTopic::kRepetitionMenu,
+                                FieldKind::kKeyOrReturn, Chars("D5WBMAd5wbma"), "<Enter>",
+                                FieldAnswer{FieldEnd::kReturn, "", 0}, 0},
+                      FieldCase{"FourthLetterBeeps", 3, HelpTopic::kCategoryCode, kPlain,
+                                kPrintable, "abcd<Enter>", Typed("abc"), 1},
+                      FieldCase{"F5EndsAWiderField", 3, HelpTopic::kCategoryCode, kPlain,
+                                kPrintable, "ab<F5>", FunctionKey(0x3F), 0},
+                      FieldCase{"F2AndF9", 2, HelpTopic::kNotifyDays, kPlain, kDigits, "<F9>",
+                                FunctionKey(0x43), 0},
+                      FieldCase{"F10IsNoFunctionKeyResult", 2, HelpTopic::kNotifyDays, kPlain,
+                                kDigits, "<F10>4<Enter>", Typed("4"), 1},
+                      FieldCase{"EscDropsTheText", 3, HelpTopic::kCategoryCode, kPlain, kPrintable,
+                                "ab<Esc>", kEscaped, 0},
+                      FieldCase{"Backspace", 3, HelpTopic::kCategoryCode, kPlain, kPrintable,
+                                "<Bksp>ab<Bksp><Bksp>c<Enter>", Typed("c"), 1},
+                      FieldCase{"EmptyReturn", 2, HelpTopic::kNotifyDays, kPlain, kDigits,
+                                "<Enter>", Typed(""), 0},
+                      FieldCase{"DigitsOnly", 2, HelpTopic::kNotifyDays, kPlain, kDigits,
+                                "x5 <Enter>", Typed("5"), 2},
+                      FieldCase{"SignEndsAnEventNumber", 3, kEventNumberOnTheFullScreen,
+                                kNumberOrScroll, kNumberAndSign, "12+", Typed("12+"), 0},
+                      FieldCase{"MinusEndsAnEventNumber", 3, HelpTopic::kEventNumber,
+                                kNumberOrScroll, kNumberAndSign, "-", Typed("-"), 0},
+                      FieldCase{"SignEndsAFullField", 3, HelpTopic::kEventNumber, kNumberOrScroll,
+                                kNumberAndSign, "123+", Typed("123"), 1},
+                      FieldCase{"SignEndsOnlyANumberOrScrollField", 3, HelpTopic::kCategoryCode,
+                                kPlain, kPrintable, "a+<Enter>", Typed("a+"), 0},
+                      // An extended key in the any-key field is the character 0; its scan code
+                      // never reaches a later read.
+                      FieldCase{"AnyKeyTakesAnExtendedKey", 1, HelpTopic::kFileNotFound, kPlain,
+                                kAnyKey, "<F1>", Typed(std::string(1, '\0')), 0},
+                      FieldCase{"AnyKeyTakesEsc", 1, HelpTopic::kFileNotFound, kPlain, kAnyKey,
+                                "<Esc>", kEscaped, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UiTest, NothingTypedOverflowsTheField) {
   pc.Type(std::string(60, 'x') + "<Enter>");
-  const std::string result = InputField(ui, 7, 19, 50, 6, kPrintable);
-  EXPECT_EQ(result, std::string(50, 'x'));
+  const FieldAnswer answer =
+      InputField(ui, 7, 19, 50, HelpTopic::kDescription, kPrintable, FieldKind::kMenuDescription);
+  EXPECT_EQ(answer.Text, std::string(50, 'x'));
   EXPECT_EQ(Beeps(), 10);
 }
 
@@ -74,13 +110,14 @@ TEST_F(UiTest, FieldEchoesAtItsPositionInTheTextWindow) {
   pc.con().GotoXY(1, 1);
   pc.con().Write(std::string(20, '#'));
   pc.Type(std::string("ab") + Look + "<Bksp>" + Look + "<Enter>");
-  InputField(ui, 3, 1, 5, 9, kPrintable);
+  InputField(ui, 3, 1, 5, HelpTopic::kCategoryCode, kPrintable);
   ASSERT_EQ(shots.size(), 2u);
   EXPECT_EQ(shots[0].Bytes(12, 6, 8), "#ab   ##");  // the field is cleared to its width first
   EXPECT_EQ(shots[1].Bytes(12, 6, 8), "#a    ##");
 }
 
 struct HintCase {
+  FieldKind kind;
   int column;
   int hint_column;
   std::string prefix;
@@ -92,7 +129,7 @@ TEST_P(DescriptionHintTest, HintComesAndGoesWithTheEmptyField) {
   const HintCase& c = GetParam();
   const std::string hint = "(Enter a / for repetition)";
   pc.Type(std::string(Look) + "a" + Look + "<Bksp>" + Look + "<Enter>");
-  EXPECT_EQ(InputField(ui, c.column, 19, 50, 6, kPrintable), "");
+  EXPECT_EQ(InputField(ui, c.column, 19, 50, HelpTopic::kDescription, kPrintable, c.kind).Text, "");
   ASSERT_EQ(shots.size(), 3u);
   EXPECT_EQ(shots[0].Bytes(c.hint_column, 18, 26), hint);
   EXPECT_EQ(shots[0].Attr(c.hint_column + 9, 18) & 0x8F, 0x8B);  // "/" blinks in light cyan
@@ -107,7 +144,8 @@ TEST_P(DescriptionHintTest, SlashOpensTheRepetitionMenu) {
   const HintCase& c = GetParam();
   pc.Type(std::string("/") + Look + "d" + "x<Bksp>" + Look + "Lunch" + "<Enter>");
   stack.LastRepetitionCode = 'Q';
-  EXPECT_EQ(InputField(ui, c.column, 19, 50, 6, kPrintable), "Lunch");
+  EXPECT_EQ(InputField(ui, c.column, 19, 50, HelpTopic::kDescription, kPrintable, c.kind).Text,
+            "Lunch");
   EXPECT_EQ(stack.LastRepetitionCode, 'D');
   ASSERT_EQ(shots.size(), 2u);
   EXPECT_NE(shots[0].Bytes(16, 5, 50).find(" Repetition Menu "), std::string::npos);
@@ -118,16 +156,17 @@ TEST_P(DescriptionHintTest, SlashOpensTheRepetitionMenu) {
   EXPECT_EQ(pc.Char(c.hint_column + 9, 18), ' ');
 }
 
-INSTANTIATE_TEST_SUITE_P(Columns, DescriptionHintTest,
-                         ::testing::Values(HintCase{7, 29, "Rep=D, Desc=", 19},
-                                           HintCase{20, 45, "Rep= D, Desc= ", 34}),
-                         [](const auto& info) {
-                           return "Column" + std::to_string(info.param.column);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Columns, DescriptionHintTest,
+    ::testing::Values(HintCase{FieldKind::kMenuDescription, 7, 29, "Rep=D, Desc=", 19},
+                      HintCase{FieldKind::kDescription, 20, 45, "Rep= D, Desc= ", 34}),
+    [](const auto& info) { return "Column" + std::to_string(info.param.column); });
 
 TEST_F(UiTest, RepetitionMenuLeftWithEscKeepsTheHintArmed) {
   pc.Type(std::string("/<Esc>") + Look + "abc<Enter>");
-  EXPECT_EQ(InputField(ui, 20, 19, 50, 6, kPrintable), "abc");
+  EXPECT_EQ(
+      InputField(ui, 20, 19, 50, HelpTopic::kDescription, kPrintable, FieldKind::kDescription).Text,
+      "abc");
   EXPECT_EQ(stack.LastRepetitionCode, ' ');
   ASSERT_EQ(shots.size(), 1u);
   EXPECT_EQ(shots[0].Bytes(45, 18, 26), "(Enter a / for repetition)");
@@ -136,37 +175,58 @@ TEST_F(UiTest, RepetitionMenuLeftWithEscKeepsTheHintArmed) {
 
 TEST_F(UiTest, SlashLaterInADescriptionIsAPlainCharacter) {
   pc.Type("a/b<Enter>");
-  EXPECT_EQ(InputField(ui, 20, 19, 50, 6, kPrintable), "a/b");
+  EXPECT_EQ(
+      InputField(ui, 20, 19, 50, HelpTopic::kDescription, kPrintable, FieldKind::kDescription).Text,
+      "a/b");
   pc.Type("/<Enter>");  // not a description field: no menu
-  EXPECT_EQ(InputField(ui, 20, 10, 10, 2, Chars("/-0123456789 ")), "/");
+  EXPECT_EQ(InputField(ui, 20, 10, 10, HelpTopic::kDate, Chars("/-0123456789 ")).Text, "/");
+}
+
+// The kind of the field, not its width or its column, makes a description: a plain field of 50
+// characters takes "/" as it is, and a description in a pop-up that starts at column 7 has its
+// hint where the pop-ups have it.
+TEST_F(UiTest, TheKindMakesTheDescription) {
+  pc.Type("/<Enter>");
+  EXPECT_EQ(InputField(ui, 20, 19, 50, HelpTopic::kDescription, kPrintable).Text, "/");
+  EXPECT_EQ(stack.LastRepetitionCode, ' ');
+  pc.Type(std::string(Look) + "a<Enter>");
+  InputField(ui, 7, 19, 50, HelpTopic::kDescription, kPrintable, FieldKind::kDescription);
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_EQ(shots[0].Bytes(45, 18, 26), "(Enter a / for repetition)");
+  EXPECT_EQ(shots[0].Bytes(29, 18, 9), std::string(9, ' '));
 }
 
 TEST_F(UiTest, HintAboveTheWindowIsNotWritten) {
   pc.con().Window(1, 10, 80, 20);
   pc.Type("ab<Enter>");
-  EXPECT_EQ(InputField(ui, 7, 1, 50, 6, kPrintable), "ab");
+  EXPECT_EQ(
+      InputField(ui, 7, 1, 50, HelpTopic::kDescription, kPrintable, FieldKind::kMenuDescription)
+          .Text,
+      "ab");
   EXPECT_EQ(pc.Text(1, 10, 9), "      ab ");  // nothing of the hint landed in the field's row
   EXPECT_EQ(pc.Text(29, 9, 26), std::string(26, ' '));
 }
 
 TEST_F(UiTest, F1OpensTheHelpWithTheFieldsTopicAndTheFieldGoesOn) {
   pc.Type(std::string("a<F1>") + Look + "x" + "b<Enter>");
-  EXPECT_EQ(InputField(ui, 5, 3, 5, 9, kPrintable), "ab");
+  EXPECT_EQ(InputField(ui, 5, 3, 5, HelpTopic::kCategoryCode, kPrintable).Text, "ab");
   ASSERT_EQ(shots.size(), 1u);
   EXPECT_EQ(shots[0].Bytes(38, 3, 6), " Help ");
   EXPECT_EQ(shots[0].Bytes(12, 6, 41), "             Cannot find file VRN_HLP.MSG");
   EXPECT_EQ(pc.Text(38, 3, 6), "      ");  // closed again
 }
 
-TEST(IsFunctionKeyResult, F2ToF9Only) {
-  for (int scan = 0x3C; scan <= 0x43; ++scan) {
-    EXPECT_TRUE(IsFunctionKeyResult(std::string{kEscChar, static_cast<char>(scan)})) << scan;
+// F2 to F9 end a field with their scan codes; F1 (the help) and F10 do not.
+TEST_F(UiTest, FunctionKeysF2ToF9Only) {
+  for (int n = 2; n <= 9; ++n) {
+    pc.Type("<F" + std::to_string(n) + ">");
+    EXPECT_EQ(InputField(ui, 5, 3, 2, HelpTopic::kNotifyDays, kDigits),
+              FunctionKey(static_cast<std::uint8_t>(0x3A + n)))
+        << n;
   }
-  EXPECT_FALSE(IsFunctionKeyResult(std::string{kEscChar, '\x3B'}));
-  EXPECT_FALSE(IsFunctionKeyResult(std::string{kEscChar, '\x44'}));
-  EXPECT_FALSE(IsFunctionKeyResult(std::string(1, kEscChar)));
-  EXPECT_FALSE(IsFunctionKeyResult("<="));
-  EXPECT_FALSE(IsFunctionKeyResult(std::string{kEscChar, '?', '?'}));
+  pc.Type("<F1>x<F10>4<Enter>");
+  EXPECT_EQ(InputField(ui, 5, 3, 2, HelpTopic::kNotifyDays, kDigits), Typed("4"));
+  EXPECT_EQ(Beeps(), 1);
 }
 
 struct DateCase {
@@ -223,6 +283,7 @@ struct EditCase {
   const char* keys;
   std::string result;
   int beeps;
+  bool escaped = false;
 };
 class EditDescriptionTest : public UiTest, public ::testing::WithParamInterface<EditCase> {};
 
@@ -230,7 +291,9 @@ TEST_P(EditDescriptionTest, Keys) {
   const EditCase& c = GetParam();
   pc.Type(c.keys);
   char code = ' ';
-  EXPECT_EQ(EditDescription(ui, "Dentist", code, 20, 12), c.result);
+  const FieldAnswer answer = EditDescription(ui, "Dentist", code, 20, 12);
+  EXPECT_EQ(answer.End, c.escaped ? FieldEnd::kEsc : FieldEnd::kEntered);
+  EXPECT_EQ(answer.Text, c.result);
   EXPECT_EQ(Beeps(), c.beeps);
   EXPECT_EQ(code, ' ');
   EXPECT_TRUE(pc.io().ScriptEmpty());
@@ -247,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"LeftOnEmptyBeeps", "<Left>a<Enter>", "a", 1},
         EditCase{"BackspaceOnEmptyBeeps", "<Bksp><Enter>", "", 1},
         EditCase{"OtherKeysBeep", "<Up><Key:1>a<Enter>", "a", 2},
-        EditCase{"Esc", "abc<Esc>", std::string(1, kEscChar), 0},
+        EditCase{"Esc", "abc<Esc>", "", 0, true},
         EditCase{"RightPastTheEndOfTheTemplateGivesBlanks", "<End><Right><Right><Enter>",
                  "Dentist  ", 0}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -255,14 +318,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(UiTest, EditDescriptionStopsAt50) {
   pc.Type(std::string(49, 'a') + "<Right><Right>b<Enter>");
   char code = ' ';
-  EXPECT_EQ(EditDescription(ui, "Dentist", code, 20, 12), std::string(49, 'a') + " ");
+  EXPECT_EQ(EditDescription(ui, "Dentist", code, 20, 12).Text, std::string(49, 'a') + " ");
   EXPECT_EQ(Beeps(), 2);
 }
 
 TEST_F(UiTest, EditDescriptionHintAndRepetition) {
   pc.Type(std::string(Look) + "/" + Look + "<Enter>" + "Lunch" + Look + "<Enter>");
   char code = 'W';
-  EXPECT_EQ(EditDescription(ui, "Dentist", code, 20, 12), "Lunch");
+  EXPECT_EQ(EditDescription(ui, "Dentist", code, 20, 12).Text, "Lunch");
   EXPECT_EQ(code, 'W');
   ASSERT_EQ(shots.size(), 3u);
   EXPECT_EQ(shots[0].Bytes(45, 11, 26), "(Enter a / for repetition)");

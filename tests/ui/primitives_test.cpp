@@ -25,7 +25,7 @@ TEST_P(MessageWindowTest, Geometry) {
   std::string text;
   for (int i = 0; i < c.length; ++i) text.push_back(static_cast<char>('a' + i % 26));
   pc.Type(std::string(Look) + "x");
-  MessageWindow(ui, text, false);
+  MessageWindow(ui, text, AfterClose::kWholeScreen);
   ASSERT_EQ(shots.size(), 1u);
   const Shot& s = shots[0];
   EXPECT_EQ(s.Char(c.left, 5), 0xD5);
@@ -55,16 +55,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(UiTest, MessageTooLongForTheScreenShowsNothingAndDoesNotWait) {
   for (int length : {78, 79, 120}) {
     const platform::VideoImage before = pc.machine().video().Snapshot();
-    MessageWindow(ui, std::string(length, 'x'), false);  // no key in the script: no wait
+    MessageWindow(ui, std::string(length, 'x'),
+                  AfterClose::kWholeScreen);  // no key in the script: no wait
     EXPECT_EQ(pc.machine().video().Snapshot(), before);
     EXPECT_EQ(stack.Depth, 0);
   }
 }
 
 TEST_F(UiTest, MessageKeepingTheWindowReturnsToThePopUpBelow) {
-  OpenWindow(ui, 5, 10, 70, 20, 2, true, false, "");
+  OpenWindow(ui, 5, 10, 70, 20, 2, WindowStyle::kFramed, "");
   pc.Type("x");
-  MessageWindow(ui, "Hello", true);
+  MessageWindow(ui, "Hello", AfterClose::kPopUpBelow);
   EXPECT_EQ(pc.con().GetWindow(), (platform::TextWindow{6, 11, 69, 19}));
   EXPECT_EQ(stack.Depth, 1);
 }
@@ -130,7 +131,8 @@ TEST_F(UiTest, DosErrorMessageRepairsAWindowBackgroundAbove7) {
 
 struct KeyBarCase {
   const char* name;
-  bool calendar, list, category, past, colour;
+  KeyBarView view;
+  bool colour;
   const char* items;
 };
 class KeyBarTest : public UiTest, public ::testing::WithParamInterface<KeyBarCase> {};
@@ -139,7 +141,7 @@ TEST_P(KeyBarTest, ItemsOfTheView) {
   const KeyBarCase& c = GetParam();
   colours.IsColour = c.colour ? 1 : 0;
   const std::string items = c.items;
-  KeyBar(ui, c.calendar, c.list, c.category, c.past);
+  KeyBar(ui, c.view);
   EXPECT_EQ(pc.Text(5, 24, static_cast<int>(items.size()) + 1), items + " ");
   // Every item's first letter in the key colour, the rest in yellow.
   EXPECT_EQ(pc.Attr(5, 24) & 0x0F, kKeyColour);
@@ -154,15 +156,15 @@ TEST_P(KeyBarTest, ItemsOfTheView) {
 INSTANTIATE_TEST_SUITE_P(
     Views, KeyBarTest,
     ::testing::Values(
-        KeyBarCase{"Calendar", true, false, false, false, true,
+        KeyBarCase{"Calendar", KeyBarView::kCalendar, true,
                    "Alt:  T-Txt D-Cat V-Old J-Jmp F-For B-Bac R-Rep U-Upd A-Col P-Prt E-Exit"},
-        KeyBarCase{"CalendarMonochrome", true, false, false, false, false,
+        KeyBarCase{"CalendarMonochrome", KeyBarView::kCalendar, false,
                    "Alt:  T-Txt D-Cat V-Old J-Jmp F-For B-Bac R-Rep U-Upd P-Prt E-Exit"},
-        KeyBarCase{"List", false, true, false, false, true,
+        KeyBarCase{"List", KeyBarView::kTextDisplay, true,
                    "Alt:  C-Cal D-Cat V-Old U-Upd A-Col P-Prt E-Exit"},
-        KeyBarCase{"Category", false, false, true, false, true,
+        KeyBarCase{"Category", KeyBarView::kCategoryDisplay, true,
                    "Alt:  C-Cal T-Txt D-Cat V-Old U-Upd A-Col P-Prt E-Exit"},
-        KeyBarCase{"Past", false, false, false, true, true,
+        KeyBarCase{"Past", KeyBarView::kPastList, true,
                    "Alt:  C-Cal T-Txt D-Cat A-Col P-Prt E-Exit"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -256,7 +258,9 @@ TEST_F(UiTest, YesNoHintAndEcho) {
   const int attrs[] = {14, kKeyColour, 14, kKeyColour, 14};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(pc.Attr(1 + i, 1) & 0x0F, attrs[i]) << i;
   pc.con().GotoXY(1, 2);
-  for (const char* answer : {"y", "N", "\x1B", ""}) {
+  for (const FieldAnswer& answer :
+       {FieldAnswer{FieldEnd::kEntered, "y", 0}, FieldAnswer{FieldEnd::kEntered, "N", 0},
+        FieldAnswer{FieldEnd::kEsc, "", 0}, FieldAnswer{FieldEnd::kEntered, "", 0}}) {
     EchoYesNo(ui, answer);
     pc.con().Write('|');
   }
@@ -340,7 +344,7 @@ TEST_F(UiTest, FlushKeyboardDropsWaitingKeys) {
 // The printer check.
 
 TEST_F(UiTest, PrinterReadyPrintsAnEmptyLineAndShowsNothing) {
-  EXPECT_TRUE(PrinterReady(ui, true));
+  EXPECT_TRUE(PrinterReady(ui, AskedFrom::kFullScreen));
   EXPECT_EQ(pc.printer().output, "\r\n");
   EXPECT_EQ(pc.Screen(), std::string(24, '\n'));
 }
@@ -349,7 +353,7 @@ struct PrinterCase {
   const char* name;
   const char* keys;
   bool switch_on_at_tick;  // the printer becomes ready at the script's tick
-  bool newline;
+  AskedFrom asked_from;
   bool result;
   const char* echo;
 };
@@ -361,22 +365,23 @@ TEST_P(PrinterReadyTest, NotReadyAsksAbortOrRetry) {
   if (c.switch_on_at_tick) pc.machine().SetTickHandler([this] { pc.printer().ready = true; });
   pc.con().GotoXY(1, 3);
   pc.Type(c.keys);
-  EXPECT_EQ(PrinterReady(ui, c.newline), c.result);
+  EXPECT_EQ(PrinterReady(ui, c.asked_from), c.result);
   EXPECT_EQ(pc.Text(1, 3, 38), " Printer is not ready, Abort or Retry ");
   EXPECT_EQ(pc.Attr(24, 3) & 0x0F, kKeyColour);  // A
   EXPECT_EQ(pc.Attr(25, 3) & 0x0F, 15);
   EXPECT_EQ(pc.Attr(33, 3) & 0x0F, kKeyColour);  // R
   EXPECT_EQ(pc.Text(39, 3, 2), std::string(c.echo) + " ");
   EXPECT_EQ(pc.printer().output, c.result ? "\r\n" : "");
-  EXPECT_EQ(pc.con().WhereY(), c.newline ? 4 : 3);
+  EXPECT_EQ(pc.con().WhereY(), c.asked_from == AskedFrom::kFullScreen ? 4 : 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, PrinterReadyTest,
-    ::testing::Values(PrinterCase{"Abort", "a", false, true, false, "a"},
-                      PrinterCase{"Esc", "<Esc>", false, false, false, " "},
-                      PrinterCase{"RetryThenAbort", "RrA", false, true, false, "A"},
-                      PrinterCase{"RetryUntilReady", "R<Tick:1>R", true, false, true, "R"}),
+    ::testing::Values(
+        PrinterCase{"Abort", "a", false, AskedFrom::kFullScreen, false, "a"},
+        PrinterCase{"Esc", "<Esc>", false, AskedFrom::kPopUp, false, " "},
+        PrinterCase{"RetryThenAbort", "RrA", false, AskedFrom::kFullScreen, false, "A"},
+        PrinterCase{"RetryUntilReady", "R<Tick:1>R", true, AskedFrom::kPopUp, true, "R"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
@@ -393,7 +398,7 @@ void WriteText(platform::DosFile& file, std::string_view text) {
 
 TEST_F(UiTest, OpenTextFileRewritesAFileSafely) {
   pc.WriteFile("C:\\VRN\\TODAY.PRT", "yesterday");
-  std::unique_ptr<platform::DosFile> file = OpenTextFile(ui, "TODAY.PRT", 1);
+  std::unique_ptr<platform::DosFile> file = OpenTextFile(ui, "TODAY.PRT", TextFileUse::kWrite);
   ASSERT_NE(file, nullptr);
   WriteText(*file, "today\r\n");
   EXPECT_EQ(pc.ReadFile("C:\\VRN\\TODAY.PRT"), "yesterday");
@@ -402,10 +407,10 @@ TEST_F(UiTest, OpenTextFileRewritesAFileSafely) {
 }
 
 TEST_F(UiTest, OpenTextFileForReading) {
-  EXPECT_EQ(OpenTextFile(ui, "TODAY.PRT", 0), nullptr);  // missing: no message, no wait
-  EXPECT_EQ(OpenTextFile(ui, "TODAY.PRT", 2), nullptr);
+  // Missing: no message, no wait.
+  EXPECT_EQ(OpenTextFile(ui, "TODAY.PRT", TextFileUse::kRead), nullptr);
   pc.WriteFile("C:\\VRN\\TODAY.PRT", "agenda");
-  std::unique_ptr<platform::DosFile> file = OpenTextFile(ui, "TODAY.PRT", 0);
+  std::unique_ptr<platform::DosFile> file = OpenTextFile(ui, "TODAY.PRT", TextFileUse::kRead);
   ASSERT_NE(file, nullptr);
   std::array<std::uint8_t, 6> bytes{};
   std::size_t got = 0;
@@ -414,7 +419,7 @@ TEST_F(UiTest, OpenTextFileForReading) {
 }
 
 TEST_F(UiTest, OpenTextFileOnThePrinter) {
-  std::unique_ptr<platform::DosFile> file = OpenTextFile(ui, "PRN", 1);
+  std::unique_ptr<platform::DosFile> file = OpenTextFile(ui, "PRN", TextFileUse::kWrite);
   ASSERT_NE(file, nullptr);
   WriteText(*file, "line\r\n\f");
   file->Close();
@@ -423,7 +428,7 @@ TEST_F(UiTest, OpenTextFileOnThePrinter) {
 
   pc.printer().ready = false;
   pc.Type(std::string(Look) + "x");
-  EXPECT_EQ(OpenTextFile(ui, "PRN", 1), nullptr);
+  EXPECT_EQ(OpenTextFile(ui, "PRN", TextFileUse::kWrite), nullptr);
   ASSERT_EQ(shots.size(), 1u);
   EXPECT_EQ(shots[0].Bytes(33, 6, 16), "Drive not ready!");
 }
@@ -432,7 +437,7 @@ TEST_F(UiTest, OpenTextFileReportsAReadOnlyFile) {
   pc.WriteFile("C:\\VRN\\TODAY.PRT", "kept");
   ASSERT_EQ(pc.dos().SetAttr("TODAY.PRT", platform::attr::kReadOnly), 0);
   pc.Type(std::string(Look) + "x");
-  EXPECT_EQ(OpenTextFile(ui, "TODAY.PRT", 1), nullptr);
+  EXPECT_EQ(OpenTextFile(ui, "TODAY.PRT", TextFileUse::kWrite), nullptr);
   ASSERT_EQ(shots.size(), 1u);
   EXPECT_EQ(shots[0].Bytes(29, 6, 24), "Disk is write protected!");
   EXPECT_EQ(pc.ReadFile("C:\\VRN\\TODAY.PRT"), "kept");

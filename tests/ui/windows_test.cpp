@@ -21,7 +21,7 @@ bool InSavedArea(std::size_t offset) {
 struct PopUpCase {
   const char* name;
   int x1, y1, x2, y2;
-  bool framed, shadow;
+  WindowStyle style;
 };
 
 class SavedAreaTest : public UiTest, public ::testing::WithParamInterface<PopUpCase> {};
@@ -31,10 +31,10 @@ TEST_P(SavedAreaTest, CloseRestoresTheSavedAreaAndNothingElse) {
   const PopUpCase& c = GetParam();
   FillPattern();
   const platform::VideoImage before = pc.machine().video().Snapshot();
-  OpenWindow(ui, c.x1, c.y1, c.x2, c.y2, 2, c.framed, c.shadow, " Title ");
+  OpenWindow(ui, c.x1, c.y1, c.x2, c.y2, 2, c.style, " Title ");
   pc.con().Write("text inside the pop-up");
   const platform::VideoImage open = pc.machine().video().Snapshot();
-  CloseWindow(ui, true);
+  CloseWindow(ui, AfterClose::kPopUpBelow);
   const platform::VideoImage after = pc.machine().video().Snapshot();
   for (std::size_t i = 0; i < platform::kVideoBufferSize; ++i) {
     if (InSavedArea(i)) {
@@ -46,16 +46,17 @@ TEST_P(SavedAreaTest, CloseRestoresTheSavedAreaAndNothingElse) {
   EXPECT_EQ(stack.Depth, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(PopUps, SavedAreaTest,
-                         ::testing::Values(PopUpCase{"OverTheKeyBar", 10, 20, 40, 22, true, true},
-                                           PopUpCase{"OverTheClockRow", 60, 1, 79, 4, true, true},
-                                           PopUpCase{"WholeScreen", 1, 1, 80, 25, true, false},
-                                           PopUpCase{"Unframed", 5, 5, 30, 10, false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    PopUps, SavedAreaTest,
+    ::testing::Values(PopUpCase{"OverTheKeyBar", 10, 20, 40, 22, WindowStyle::kShadowed},
+                      PopUpCase{"OverTheClockRow", 60, 1, 79, 4, WindowStyle::kShadowed},
+                      PopUpCase{"WholeScreen", 1, 1, 80, 25, WindowStyle::kFramed},
+                      PopUpCase{"Unframed", 5, 5, 30, 10, WindowStyle::kBare}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UiTest, ShadowCellsBelowRow22StayDarkAfterTheClose) {
-  OpenWindow(ui, 10, 20, 40, 22, 4, true, true, "");
-  CloseWindow(ui, false);
+  OpenWindow(ui, 10, 20, 40, 22, 4, WindowStyle::kShadowed, "");
+  CloseWindow(ui, AfterClose::kWholeScreen);
   for (int col = 11; col <= 41; ++col) EXPECT_EQ(pc.Attr(col, 23), 0x08) << "column " << col;
   EXPECT_EQ(pc.Attr(10, 23), 0x07);  // left of the shadow
 }
@@ -69,7 +70,7 @@ TEST_P(ShadowTest, DarkensOnlyTheAttribute) {
   auto& video = pc.machine().video();
   video.PutCell(31, 15, 'Q', GetParam().before);  // right of the frame
   video.PutCell(15, 16, 'R', GetParam().before);  // below the frame
-  DrawFrame(ui, 10, 10, 30, 15, 1, true, "");
+  DrawFrame(ui, 10, 10, 30, 15, 1, WindowStyle::kShadowed, "");
   EXPECT_EQ(pc.Attr(31, 15), GetParam().after);
   EXPECT_EQ(pc.Attr(15, 16), GetParam().after);
   EXPECT_EQ(pc.Char(31, 15), 'Q');
@@ -87,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Attributes, ShadowTest,
                          });
 
 TEST_F(UiTest, ShadowCoversTheRightColumnAndTheRowBelowOnly) {
-  DrawFrame(ui, 10, 10, 30, 15, 1, true, "");
+  DrawFrame(ui, 10, 10, 30, 15, 1, WindowStyle::kShadowed, "");
   EXPECT_EQ(pc.Attr(31, 10), 0x07);  // the top row casts no shadow
   for (int row = 11; row <= 16; ++row) EXPECT_EQ(pc.Attr(31, row), 0x08) << "row " << row;
   EXPECT_EQ(pc.Attr(10, 16), 0x07);
@@ -96,7 +97,7 @@ TEST_F(UiTest, ShadowCoversTheRightColumnAndTheRowBelowOnly) {
 }
 
 TEST_F(UiTest, ShadowAtTheScreenEdgeStaysOnTheScreen) {
-  DrawFrame(ui, 50, 20, 80, 25, 1, true, "");
+  DrawFrame(ui, 50, 20, 80, 25, 1, WindowStyle::kShadowed, "");
   EXPECT_EQ(pc.Char(80, 25), 0xBE);
   EXPECT_EQ(pc.Attr(1, 21), 0x07);  // column 81 of row 20 would be column 1 of row 21
 }
@@ -110,7 +111,7 @@ class TitleTest : public UiTest, public ::testing::WithParamInterface<TitleCase>
 
 TEST_P(TitleTest, TitleIsCentredInTheTopLine) {
   const TitleCase& c = GetParam();
-  DrawFrame(ui, c.x1, 9, c.x2, 11, 4, false, c.title);
+  DrawFrame(ui, c.x1, 9, c.x2, 11, 4, WindowStyle::kFramed, c.title);
   const std::string title = c.title;
   EXPECT_EQ(pc.Char(c.x1, 9), 0xD5);
   EXPECT_EQ(pc.Char(c.x2, 9), 0xB8);
@@ -141,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Titles, TitleTest,
 
 TEST_F(UiTest, FrameClearsTheInsideAndBecomesTheTextWindow) {
   FillPattern();
-  DrawFrame(ui, 25, 9, 55, 12, 4, false, "");
+  DrawFrame(ui, 25, 9, 55, 12, 4, WindowStyle::kFramed, "");
   EXPECT_EQ(pc.Char(25, 10), 0xB3);
   EXPECT_EQ(pc.Char(55, 11), 0xB3);
   EXPECT_EQ(pc.Text(26, 10, 29), std::string(29, ' '));
@@ -153,7 +154,7 @@ TEST_F(UiTest, FrameClearsTheInsideAndBecomesTheTextWindow) {
 }
 
 TEST_F(UiTest, BlinkingBackgroundSetsBit7OfTheFrameOnly) {
-  OpenWindow(ui, 25, 9, 55, 11, 4 + 8, true, true, " Confirmation ");
+  OpenWindow(ui, 25, 9, 55, 11, 4 + 8, WindowStyle::kShadowed, " Confirmation ");
   EXPECT_EQ(pc.Attr(25, 9), 0xCF);
   EXPECT_EQ(pc.con().TextAttr() & 0xF0, 0x40);  // the text inside is on plain red
   EXPECT_EQ(stack.Background, 12);
@@ -161,7 +162,7 @@ TEST_F(UiTest, BlinkingBackgroundSetsBit7OfTheFrameOnly) {
 
 TEST_F(UiTest, OpenSetsTheWindowCursorAndBackground) {
   pc.con().GotoXY(7, 3);
-  OpenWindow(ui, 10, 5, 50, 15, 2, true, false, "");
+  OpenWindow(ui, 10, 5, 50, 15, 2, WindowStyle::kFramed, "");
   EXPECT_EQ(pc.con().GetWindow(), (platform::TextWindow{11, 6, 49, 14}));
   EXPECT_EQ(pc.con().WhereX(), 1);
   EXPECT_EQ(pc.con().WhereY(), 1);
@@ -171,7 +172,7 @@ TEST_F(UiTest, OpenSetsTheWindowCursorAndBackground) {
   EXPECT_EQ(stack.CurrentWindow.X1, 11);
   EXPECT_EQ(stack.CurrentWindow.Y2, 14);
 
-  OpenWindow(ui, 20, 8, 40, 12, 3, false, false, "");  // unframed: the rectangle itself
+  OpenWindow(ui, 20, 8, 40, 12, 3, WindowStyle::kBare, "");  // unframed: the rectangle itself
   EXPECT_EQ(pc.con().GetWindow(), (platform::TextWindow{20, 8, 40, 12}));
   EXPECT_EQ(stack.Depth, 2);
 }
@@ -180,10 +181,10 @@ TEST_F(UiTest, OpenSetsTheWindowCursorAndBackground) {
 // main background, while CurrentWindow names the outer pop-up; the cursor goes back to where
 // it stood in the outer pop-up, counted in the window now set.
 TEST_F(UiTest, NestedCloseWithAndWithoutKeepingTheWindow) {
-  OpenWindow(ui, 10, 5, 50, 15, 2, true, false, "");
+  OpenWindow(ui, 10, 5, 50, 15, 2, WindowStyle::kFramed, "");
   pc.con().GotoXY(3, 4);
-  OpenWindow(ui, 20, 8, 40, 12, 3, true, false, "");
-  CloseWindow(ui, false);
+  OpenWindow(ui, 20, 8, 40, 12, 3, WindowStyle::kFramed, "");
+  CloseWindow(ui, AfterClose::kWholeScreen);
   EXPECT_EQ(pc.con().GetWindow(), (platform::TextWindow{1, 1, 80, 25}));
   EXPECT_EQ((pc.con().TextAttr() >> 4) & 7, colours.Background);
   EXPECT_EQ(stack.CurrentWindow.X1, 11);
@@ -193,21 +194,21 @@ TEST_F(UiTest, NestedCloseWithAndWithoutKeepingTheWindow) {
   EXPECT_EQ(pc.con().WhereY(), 4);
   EXPECT_EQ(stack.Depth, 1);
 
-  OpenWindow(ui, 20, 8, 40, 12, 3, true, false, "");
-  CloseWindow(ui, true);
+  OpenWindow(ui, 20, 8, 40, 12, 3, WindowStyle::kFramed, "");
+  CloseWindow(ui, AfterClose::kPopUpBelow);
   EXPECT_EQ(pc.con().GetWindow(), (platform::TextWindow{11, 6, 49, 14}));
   EXPECT_EQ((pc.con().TextAttr() >> 4) & 7, 2);
   // The cursor noted at (3, 4) of the whole screen comes back at (3, 4) of the outer pop-up.
   EXPECT_EQ(pc.con().CursorCol(), 13);
   EXPECT_EQ(pc.con().CursorRow(), 9);
 
-  CloseWindow(ui, true);
+  CloseWindow(ui, AfterClose::kPopUpBelow);
   EXPECT_EQ(pc.con().GetWindow(), (platform::TextWindow{1, 1, 80, 25}));
   EXPECT_EQ(stack.Depth, 0);
 }
 
 TEST_F(UiTest, CloseAllWindowsDropsAnEmptyTopSlotWithoutTouchingTheScreen) {
-  OpenWindow(ui, 10, 5, 50, 15, 2, true, false, "");
+  OpenWindow(ui, 10, 5, 50, 15, 2, WindowStyle::kFramed, "");
   MarkBaseEmpty(ui);
   pc.con().Write("drawn after");
   const platform::VideoImage before = pc.machine().video().Snapshot();
@@ -219,7 +220,7 @@ TEST_F(UiTest, CloseAllWindowsDropsAnEmptyTopSlotWithoutTouchingTheScreen) {
 TEST_F(UiTest, CloseAllWindowsClosesEveryPopUpOrKeepsTheListViewsSlot) {
   FillPattern();
   const platform::VideoImage before = pc.machine().video().Snapshot();
-  for (int i = 0; i < 3; ++i) OpenWindow(ui, 10 + i, 5 + i, 50, 15, 2, true, true, "");
+  for (int i = 0; i < 3; ++i) OpenWindow(ui, 10 + i, 5 + i, 50, 15, 2, WindowStyle::kShadowed, "");
   CloseAllWindows(ui, true);
   EXPECT_EQ(stack.Depth, 1);
   CloseAllWindows(ui, false);
@@ -234,7 +235,7 @@ TEST_F(UiTest, CloseAllWindowsClosesEveryPopUpOrKeepsTheListViewsSlot) {
 }
 
 TEST_F(UiTest, CloseWindowsDownToALevel) {
-  for (int i = 0; i < 4; ++i) OpenWindow(ui, 10, 5, 50, 15, 2, true, false, "");
+  for (int i = 0; i < 4; ++i) OpenWindow(ui, 10, 5, 50, 15, 2, WindowStyle::kFramed, "");
   CloseWindowsDownTo(ui, 2);
   EXPECT_EQ(stack.Depth, 2);
   CloseWindowsDownTo(ui, 2);
@@ -243,21 +244,21 @@ TEST_F(UiTest, CloseWindowsDownToALevel) {
 
 TEST_F(UiTest, CloseWithNothingOpenDoesNothing) {
   pc.con().Window(5, 5, 20, 20);
-  CloseWindow(ui, false);
+  CloseWindow(ui, AfterClose::kWholeScreen);
   EXPECT_EQ(stack.Depth, 0);
   EXPECT_EQ(pc.con().GetWindow(), (platform::TextWindow{5, 5, 20, 20}));
 }
 
 TEST_F(UiTest, AFullStackDrawsWithoutSavingAndTheMatchingCloseRestoresNothing) {
   for (int i = 0; i < WindowStack::kSlots; ++i)
-    OpenWindow(ui, 2 + i, 2, 70, 20, 1, true, false, "");
+    OpenWindow(ui, 2 + i, 2, 70, 20, 1, WindowStyle::kFramed, "");
   ASSERT_EQ(stack.Depth, WindowStack::kSlots);
   pc.con().GotoXY(4, 5);
-  OpenWindow(ui, 30, 8, 60, 12, 3, true, false, " Extra ");
+  OpenWindow(ui, 30, 8, 60, 12, 3, WindowStyle::kFramed, " Extra ");
   EXPECT_EQ(stack.Depth, WindowStack::kSlots);
   EXPECT_EQ(pc.Char(30, 8), 0xD5);
   const platform::VideoImage extra = pc.machine().video().Snapshot();
-  CloseWindow(ui, true);
+  CloseWindow(ui, AfterClose::kPopUpBelow);
   EXPECT_EQ(pc.machine().video().Snapshot(), extra);  // nothing was saved under it
   EXPECT_EQ(stack.Depth, WindowStack::kSlots);
   EXPECT_EQ(pc.con().GetWindow(), (platform::TextWindow{10, 3, 69, 19}));
@@ -271,7 +272,7 @@ TEST_F(UiTest, AFullStackDrawsWithoutSavingAndTheMatchingCloseRestoresNothing) {
 TEST_F(UiTest, AFifthPopUpWhereFourAreAllowedHalts) {
   stack.MaxDepth = 4;
   const int code = pc.Run([&] {
-    for (int i = 0; i < 5; ++i) OpenWindow(ui, 10, 5, 50, 15, 2, true, false, "");
+    for (int i = 0; i < 5; ++i) OpenWindow(ui, 10, 5, 50, 15, 2, WindowStyle::kFramed, "");
   });
   EXPECT_EQ(code, 0);
   EXPECT_EQ(stack.Depth, 4);
@@ -279,7 +280,7 @@ TEST_F(UiTest, AFifthPopUpWhereFourAreAllowedHalts) {
 }
 
 TEST_F(UiTest, InitEmptiesTheStackAndKeepsTheRepetitionCode) {
-  OpenWindow(ui, 10, 5, 50, 15, 2, true, false, "");
+  OpenWindow(ui, 10, 5, 50, 15, 2, WindowStyle::kFramed, "");
   stack.LastRepetitionCode = 'W';
   colours.Background = 3;
   InitWindowStack(ui);
