@@ -62,4 +62,18 @@ inline void PutLe64(std::span<std::uint8_t> bytes, std::size_t offset, std::int6
   PutLe32(bytes, offset + 4, static_cast<std::uint32_t>(bits >> 32));
 }
 
+// The 64-bit FNV-1a hash of the bytes: a fingerprint of a file's contents or of a record that
+// stays the same from one build and one machine to the next (not proof against a forger).
+inline std::uint64_t Fnv1a64(std::span<const std::uint8_t> bytes) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const std::uint8_t b : bytes) {
+    hash ^= b;
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+inline std::uint64_t Fnv1a64(std::string_view text) {
+  return Fnv1a64(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
 }  // namespace vrn

@@ -366,6 +366,14 @@ class HostFile : public DosFile {
 
   bool Unconfirmed() const override { return unconfirmed_; }
   bool LinksSplit() const override { return links_split_; }
+  bool HostStatus(std::int64_t* modified_ns, std::uint64_t* inode) override {
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0) return false;
+    *modified_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 +
+                   static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+    *inode = static_cast<std::uint64_t>(st.st_ino);
+    return true;
+  }
 
  private:
   int fd_;
@@ -426,6 +434,9 @@ class FaultyFile : public DosFile {
   }
   bool Unconfirmed() const override { return inner_ && inner_->Unconfirmed(); }
   bool LinksSplit() const override { return inner_ && inner_->LinksSplit(); }
+  bool HostStatus(std::int64_t* modified_ns, std::uint64_t* inode) override {
+    return inner_ && inner_->HostStatus(modified_ns, inode);
+  }
 
  private:
   int Fault(DosCall call) const { return *hook_ ? (*hook_)(call, path_) : doserr::kOk; }
@@ -1374,16 +1385,76 @@ int Dos::ListHostDirectory(std::string_view host_path, std::vector<HostEntry>* e
     HostEntry entry;
     entry.name = std::string(name);
     struct stat st {};
-    if (::fstatat(dir_fd, e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode)) {
+    if ((e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) &&
+        ::fstatat(dir_fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode) &&
+        FollowLinks(dir, {entry.name}, true).error == doserr::kUntrustedLink) {
+      entry.untrusted_link = true;
+    } else if (::fstatat(dir_fd, e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode)) {
       entry.regular = true;
       entry.size = static_cast<std::int64_t>(st.st_size);
       entry.modified_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 +
                           static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+      entry.inode = static_cast<std::uint64_t>(st.st_ino);
     }
     entries->push_back(std::move(entry));
   }
   ::closedir(d);
   return doserr::kOk;
+}
+
+Dos::HostFileWritten Dos::WriteHostFile(std::string_view host_path, std::string_view bytes) {
+  HostFileWritten result;
+  OpenResult out = ReplaceHostFile(host_path);
+  if (!out.file) {
+    result.error = out.error != doserr::kOk ? out.error : doserr::kGeneralFailure;
+    return result;
+  }
+  std::size_t put = 0;
+  int err = out.file->Write(
+      std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), &put);
+  if (err == doserr::kOk && put != bytes.size()) err = doserr::kDiskWriteError;
+  HostEntry& entry = result.entry;
+  entry.name = std::string(FileName(AbsolutePath(host_path)));
+  entry.regular = true;
+  entry.size = static_cast<std::int64_t>(bytes.size());
+  if (err == doserr::kOk && !out.file->HostStatus(&entry.modified_ns, &entry.inode)) {
+    err = doserr::kGeneralFailure;
+  }
+  if (err != doserr::kOk) {
+    out.file.reset();  // abandoned: the old file stays
+    result.error = err;
+    return result;
+  }
+  result.error = out.file->Close();
+  result.unconfirmed = out.file->Unconfirmed();
+  return result;
+}
+
+int Dos::DeleteHostFile(std::string_view host_path, const HostEntry& expected) {
+  if (const int err = impl_->Fault(DosCall::kDelete, host_path)) return err;
+  const std::string path = AbsolutePath(host_path);
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return doserr::FromErrno(errno, false);
+  if (S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return doserr::kAccessDenied;
+  if (!S_ISLNK(st.st_mode)) {
+    const std::int64_t modified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 +
+                                  static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+    if (static_cast<std::int64_t>(st.st_size) != expected.size ||
+        modified != expected.modified_ns ||
+        static_cast<std::uint64_t>(st.st_ino) != expected.inode) {
+      return doserr::kAccessDenied;
+    }
+  }
+  if (::unlink(path.c_str()) != 0) return doserr::FromErrno(errno, true);
+  return doserr::kOk;
+}
+
+std::optional<std::string_view> ReplacedFileName(std::string_view name) {
+  constexpr std::size_t kAround = 1 + kReplaceTag.size() + kReplaceRandomDigits;
+  if (name.size() <= kAround || name[0] != '.') return std::nullopt;
+  const std::string_view file = name.substr(1, name.size() - kAround);
+  if (!IsReplacementOf(name, file)) return std::nullopt;
+  return file;
 }
 
 void Dos::SetFaultHook(DosFaultHook hook) {

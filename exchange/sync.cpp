@@ -1,0 +1,825 @@
+// vrn-ics sync: the calendar and a vdir kept in step both ways.
+//
+// What each side did since the last sync is told by VRN_SYN.DAT (core/sync_state_file.h): an
+// event of the calendar is found by its UID (VRN_UID.DAT, or, where that lost it, by the event
+// the state remembers moved along its repetition) and has changed when it is no longer that
+// event moved along (so neither the start-up's roll-forward nor the notice mark of the reminder
+// is a change); a file has changed when its bytes are not those of the last sync (a file whose
+// size, modification time and inode are as they were is not read at all). Then, for each UID:
+//
+//   calendar    vdir        what is done
+//   as it was   changed     the calendar takes the file's event
+//   as it was   deleted     the event is deleted
+//   deleted     as it was   the file is deleted, unless the event passed (it is in the archive):
+//                           then the file stays, left alone
+//   deleted     changed     a conflict: ours deletes the file, theirs and both bring the event
+//                           back
+//   changed     as it was   the file is written
+//   changed     changed     a conflict: ours writes the file, theirs takes the file's event,
+//                           both keeps the calendar's event under a new UID in a new file and
+//                           adds the file's event
+//   new         -           a new file; -, new: a new event (or, for an event the calendar has
+//                           without a UID, the file's UID given to it)
+//
+// Where both sides hold the same event (a sync that was killed before it wrote VRN_SYN.DAT,
+// a first sync), nothing is done but to remember it. A file the calendar cannot hold is left
+// alone: never written, never deleted, told of once (and again when it changes).
+//
+// The order of the writes keeps both sides consistent whenever a run ends: VRN_UID.DAT, VRN.DAT,
+// the vdir's files one by one (each through a new file renamed over the old), VRN_SYN.DAT last;
+// a run that ended before VRN_SYN.DAT leaves a state that the rules above bring to the same end.
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <unordered_map>
+
+#include "core/numbers.h"
+#include "core/occurrence.h"
+#include "core/sync_state_file.h"
+#include "exchange/ics_run.h"
+#include "platform/doserror.h"
+#include "platform/host_path.h"
+
+namespace vrn {
+
+namespace {
+
+using platform::Dos;
+
+constexpr std::string_view kVdirExtension = ".ics";
+
+// One .ics file of the vdir as the sync finds it.
+struct Remote {
+  Dos::HostEntry Entry;
+  const SyncEntry* Last = nullptr;  // the entry of the last sync by this name
+  bool Read = false;                // its bytes were read (else they are those of Last)
+  bool Unreadable = false;
+  std::uint64_t Hash = 0;
+  std::string Uid;
+  bool Held = false;
+  std::string Refusal;  // why the calendar cannot hold it
+  std::vector<std::string> Changes;
+  std::string Summary;
+  EventRecord Record;
+  PackedDate Start = 0;
+  bool Claimed = false;  // a UID of the calendar or of another file has it
+  // The first date of an event off its rule is a file of its own: First, of the series' file,
+  // is that file; IsFirst is set on it.
+  Remote* First = nullptr;
+  bool IsFirst = false;
+
+  // True when it is not the file of the last sync.
+  bool Changed() const { return Read || Last == nullptr; }
+};
+
+// One event of the calendar after the sync.
+struct Local {
+  EventRecord Event;
+  std::optional<IdentityRecord> Identity;
+  bool Removed = false;
+};
+
+// What is done to the vdir.
+struct FileWrite {
+  std::string Name;
+  std::string Uid;
+  std::string Text;
+  std::size_t Local = 0;  // the event written
+};
+struct FileDelete {
+  std::string Name;
+  Dos::HostEntry Entry;
+  const SyncEntry* Last = nullptr;
+};
+
+bool EndsWith(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+// The name of the file of a new UID: the UID itself where it is made of plain characters, as
+// vdirsyncer and khal name theirs, else its hash.
+std::string FileNameOfUid(std::string_view uid) {
+  const bool plain = uid.size() <= 200 && std::all_of(uid.begin(), uid.end(), [](char c) {
+                       return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                              (c >= '0' && c <= '9') || c == '@' || c == '.' || c == '_' ||
+                              c == '-';
+                     });
+  if (plain && !uid.empty() && uid[0] != '.') return std::string(uid) + std::string(kVdirExtension);
+  char text[32];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(Fnv1a64(uid)));
+  return std::string(text) + std::string(kVdirExtension);
+}
+
+// True when the event is the remembered one moved along its repetition (or the other way).
+bool SameAsRemembered(const YearTypeTable& year_types, const EventRecord& event,
+                      const EventRecord& image) {
+  return IsMovedAlong(year_types, image, event) ||
+         IsMovedAlong(year_types, WithoutNoticeMark(event), image);
+}
+
+// True when the event of the calendar and the file's are one event.
+bool Agree(const YearTypeTable& year_types, const EventRecord& event, const Remote& remote) {
+  IncomingEvent in;
+  in.Record = remote.Record;
+  in.Start = remote.Start;
+  return remote.Held && SameEventDetails(event, remote.Record) && SameEvent(year_types, event, in);
+}
+
+std::string Plural(int n, std::string_view one, std::string_view many) {
+  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
+}  // namespace
+
+int IcsRun::Sync(const IcsOptions& options) {
+  const std::string vdir = *options.File;
+  const bool dry = options.DryRun;
+  const std::optional<std::string> canonical = platform::CanonicalPath(vdir);
+  std::vector<Dos::HostEntry> listing;
+  if (const int err = dos_.ListHostDirectory(vdir, &listing); err != 0 || !canonical) {
+    Error("cannot read the directory " + vdir + " (" +
+          ErrorText(err != 0 ? err : platform::doserr::kPathNotFound) + "); nothing was written.");
+    return kIcsNothingWritten;
+  }
+  CategoryTable categories;
+  if (!ReadCategories(categories)) return kIcsNothingWritten;
+  std::string fallback = FallbackCategory(categories);
+  if (options.Category) {
+    std::string code = *options.Category;
+    if (code.size() <= static_cast<std::size_t>(kMaxCategoryCode)) NormaliseCategoryCode(code);
+    if (!CategoryExists(code, categories)) {
+      Error("the category \"" + *options.Category + "\" is not in the category list.");
+      return kIcsUsage;
+    }
+    fallback = code;
+  }
+  const std::optional<std::string> zone = WritingZone(options.TimeZone);
+  if (!zone) return kIcsNothingWritten;
+
+  SyncState last;
+  const StoreResult read_state = ReadSyncStateFile(dos_, last);
+  if (!read_state.Ok() && read_state.Status != StoreStatus::kMissing) {
+    Error(std::string(kSyncStateFileName) + " cannot be read (" + StoreErrorText(read_state) +
+          "); nothing was written. (Without it, the next sync is a first one: it deletes "
+          "nothing.)");
+    return kIcsNothingWritten;
+  }
+  const std::uint64_t vdir_key = Fnv1a64(*canonical);
+  std::vector<std::string> lines;
+  if (!last.Entries.empty() && last.VdirKey != vdir_key) {
+    lines.push_back("first sync with " + vdir +
+                    ": the last sync was with another directory, so nothing is taken as deleted");
+    last.Entries.clear();
+  }
+  std::unordered_map<std::string, const SyncEntry*> last_by_name;
+  std::unordered_map<std::string, const SyncEntry*> held_by_uid;
+  for (const SyncEntry& entry : last.Entries) {
+    last_by_name[entry.FileName.Text()] = &entry;
+    if (entry.Kind == SyncEntryKind::kHeld) held_by_uid[entry.Uid.Text()] = &entry;
+  }
+
+  bool failed = false;
+  const auto fail = [&](std::string_view text) {
+    Error(text);
+    failed = true;
+  };
+  const auto path_of = [&](std::string_view name) { return platform::JoinPath(vdir, name); };
+
+  // ---- The vdir as it is: its files, read where they changed.
+  std::sort(listing.begin(), listing.end(),
+            [](const Dos::HostEntry& a, const Dos::HostEntry& b) { return a.name < b.name; });
+  std::vector<Remote> remotes;
+  std::set<std::string> taken_names;
+  std::map<std::string, SyncEntry> next;  // the entries of this sync, by file name
+  int left_alone = 0;
+  const ReadingContext context = Context(categories, fallback);
+  const auto leave_alone = [&](const Remote& r, std::string_view reason) {
+    // Told once: again only when the file changed.
+    if (r.Last == nullptr || r.Last->Kind != SyncEntryKind::kLeftAlone || r.Read) {
+      lines.push_back("left alone: " + r.Entry.name + " (" + std::string(reason) + ")");
+      ++left_alone;
+    }
+  };
+  // The file's event as the last sync left it.
+  const auto known_remote = [&](Remote& r) {
+    r.Uid = r.Last->Uid.Text();
+    r.Held = r.Last->Kind == SyncEntryKind::kHeld;
+    if (r.Held) {
+      r.Record = r.Last->Image;
+      r.Start = r.Last->Image.Date;
+      r.Summary = SummaryOfEvent(r.Last->Image);
+    }
+  };
+  // Reads a file; where its bytes are those of the last sync, it is as that left it.
+  const auto read_remote = [&](Remote& r) {
+    const Dos::HostFileRead read = dos_.ReadHostFile(path_of(r.Entry.name), kLargestIcsInput);
+    if (read.error != 0) {
+      fail("cannot read " + path_of(r.Entry.name) + " (" + ErrorText(read.error) +
+           "); it is left for the next sync.");
+      r.Unreadable = true;
+      if (r.Last != nullptr) {
+        next[r.Entry.name] = *r.Last;
+        r.Uid = r.Last->Uid.Text();
+      }
+      return;
+    }
+    r.Hash = Fnv1a64(read.bytes);
+    if (r.Last != nullptr && r.Hash == r.Last->Hash) {
+      known_remote(r);
+      return;
+    }
+    r.Read = true;
+    r.Held = false;
+    const CalendarRead calendar = ReadCalendar(read.bytes, context);
+    if (!calendar.IsCalendar) {
+      r.Refusal = "it is not an iCalendar file";
+    } else if (calendar.Events.size() != 1) {
+      r.Refusal = calendar.Events.empty()
+                      ? "it holds no event"
+                      : "it holds " + std::to_string(calendar.Events.size()) + " events";
+    } else {
+      const IncomingEvent& in = calendar.Events.front();
+      r.Uid = in.Uid;
+      r.Summary = in.Summary;
+      if (!in.Refusal.empty()) {
+        r.Refusal = in.Refusal;
+      } else if (!IsStorableUid(in.Uid)) {
+        r.Refusal = in.Uid.empty() ? "it has no UID" : "its UID cannot be kept";
+      } else {
+        r.Held = true;
+        r.Changes = in.Changes;
+        r.Record = in.Record;
+        r.Start = in.Start;
+      }
+    }
+  };
+  for (const Dos::HostEntry& e : listing) {
+    taken_names.insert(e.name);
+    if (!e.name.empty() && e.name[0] == '.') {
+      // The new file of a replace that a killed sync left.
+      const std::optional<std::string_view> of = platform::ReplacedFileName(e.name);
+      if (!dry && e.regular && of && EndsWith(*of, kVdirExtension)) {
+        dos_.DeleteHostFile(path_of(e.name), e);
+      }
+      continue;
+    }
+    if (!EndsWith(e.name, kVdirExtension)) continue;
+    Remote r;
+    r.Entry = e;
+    if (const auto found = last_by_name.find(e.name); found != last_by_name.end()) {
+      r.Last = found->second;
+    }
+    if (e.untrusted_link) {
+      r.Refusal = "a link another user made or could change";
+      leave_alone(r, r.Refusal);
+      SyncEntry entry;
+      entry.FileName.Assign(e.name);
+      entry.Kind = SyncEntryKind::kLeftAlone;
+      entry.Size = -1;
+      next[e.name] = entry;
+      continue;
+    }
+    if (!e.regular) continue;
+    if (r.Last == nullptr || r.Last->Size != e.size || r.Last->ModifiedNs != e.modified_ns ||
+        r.Last->Inode != e.inode) {
+      read_remote(r);
+    } else {
+      r.Hash = r.Last->Hash;
+      known_remote(r);
+    }
+    remotes.push_back(std::move(r));
+  }
+  const auto entry_of = [&](const Remote& r, SyncEntryKind kind) {
+    SyncEntry entry;
+    entry.Uid.Assign(r.Uid);
+    entry.FileName.Assign(r.Entry.name);
+    entry.Kind = kind;
+    entry.Size = r.Entry.size;
+    entry.ModifiedNs = r.Entry.modified_ns;
+    entry.Inode = r.Entry.inode;
+    entry.Hash = r.Hash;
+    return entry;
+  };
+
+  // The file of each UID: the one the last sync knew, else the first by name.
+  std::unordered_map<std::string, std::size_t> remote_of_uid;
+  for (std::size_t i = 0; i < remotes.size(); ++i) {
+    Remote& r = remotes[i];
+    if (r.Uid.empty()) continue;
+    const auto known = held_by_uid.find(r.Uid);
+    const bool named = known != held_by_uid.end() && known->second->FileName.View() == r.Entry.name;
+    const auto [at, added] = remote_of_uid.emplace(r.Uid, i);
+    if (!added && named) at->second = i;
+  }
+  for (std::size_t i = 0; i < remotes.size(); ++i) {
+    Remote& r = remotes[i];
+    if (r.Uid.empty() || remote_of_uid[r.Uid] == i) continue;
+    r.Claimed = true;
+    r.Held = false;
+    leave_alone(r, "its UID is that of " + remotes[remote_of_uid[r.Uid]].Entry.name + " too");
+    next[r.Entry.name] = entry_of(r, SyncEntryKind::kLeftAlone);
+  }
+  // The first dates of events off their rule, beside their series: read again together where
+  // one of the two changed, and joined into one event where they still make one.
+  for (auto& [uid, i] : remote_of_uid) {
+    Remote& series = remotes[i];
+    const auto first_at = remote_of_uid.find(FirstDateUid(uid));
+    if (first_at == remote_of_uid.end()) continue;
+    Remote& first = remotes[first_at->second];
+    if (series.Unreadable || first.Unreadable) continue;
+    if (series.Changed() != first.Changed()) read_remote(series.Changed() ? first : series);
+    if (!series.Held || !first.Held || series.Unreadable || first.Unreadable) continue;
+    if (series.Changed() || first.Changed()) {
+      const RepetitionCode code = series.Record.Repetition;
+      EventRecord as_series = first.Record;
+      as_series.Repetition = code;
+      if (first.Record.Repetition != RepetitionCode::kNone ||
+          !StartsOffRule(year_types_, code, first.Start) ||
+          StepOccurrence(year_types_, code, first.Start) != series.Start ||
+          !SameEventDetails(as_series, series.Record)) {
+        continue;
+      }
+      series.Record.Date = first.Start;
+      series.Start = first.Start;
+    }
+    series.First = &first;
+    first.IsFirst = true;
+  }
+
+  // ---- The calendar as it is: its events by UID. An event that VRN_UID.DAT lost (a run ended
+  // between it and VRN.DAT) is found again as the event the last sync remembers.
+  const int count = table_->UsedSlots();
+  std::vector<Local> locals;
+  locals.reserve(static_cast<std::size_t>(EventTable::kMaxEvents));
+  for (int s = 1; s <= count; ++s) {
+    Local l;
+    l.Event = table_->Slot(s);
+    if (const IdentityRecord* identity = identities_.Of(s)) l.Identity = *identity;
+    locals.push_back(l);
+  }
+  {
+    std::vector<IdentityRecord> remembered;
+    for (const auto& [uid, entry] : held_by_uid) {
+      if (identities_.HasUid(uid)) continue;
+      IdentityRecord identity;
+      identity.Uid = entry->Uid;
+      identity.Anchor = entry->Image;
+      identity.Stamp = now_;
+      remembered.push_back(identity);
+    }
+    if (!remembered.empty()) {
+      std::sort(remembered.begin(), remembered.end(),
+                [](const IdentityRecord& a, const IdentityRecord& b) {
+                  return a.Uid.View() < b.Uid.View();
+                });
+      auto without = std::make_unique<EventTable>();
+      std::vector<std::size_t> local_of;
+      for (std::size_t i = 0; i < locals.size(); ++i) {
+        if (locals[i].Identity) continue;
+        ++without->Count;
+        without->Slot(without->Count) = locals[i].Event;
+        local_of.push_back(i);
+      }
+      const EventIdentities found = MatchIdentities(year_types_, *without, remembered);
+      for (int s = 1; s <= without->Count; ++s) {
+        if (const IdentityRecord* identity = found.Of(s)) {
+          locals[local_of[static_cast<std::size_t>(s - 1)]].Identity = *identity;
+        }
+      }
+    }
+  }
+  std::unordered_map<std::string, std::size_t> local_of_uid;
+  for (std::size_t i = 0; i < locals.size(); ++i) {
+    if (locals[i].Identity) local_of_uid[locals[i].Identity->Uid.Text()] = i;
+  }
+  std::set<std::string> uids_in_use;
+  for (const Local& l : locals) {
+    if (l.Identity) uids_in_use.insert(l.Identity->Uid.Text());
+  }
+  for (const Remote& r : remotes) {
+    if (!r.Uid.empty()) uids_in_use.insert(r.Uid);
+  }
+  const auto new_uid = [&] {
+    std::string uid;
+    do {
+      uid = NewUid();
+    } while (uids_in_use.count(uid) > 0);
+    uids_in_use.insert(uid);
+    return uid;
+  };
+
+  // The archive, for the events that left the calendar: one that passed is not deleted.
+  std::optional<std::vector<EventRecord>> archive;
+  const auto passed = [&](const EventRecord& image) {
+    if (Repeats(image.Repetition) || image.Date >= today_) return false;
+    if (!archive) {
+      archive.emplace();
+      if (!ReadRecordFile(dos_, kArchiveFileName, *archive).Ok()) {
+        archive.reset();
+        return true;  // what cannot be told is taken as passed: nothing is deleted for it
+      }
+    }
+    return std::any_of(archive->begin(), archive->end(), [&](const EventRecord& r) {
+      return r.Date == image.Date && SameEventDetails(r, image);
+    });
+  };
+
+  // ---- The decisions.
+  std::vector<FileWrite> writes;
+  std::vector<FileDelete> deletes;
+  // The held files after the sync, and the event of each.
+  std::map<std::string, std::size_t> local_of_name;
+  int calendar_added = 0, calendar_changed = 0, calendar_deleted = 0;
+  int vdir_added = 0, vdir_changed = 0, vdir_deleted = 0, conflicts = 0;
+  const auto summary_of = [](const Local& l) { return Quoted(SummaryOfEvent(l.Event)); };
+  const auto changes_of = [](const Remote& r) {
+    std::string text;
+    for (const std::string& change : r.Changes) text += "; " + change;
+    return text.empty() ? text : ":" + text.substr(1);
+  };
+  const auto identity_for = [&](const std::string& uid, const EventRecord& record,
+                                PackedDate start) {
+    IdentityRecord identity;
+    identity.Uid.Assign(uid);
+    identity.Anchor = WithoutNoticeMark(record);
+    identity.Anchor.Date = start;
+    identity.Stamp = now_;
+    return identity;
+  };
+  const auto free_name = [&](std::string name) {
+    const std::string stem = name.substr(0, name.size() - kVdirExtension.size());
+    for (int n = 2; taken_names.count(name) > 0; ++n) {
+      name = stem + "-" + std::to_string(n) + std::string(kVdirExtension);
+    }
+    taken_names.insert(name);
+    return name;
+  };
+  // The file (and first-date file) of r, held with local i's event.
+  const auto hold = [&](const Remote& r, std::size_t i) {
+    for (const Remote* f : {&r, static_cast<const Remote*>(r.First)}) {
+      if (f == nullptr) continue;
+      next[f->Entry.name] = entry_of(*f, SyncEntryKind::kHeld);
+      local_of_name[f->Entry.name] = i;
+    }
+  };
+  const auto left_alone_entry = [&](const Remote& r, std::string_view reason) {
+    leave_alone(r, reason);
+    next[r.Entry.name] = entry_of(r, SyncEntryKind::kLeftAlone);
+  };
+  const auto delete_file = [&](const Remote& r) {
+    deletes.push_back({r.Entry.name, r.Entry, r.Last});
+  };
+  // The files of local i's event: over those of existing (the series' file and its first
+  // date's), or new ones. Gives the name of the series' file, or nothing.
+  const auto write_local = [&](std::size_t i,
+                               const Remote* existing) -> std::optional<std::string> {
+    const Local& l = locals[i];
+    const std::vector<EventFile> files = EventFileTexts(
+        year_types_, {l.Event, l.Identity->Uid.Text(), l.Identity->Anchor.Date, l.Identity->Stamp},
+        *zone);
+    if (files.empty()) return std::nullopt;
+    const Remote* first = existing != nullptr ? existing->First : nullptr;
+    if (first != nullptr && files.size() == 1) delete_file(*first);
+    std::string name;
+    for (const EventFile& file : files) {
+      const bool series = &file == &files.back();
+      if (series) {
+        name = existing != nullptr ? existing->Entry.name : free_name(FileNameOfUid(file.Uid));
+      } else {
+        name = first != nullptr ? first->Entry.name : free_name(FileNameOfUid(file.Uid));
+      }
+      writes.push_back({name, file.Uid, file.Text, i});
+      local_of_name[name] = i;
+    }
+    return name;
+  };
+  // A remote event taken into the calendar: in place of local i, or as a new event.
+  const auto take_remote = [&](Remote& r, std::optional<std::size_t> in_place) {
+    std::size_t i = 0;
+    if (in_place) {
+      i = *in_place;
+      locals[i].Event = r.Record;
+      locals[i].Identity = identity_for(r.Uid, r.Record, r.Start);
+      ++calendar_changed;
+      lines.push_back("calendar: changed " + Quoted(r.Summary) + " (" + r.Entry.name + ")" +
+                      changes_of(r));
+    } else {
+      const auto live = static_cast<int>(
+          std::count_if(locals.begin(), locals.end(), [](const Local& l) { return !l.Removed; }));
+      if (live >= EventTable::kMaxEvents) {
+        fail("not added: " + Quoted(r.Summary) + " (" + r.Entry.name +
+             "): the calendar holds at most 725 events; it is left for the next sync.");
+        return;
+      }
+      Local l;
+      l.Event = r.Record;
+      l.Identity = identity_for(r.Uid, r.Record, r.Start);
+      locals.push_back(l);
+      i = locals.size() - 1;
+      ++calendar_added;
+      lines.push_back("calendar: added " + Quoted(r.Summary) + " (" + r.Entry.name + ")" +
+                      changes_of(r));
+    }
+    hold(r, i);
+  };
+  const auto remove_local = [&](std::size_t i, const std::string& why) {
+    locals[i].Removed = true;
+    ++calendar_deleted;
+    lines.push_back("calendar: deleted " + summary_of(locals[i]) + " (" + why + ")");
+  };
+  const auto delete_remote = [&](const Remote& r) {
+    delete_file(r);
+    if (r.First != nullptr) delete_file(*r.First);
+    ++vdir_deleted;
+    lines.push_back("vdir: deleted " + r.Entry.name + " (" + Quoted(r.Summary) +
+                    " was deleted in the calendar)");
+  };
+  // Both sides changed one event: settled by the rule chosen.
+  const auto conflict = [&](std::size_t i, Remote& r) {
+    ++conflicts;
+    const std::string what = "conflict: " + summary_of(locals[i]) + " (" + r.Entry.name + ")";
+    if (r.Held && options.Conflict == ConflictRule::kOurs) {
+      lines.push_back(what + " changed on both sides: the calendar's version is kept");
+      if (write_local(i, &r)) ++vdir_changed;
+    } else if (r.Held && options.Conflict == ConflictRule::kTheirs) {
+      lines.push_back(what + " changed on both sides: the version of " + vdir + " is kept");
+      take_remote(r, i);
+    } else {
+      // Both: the calendar's event goes on under a UID of its own, in a file of its own.
+      Local& l = locals[i];
+      l.Identity = identity_for(new_uid(), l.Event, l.Event.Date);
+      const std::optional<std::string> name = write_local(i, nullptr);
+      lines.push_back(what + " changed on both sides: both are kept, the calendar's as " +
+                      name.value_or("no file (its date is no date)"));
+      if (name) ++vdir_added;
+      if (r.Held) {
+        take_remote(r, std::nullopt);
+      } else {
+        left_alone_entry(r, r.Refusal);
+      }
+    }
+  };
+
+  // Files without a UID of the calendar that an event without a UID is: it takes the file's
+  // UID (two machines that had the same holidays, say).
+  {
+    std::map<std::string, std::vector<std::size_t>> unnamed_by_details;
+    for (std::size_t i = 0; i < locals.size(); ++i) {
+      if (!locals[i].Identity && IsRealDate(locals[i].Event.Date)) {
+        unnamed_by_details[DetailsKey(locals[i].Event)].push_back(i);
+      }
+    }
+    for (Remote& r : remotes) {
+      if (r.Claimed || r.IsFirst || !r.Held || held_by_uid.count(r.Uid) > 0 ||
+          local_of_uid.count(r.Uid) > 0) {
+        continue;
+      }
+      const auto same = unnamed_by_details.find(DetailsKey(r.Record));
+      if (same == unnamed_by_details.end()) continue;
+      for (std::size_t& i : same->second) {
+        if (i == SIZE_MAX || !Agree(year_types_, locals[i].Event, r)) continue;
+        const PackedDate start = std::min(locals[i].Event.Date, r.Start);
+        locals[i].Identity = identity_for(r.Uid, locals[i].Event, start);
+        local_of_uid[r.Uid] = i;
+        i = SIZE_MAX;
+        break;
+      }
+    }
+  }
+
+  std::set<std::string> uids;
+  for (const auto& [uid, entry] : held_by_uid) uids.insert(uid);
+  for (const auto& [uid, i] : local_of_uid) uids.insert(uid);
+  for (const auto& [uid, i] : remote_of_uid) uids.insert(uid);
+  const std::string first_suffix = FirstDateUid("");
+  for (const std::string& uid : uids) {
+    const auto s_at = held_by_uid.find(uid);
+    const SyncEntry* s = s_at == held_by_uid.end() ? nullptr : s_at->second;
+    const auto l_at = local_of_uid.find(uid);
+    const std::size_t* l = l_at == local_of_uid.end() ? nullptr : &l_at->second;
+    const auto r_at = remote_of_uid.find(uid);
+    Remote* r = r_at == remote_of_uid.end() ? nullptr : &remotes[r_at->second];
+    if (r != nullptr && (r->Unreadable || (r->First != nullptr && r->First->Unreadable))) {
+      continue;  // nothing is known of it: left as it was
+    }
+    if (EndsWith(uid, first_suffix) && !l) {
+      // The first date of a series of the calendar, or of one in the vdir: it goes with it.
+      const std::string series = uid.substr(0, uid.size() - first_suffix.size());
+      if (local_of_uid.count(series) > 0 || held_by_uid.count(series) > 0 ||
+          remote_of_uid.count(series) > 0) {
+        if (r != nullptr && !r->IsFirst)
+          left_alone_entry(*r, r->Held ? "it is the first date of "
+                                         "a series that no longer "
+                                         "starts from it"
+                                       : r->Refusal);
+        continue;
+      }
+    }
+    const bool remote_changed =
+        r != nullptr && (s == nullptr || r->Changed() || r->Hash != s->Hash ||
+                         (r->First != nullptr && r->First->Changed()));
+    const bool local_changed =
+        l && s != nullptr && !SameAsRemembered(year_types_, locals[*l].Event, s->Image);
+
+    if (l && r != nullptr && r->Held && Agree(year_types_, locals[*l].Event, *r)) {
+      hold(*r, *l);  // one event on both sides
+    } else if (s != nullptr && l && r != nullptr) {
+      if (local_changed && remote_changed) {
+        conflict(*l, *r);
+      } else if (local_changed) {
+        if (write_local(*l, r)) {
+          ++vdir_changed;
+          lines.push_back("vdir: changed " + r->Entry.name + " (" + summary_of(locals[*l]) + ")");
+        }
+      } else if (r->Held) {
+        take_remote(*r, *l);
+      } else {
+        locals[*l].Removed = true;
+        ++calendar_deleted;
+        lines.push_back("calendar: deleted " + summary_of(locals[*l]) + " (" + r->Entry.name +
+                        " changed into what the calendar cannot hold: " + r->Refusal + ")");
+        left_alone_entry(*r, r->Refusal);
+      }
+    } else if (s != nullptr && l) {  // the file was deleted
+      if (local_changed && options.Conflict != ConflictRule::kTheirs) {
+        ++conflicts;
+        const std::optional<std::string> name = write_local(*l, nullptr);
+        lines.push_back("conflict: " + summary_of(locals[*l]) + " changed in the calendar, " +
+                        s->FileName.Text() + " deleted: it is written again" +
+                        (name ? " as " + *name : std::string()));
+        if (name) ++vdir_added;
+      } else {
+        if (local_changed) {
+          ++conflicts;
+          lines.push_back("conflict: " + summary_of(locals[*l]) + " changed in the calendar, " +
+                          s->FileName.Text() + " deleted: it is deleted");
+        }
+        remove_local(*l, s->FileName.Text() + " was deleted");
+      }
+    } else if (s != nullptr && r != nullptr) {  // the event left the calendar
+      if (!remote_changed && passed(s->Image)) {
+        // It passed, and is in the archive: its file stays.
+        next[r->Entry.name] = entry_of(*r, SyncEntryKind::kLeftAlone);
+      } else if (!remote_changed) {
+        delete_remote(*r);
+      } else if (!r->Held) {
+        left_alone_entry(*r, r->Refusal);
+      } else {
+        ++conflicts;
+        if (options.Conflict == ConflictRule::kOurs) {
+          lines.push_back("conflict: " + Quoted(r->Summary) + " deleted in the calendar, " +
+                          r->Entry.name + " changed: it is deleted");
+          delete_remote(*r);
+        } else {
+          lines.push_back("conflict: " + Quoted(r->Summary) + " deleted in the calendar, " +
+                          r->Entry.name + " changed: it comes back");
+          take_remote(*r, std::nullopt);
+        }
+      }
+    } else if (s != nullptr) {
+      // Gone on both sides.
+    } else if (l && r != nullptr) {
+      conflict(*l, *r);
+    } else if (l) {
+      if (const std::optional<std::string> name = write_local(*l, nullptr)) {
+        ++vdir_added;
+        lines.push_back("vdir: added " + *name + " (" + summary_of(locals[*l]) + ")");
+      }
+    } else if (r != nullptr) {
+      if (r->Held) {
+        take_remote(*r, std::nullopt);
+      } else {
+        left_alone_entry(*r, r->Refusal);
+      }
+    }
+  }
+  // The files without a UID, and the events new in the calendar.
+  for (const Remote& r : remotes) {
+    if (r.Uid.empty() && !r.Unreadable) left_alone_entry(r, r.Refusal);
+  }
+  for (std::size_t i = 0; i < locals.size(); ++i) {
+    Local& l = locals[i];
+    if (l.Identity || l.Removed) continue;
+    if (!IsRealDate(l.Event.Date)) {
+      Error(summary_of(l) + " is left out: its date " + NumericDateText(l.Event.Date) +
+            " is no date of the calendar.");
+      continue;
+    }
+    l.Identity = identity_for(new_uid(), l.Event, l.Event.Date);
+    if (const std::optional<std::string> name = write_local(i, nullptr)) {
+      ++vdir_added;
+      lines.push_back("vdir: added " + *name + " (" + summary_of(l) + ")");
+    }
+  }
+
+  // ---- The calendar after the sync.
+  auto table = std::make_unique<EventTable>();
+  table->FirstShown = table_->FirstShown;
+  table->Reserved = table_->Reserved;
+  table->RepeatDisplay = table_->RepeatDisplay;
+  std::vector<IdentityRecord> identities;
+  for (const Local& l : locals) {
+    if (l.Removed) continue;
+    ++table->Count;
+    table->Slot(table->Count) = l.Event;
+    if (l.Identity) identities.push_back(*l.Identity);
+  }
+  SortEvents(*table, 1, table->Count);
+  const bool calendar_changes = calendar_added + calendar_changed + calendar_deleted > 0;
+
+  const auto finish = [&](bool written) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    text += std::to_string(calendar_added) + " added, " + std::to_string(calendar_changed) +
+            " changed, " + std::to_string(calendar_deleted) + " deleted in the calendar; " +
+            std::to_string(vdir_added) + " added, " + std::to_string(vdir_changed) + " changed, " +
+            std::to_string(vdir_deleted) + " deleted in " + vdir + "; " +
+            Plural(conflicts, "conflict", "conflicts") + ", " +
+            Plural(left_alone, "file left alone", "files left alone") +
+            (dry ? " (dry run: nothing was written)" : "") + "\n";
+    io_.WriteOutput(text);
+    return written && !failed ? kIcsDone : kIcsNothingWritten;
+  };
+  if (dry) return finish(true);
+
+  // ---- The writes, in the order that keeps both sides consistent.
+  identities_.Records = identities;
+  if (!SaveIdentities(calendar_changes ? OpenMode::kCreateFlushedLater : OpenMode::kCreate,
+                      "nothing was written.")) {
+    return finish(false);
+  }
+  if (calendar_changes) {
+    std::vector<std::uint8_t> on_disk = KnownOnDisk(file_);
+    const StoreResult written = WriteEventFile(dos_, *table, on_disk);
+    if (!written.Ok()) {
+      if (identity_file_existed_) {
+        WriteIdentityFile(dos_, stored_);
+      } else {
+        dos_.Delete(kIdentityFileName);
+      }
+      Error("VRN.DAT cannot be written (" + StoreErrorText(written) +
+            "); it is as it was, nothing was synced.");
+      return finish(false);
+    }
+    if (written.Unconfirmed) Error("VRN.DAT was saved, but the disk did not confirm it.");
+  }
+  // What each local event is after the sync, for the entries of the files written.
+  for (const FileWrite& w : writes) {
+    const Dos::HostFileWritten written = dos_.WriteHostFile(path_of(w.Name), w.Text);
+    if (written.error != 0) {
+      fail("cannot write " + path_of(w.Name) + " (" + ErrorText(written.error) +
+           "); it is left for the next sync.");
+      if (const auto known = last_by_name.find(w.Name); known != last_by_name.end()) {
+        next[w.Name] = *known->second;
+      } else {
+        next.erase(w.Name);
+      }
+      continue;
+    }
+    SyncEntry entry;
+    entry.Uid.Assign(w.Uid);
+    entry.FileName.Assign(w.Name);
+    entry.Kind = SyncEntryKind::kHeld;
+    entry.Size = written.entry.size;
+    entry.ModifiedNs = written.entry.modified_ns;
+    entry.Inode = written.entry.inode;
+    entry.Hash = Fnv1a64(w.Text);
+    next[w.Name] = entry;
+  }
+  for (const FileDelete& d : deletes) {
+    const int err = dos_.DeleteHostFile(path_of(d.Name), d.Entry);
+    if (err != 0 && err != platform::doserr::kFileNotFound) {
+      fail("cannot delete " + path_of(d.Name) + " (" +
+           (err == platform::doserr::kAccessDenied ? std::string("it changed, or is not yours")
+                                                   : ErrorText(err)) +
+           "); it is left for the next sync.");
+      if (d.Last != nullptr) next[d.Name] = *d.Last;
+    }
+  }
+
+  // The images: each held file's event as the calendar holds it now. A file whose event is not
+  // in the calendar is not remembered: the next sync finds it again as it is.
+  SyncState state;
+  state.VdirKey = vdir_key;
+  for (auto& [name, entry] : next) {
+    if (entry.Kind == SyncEntryKind::kHeld) {
+      const auto l = local_of_name.find(name);
+      if (l == local_of_name.end() || locals[l->second].Removed) continue;
+      entry.Image = WithoutNoticeMark(locals[l->second].Event);
+    } else {
+      entry.Image = EventRecord{};
+    }
+    state.Entries.push_back(entry);
+  }
+  if (!(state == last) || read_state.Status == StoreStatus::kMissing) {
+    const StoreResult written = WriteSyncStateFile(dos_, state);
+    if (!written.Ok()) {
+      fail(std::string(kSyncStateFileName) + " cannot be written (" + StoreErrorText(written) +
+           "); the next sync finds the changes made as made.");
+    }
+  }
+  return finish(true);
+}
+
+}  // namespace vrn
