@@ -138,8 +138,9 @@ int IcsRun::Sync(const IcsOptions& options) {
   const std::optional<std::string> canonical = platform::CanonicalPath(vdir);
   std::vector<Dos::HostEntry> listing;
   if (const int err = dos_.ListHostDirectory(vdir, &listing); err != 0 || !canonical) {
+    const bool missing = err == 0 || err == platform::doserr::kFileNotFound;
     Error("cannot read the directory " + vdir + " (" +
-          ErrorText(err != 0 ? err : platform::doserr::kPathNotFound) + "); nothing was written.");
+          ErrorText(missing ? platform::doserr::kPathNotFound : err) + "); nothing was written.");
     return kIcsNothingWritten;
   }
   CategoryTable categories;
@@ -192,6 +193,16 @@ int IcsRun::Sync(const IcsOptions& options) {
   std::vector<Remote> remotes;
   std::set<std::string> taken_names;
   std::map<std::string, SyncEntry> next;  // the entries of this sync, by file name
+  // The files this sync could not read, write or delete: their entries stay as they were.
+  std::set<std::string> carried;
+  const auto carry = [&](const std::string& name, const SyncEntry* last) {
+    if (last == nullptr) {
+      next.erase(name);
+      return;
+    }
+    next[name] = *last;
+    carried.insert(name);
+  };
   int left_alone = 0;
   const ReadingContext context = Context(categories, fallback);
   const auto leave_alone = [&](const Remote& r, std::string_view reason) {
@@ -218,10 +229,8 @@ int IcsRun::Sync(const IcsOptions& options) {
       fail("cannot read " + path_of(r.Entry.name) + " (" + ErrorText(read.error) +
            "); it is left for the next sync.");
       r.Unreadable = true;
-      if (r.Last != nullptr) {
-        next[r.Entry.name] = *r.Last;
-        r.Uid = r.Last->Uid.Text();
-      }
+      carry(r.Entry.name, r.Last);
+      if (r.Last != nullptr) r.Uid = r.Last->Uid.Text();
       return;
     }
     r.Hash = Fnv1a64(read.bytes);
@@ -770,11 +779,8 @@ int IcsRun::Sync(const IcsOptions& options) {
     if (written.error != 0) {
       fail("cannot write " + path_of(w.Name) + " (" + ErrorText(written.error) +
            "); it is left for the next sync.");
-      if (const auto known = last_by_name.find(w.Name); known != last_by_name.end()) {
-        next[w.Name] = *known->second;
-      } else {
-        next.erase(w.Name);
-      }
+      const auto known = last_by_name.find(w.Name);
+      carry(w.Name, known != last_by_name.end() ? known->second : nullptr);
       continue;
     }
     SyncEntry entry;
@@ -794,7 +800,7 @@ int IcsRun::Sync(const IcsOptions& options) {
            (err == platform::doserr::kAccessDenied ? std::string("it changed, or is not yours")
                                                    : ErrorText(err)) +
            "); it is left for the next sync.");
-      if (d.Last != nullptr) next[d.Name] = *d.Last;
+      carry(d.Name, d.Last);
     }
   }
 
@@ -803,14 +809,17 @@ int IcsRun::Sync(const IcsOptions& options) {
   SyncState state;
   state.VdirKey = vdir_key;
   for (auto& [name, entry] : next) {
-    if (entry.Kind == SyncEntryKind::kHeld) {
+    if (carried.count(name) > 0) {
+      state.Entries.push_back(entry);
+    } else if (entry.Kind == SyncEntryKind::kHeld) {
       const auto l = local_of_name.find(name);
       if (l == local_of_name.end() || locals[l->second].Removed) continue;
       entry.Image = WithoutNoticeMark(locals[l->second].Event);
+      state.Entries.push_back(entry);
     } else {
       entry.Image = EventRecord{};
+      state.Entries.push_back(entry);
     }
-    state.Entries.push_back(entry);
   }
   if (!(state == last) || read_state.Status == StoreStatus::kMissing) {
     const StoreResult written = WriteSyncStateFile(dos_, state);
