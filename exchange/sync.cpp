@@ -118,12 +118,18 @@ bool SameAsRemembered(const YearTypeTable& year_types, const EventRecord& event,
          IsMovedAlong(year_types, WithoutNoticeMark(event), image);
 }
 
-// True when the event of the calendar and the file's are one event.
-bool Agree(const YearTypeTable& year_types, const EventRecord& event, const Remote& remote) {
-  IncomingEvent in;
-  in.Record = remote.Record;
-  in.Start = remote.Start;
-  return remote.Held && SameEventDetails(event, remote.Record) && SameEvent(year_types, event, in);
+// The first date of the event on or after today.
+PackedDate DateFrom(const YearTypeTable& year_types, const EventRecord& event, PackedDate today) {
+  if (!Repeats(event.Repetition) || event.Date >= today) return event.Date;
+  return FirstOccurrenceAfter(year_types, event.Repetition, event.Date, today - 1).Date;
+}
+
+// True when the event of the calendar and the file's are one event: the same details and the
+// same dates from today on.
+bool Agree(const YearTypeTable& year_types, const EventRecord& event, const Remote& remote,
+           PackedDate today) {
+  return remote.Held && SameEventDetails(event, remote.Record) &&
+         DateFrom(year_types, event, today) == DateFrom(year_types, remote.Record, today);
 }
 
 std::string Plural(int n, std::string_view one, std::string_view many) {
@@ -222,8 +228,9 @@ int IcsRun::Sync(const IcsOptions& options) {
       r.Summary = SummaryOfEvent(r.Last->Image);
     }
   };
-  // Reads a file; where its bytes are those of the last sync, it is as that left it.
-  const auto read_remote = [&](Remote& r) {
+  // Reads a file; where its bytes are those of the last sync, it is as that left it (unless
+  // parse_anyway: then its event is read from it too).
+  const auto read_remote = [&](Remote& r, bool parse_anyway) {
     const Dos::HostFileRead read = dos_.ReadHostFile(path_of(r.Entry.name), kLargestIcsInput);
     if (read.error != 0) {
       fail("cannot read " + path_of(r.Entry.name) + " (" + ErrorText(read.error) +
@@ -234,12 +241,14 @@ int IcsRun::Sync(const IcsOptions& options) {
       return;
     }
     r.Hash = Fnv1a64(read.bytes);
-    if (r.Last != nullptr && r.Hash == r.Last->Hash) {
+    const bool same = r.Last != nullptr && r.Hash == r.Last->Hash;
+    if (same && !parse_anyway) {
       known_remote(r);
       return;
     }
-    r.Read = true;
+    r.Read = !same;
     r.Held = false;
+    r.Refusal.clear();
     const CalendarRead calendar = ReadCalendar(read.bytes, context);
     if (!calendar.IsCalendar) {
       r.Refusal = "it is not an iCalendar file";
@@ -292,7 +301,7 @@ int IcsRun::Sync(const IcsOptions& options) {
     if (!e.regular) continue;
     if (r.Last == nullptr || r.Last->Size != e.size || r.Last->ModifiedNs != e.modified_ns ||
         r.Last->Inode != e.inode) {
-      read_remote(r);
+      read_remote(r, false);
     } else {
       r.Hash = r.Last->Hash;
       known_remote(r);
@@ -337,9 +346,11 @@ int IcsRun::Sync(const IcsOptions& options) {
     if (first_at == remote_of_uid.end()) continue;
     Remote& first = remotes[first_at->second];
     if (series.Unreadable || first.Unreadable) continue;
-    if (series.Changed() != first.Changed()) read_remote(series.Changed() ? first : series);
-    if (!series.Held || !first.Held || series.Unreadable || first.Unreadable) continue;
     if (series.Changed() || first.Changed()) {
+      // Each as its file has it.
+      if (!series.Read) read_remote(series, true);
+      if (!first.Read) read_remote(first, true);
+      if (series.Unreadable || first.Unreadable || !series.Held || !first.Held) continue;
       const RepetitionCode code = series.Record.Repetition;
       EventRecord as_series = first.Record;
       as_series.Repetition = code;
@@ -347,13 +358,27 @@ int IcsRun::Sync(const IcsOptions& options) {
           !StartsOffRule(year_types_, code, first.Start) ||
           StepOccurrence(year_types_, code, first.Start) != series.Start ||
           !SameEventDetails(as_series, series.Record)) {
+        series.Read = true;  // the two are two events now
         continue;
       }
       series.Record.Date = first.Start;
       series.Start = first.Start;
     }
+    if (!series.Held || !first.Held) continue;
     series.First = &first;
     first.IsFirst = true;
+  }
+  // A series whose first date was a file of its own at the last sync, and is no more: its
+  // event is its file's alone.
+  for (Remote& r : remotes) {
+    if (!r.Held || r.First != nullptr || r.Read || r.Unreadable || r.Uid.empty() ||
+        held_by_uid.count(FirstDateUid(r.Uid)) == 0) {
+      continue;
+    }
+    const auto first = remote_of_uid.find(FirstDateUid(r.Uid));
+    if (first != remote_of_uid.end() && remotes[first->second].IsFirst) continue;
+    read_remote(r, true);
+    r.Read = !r.Unreadable;
   }
 
   // ---- The calendar as it is: its events by UID. An event that VRN_UID.DAT lost (a run ended
@@ -587,7 +612,7 @@ int IcsRun::Sync(const IcsOptions& options) {
       const auto same = unnamed_by_details.find(DetailsKey(r.Record));
       if (same == unnamed_by_details.end()) continue;
       for (std::size_t& i : same->second) {
-        if (i == SIZE_MAX || !Agree(year_types_, locals[i].Event, r)) continue;
+        if (i == SIZE_MAX || !Agree(year_types_, locals[i].Event, r, today_)) continue;
         const PackedDate start = std::min(locals[i].Event.Date, r.Start);
         locals[i].Identity = identity_for(r.Uid, locals[i].Event, start);
         local_of_uid[r.Uid] = i;
@@ -613,17 +638,10 @@ int IcsRun::Sync(const IcsOptions& options) {
       continue;  // nothing is known of it: left as it was
     }
     if (EndsWith(uid, first_suffix) && !l) {
-      // The first date of a series of the calendar, or of one in the vdir: it goes with it.
-      const std::string series = uid.substr(0, uid.size() - first_suffix.size());
-      if (local_of_uid.count(series) > 0 || held_by_uid.count(series) > 0 ||
-          remote_of_uid.count(series) > 0) {
-        if (r != nullptr && !r->IsFirst)
-          left_alone_entry(*r, r->Held ? "it is the first date of "
-                                         "a series that no longer "
-                                         "starts from it"
-                                       : r->Refusal);
-        continue;
-      }
+      // The first date of a series goes with it; one that no longer makes one event with its
+      // series is an event of its own, as the other calendars show it.
+      if (r != nullptr && r->IsFirst) continue;
+      s = nullptr;
     }
     const bool remote_changed =
         r != nullptr && (s == nullptr || r->Changed() || r->Hash != s->Hash ||
@@ -631,7 +649,7 @@ int IcsRun::Sync(const IcsOptions& options) {
     const bool local_changed =
         l && s != nullptr && !SameAsRemembered(year_types_, locals[*l].Event, s->Image);
 
-    if (l && r != nullptr && r->Held && Agree(year_types_, locals[*l].Event, *r)) {
+    if (l && r != nullptr && r->Held && Agree(year_types_, locals[*l].Event, *r, today_)) {
       hold(*r, *l);  // one event on both sides
     } else if (s != nullptr && l && r != nullptr) {
       if (local_changed && remote_changed) {

@@ -367,8 +367,9 @@ class HostFile : public DosFile {
   bool Unconfirmed() const override { return unconfirmed_; }
   bool LinksSplit() const override { return links_split_; }
   bool HostStatus(std::int64_t* modified_ns, std::uint64_t* inode) override {
+    // Looked at as ListHostDirectory looks, so that the times compare.
     struct stat st {};
-    if (fd_ < 0 || ::fstat(fd_, &st) != 0) return false;
+    if (fd_ < 0 || ::fstatat(fd_, "", &st, AT_EMPTY_PATH) != 0) return false;
     *modified_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 +
                    static_cast<std::int64_t>(st.st_mtim.tv_nsec);
     *inode = static_cast<std::uint64_t>(st.st_ino);
@@ -1433,8 +1434,11 @@ Dos::HostFileWritten Dos::WriteHostFile(std::string_view host_path, std::string_
 int Dos::DeleteHostFile(std::string_view host_path, const HostEntry& expected) {
   if (const int err = impl_->Fault(DosCall::kDelete, host_path)) return err;
   const std::string path = AbsolutePath(host_path);
+  // Looked at as ListHostDirectory looks, so that the times compare.
   struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) return doserr::FromErrno(errno, false);
+  if (::fstatat(AT_FDCWD, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    return doserr::FromErrno(errno, false);
+  }
   if (S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return doserr::kAccessDenied;
   if (!S_ISLNK(st.st_mode)) {
     const std::int64_t modified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 +
