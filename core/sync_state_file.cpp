@@ -27,7 +27,9 @@ constexpr std::size_t kVersionAt = 8;
 constexpr std::size_t kReserved1At = 10;
 constexpr std::size_t kCountAt = 12;
 constexpr std::size_t kVdirKeyAt = 16;
-constexpr std::size_t kReserved2At = 24;
+constexpr std::size_t kCalendarKeyAt = 24;
+constexpr std::size_t kListingKeyAt = 32;
+constexpr std::size_t kReserved2At = 40;
 
 constexpr std::size_t kLargestFile =
     SyncStateHeader::kSize + static_cast<std::size_t>(kMaxSyncEntries) * SyncEntry::kSize;
@@ -76,6 +78,8 @@ void SyncStateHeader::EncodeTo(std::span<std::uint8_t> out) const {
   PutLe16(out, kReserved1At, Reserved1);
   PutLe32(out, kCountAt, static_cast<std::uint32_t>(Count));
   PutLe64(out, kVdirKeyAt, static_cast<std::int64_t>(VdirKey));
+  PutLe64(out, kCalendarKeyAt, static_cast<std::int64_t>(CalendarKey));
+  PutLe64(out, kListingKeyAt, static_cast<std::int64_t>(ListingKey));
   std::copy(Reserved2.begin(), Reserved2.end(), out.begin() + kReserved2At);
 }
 
@@ -86,6 +90,8 @@ void SyncStateHeader::DecodeFrom(std::span<const std::uint8_t> in) {
   Reserved1 = GetLe16(in, kReserved1At);
   Count = GetLeInt32(in, kCountAt);
   VdirKey = GetLe64(in, kVdirKeyAt);
+  CalendarKey = GetLe64(in, kCalendarKeyAt);
+  ListingKey = GetLe64(in, kListingKeyAt);
   std::copy_n(in.begin() + kReserved2At, Reserved2.size(), Reserved2.begin());
 }
 
@@ -114,6 +120,8 @@ std::vector<std::uint8_t> EncodeSyncStateFile(const SyncState& state) {
   SyncStateHeader header;
   header.Count = static_cast<std::int32_t>(state.Entries.size());
   header.VdirKey = state.VdirKey;
+  header.CalendarKey = state.CalendarKey;
+  header.ListingKey = state.ListingKey;
   header.EncodeTo(std::span(bytes).subspan(0, SyncStateHeader::kSize));
   for (std::size_t i = 0; i < state.Entries.size(); ++i) {
     state.Entries[i].EncodeTo(
@@ -137,6 +145,8 @@ StoreResult ReadSyncStateFile(platform::Dos& dos, SyncState& state) {
   }
   SyncState out;
   out.VdirKey = header.VdirKey;
+  out.CalendarKey = header.CalendarKey;
+  out.ListingKey = header.ListingKey;
   out.Entries.reserve(static_cast<std::size_t>(header.Count));
   std::unordered_set<std::string_view> names;
   std::unordered_set<std::string_view> uids;
@@ -152,6 +162,17 @@ StoreResult ReadSyncStateFile(platform::Dos& dos, SyncState& state) {
     }
   }
   state = std::move(out);
+  return StoreResult{};
+}
+
+StoreResult ReadSyncStateHeader(platform::Dos& dos, SyncStateHeader& header) {
+  const FileImage file = ReadFileImage(dos, kSyncStateFileName, SyncStateHeader::kSize);
+  if (!file.Read.Ok()) return file.Read;
+  const SyncStateHeader read = SyncStateHeader::Decode(file.Bytes);
+  if (read.Tag != SyncStateHeader::kTag || read.Version != SyncStateHeader::kVersion) {
+    return StoreResult::Failed(StoreStatus::kIncompatible);
+  }
+  header = read;
   return StoreResult{};
 }
 

@@ -6,7 +6,10 @@
 // is read. A file the calendar cannot hold (a rule it has no repetition for, a to-do) is kept as
 // one left alone, so that it is told of once and never taken for an event the calendar deleted.
 //
-// The file: a 32-byte header, then Count entries of 608 bytes, all integers little-endian.
+// Beside the entries it keeps two keys of the sides as the sync left them: while neither changed,
+// the next sync has nothing to decide and reads nothing but this file's header.
+//
+// The file: a 48-byte header, then Count entries of 608 bytes, all integers little-endian.
 //
 //   header  offset 0   8  tag "VRN_SYN" and 1Ah
 //                  8   2  version, 1
@@ -14,7 +17,10 @@
 //                  12  4  Count, signed, 0..16384
 //                  16  8  VdirKey: the hash of the vdir's path, so that another vdir is not
 //                         taken for the one the entries describe
-//                  24  8  reserved, zero
+//                  24  8  CalendarKey: the hash of VRN.DAT and VRN_UID.DAT as the sync left them
+//                  32  8  ListingKey: the hash of the names, sizes, modification times and inodes
+//                         of the vdir's files as the sync left them
+//                  40  8  reserved, zero
 //   entry   offset 0   256  Uid: length byte and 255 characters (may be empty for a file left
 //                           alone)
 //                  256 256  FileName: length byte and 255 characters, a plain name
@@ -72,7 +78,7 @@ struct SyncEntry : RecordCodec<SyncEntry> {
 };
 
 struct SyncStateHeader : RecordCodec<SyncStateHeader> {
-  static constexpr std::size_t kSize = 32;
+  static constexpr std::size_t kSize = 48;
   static constexpr std::array<std::uint8_t, 8> kTag = {'V', 'R', 'N', '_', 'S', 'Y', 'N', 0x1A};
   static constexpr std::uint16_t kVersion = 1;
 
@@ -81,6 +87,8 @@ struct SyncStateHeader : RecordCodec<SyncStateHeader> {
   std::uint16_t Reserved1 = 0;
   std::int32_t Count = 0;
   std::uint64_t VdirKey = 0;
+  std::uint64_t CalendarKey = 0;
+  std::uint64_t ListingKey = 0;
   std::array<std::uint8_t, 8> Reserved2 = {};
 
   void EncodeTo(std::span<std::uint8_t> out) const;  // exactly kSize bytes
@@ -91,6 +99,8 @@ struct SyncStateHeader : RecordCodec<SyncStateHeader> {
 
 struct SyncState {
   std::uint64_t VdirKey = 0;
+  std::uint64_t CalendarKey = 0;
+  std::uint64_t ListingKey = 0;
   std::vector<SyncEntry> Entries;
 
   bool operator==(const SyncState&) const = default;
@@ -112,6 +122,10 @@ std::vector<std::uint8_t> EncodeSyncStateFile(const SyncState& state);
 // two entries of one file name, or two held entries of one UID. The state is only changed when
 // the file is sound.
 StoreResult ReadSyncStateFile(platform::Dos& dos, SyncState& state);
+
+// Reads the header of VRN_SYN.DAT alone: kMissing, kIncompatible for a short file or a wrong tag
+// or version.
+StoreResult ReadSyncStateHeader(platform::Dos& dos, SyncStateHeader& header);
 
 // Writes the state as VRN_SYN.DAT through a safe replace.
 StoreResult WriteSyncStateFile(platform::Dos& dos, const SyncState& state);

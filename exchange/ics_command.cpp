@@ -446,7 +446,7 @@ int RunIcsCommand(platform::Dos& dos, std::span<const std::string> args, const C
     return run.Export(options);
   }
   if (options.Command == IcsCommand::kSync) {
-    if (!run.Open()) return kIcsNothingWritten;
+    if (!run.Open(false)) return kIcsNothingWritten;
     return run.Sync(options);
   }
   // The file is read before the data directory is locked: standard input may keep the run

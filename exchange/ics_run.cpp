@@ -56,7 +56,7 @@ void IcsRun::Error(std::string_view text) const {
   io_.WriteError(std::string(kIcsProgram) + std::string(text) + "\n");
 }
 
-bool IcsRun::Open() {
+bool IcsRun::Open(bool match_identities) {
   std::uint8_t attributes = 0;
   if (dos_.GetAttr(kEventFileName, &attributes) != 0) dos_.ChDir(kDefaultDataDirectory);
   platform::Dos::LockResult lock = dos_.LockDirectory(dos_.CurrentDir(), kIcsDataFileNames);
@@ -96,7 +96,7 @@ bool IcsRun::Open() {
   const platform::DosTime time = dos_.GetTime();
   now_ = platform::UtcSecondsOfLocal(platform::LocalDateTime{
       date.year, date.month, date.day, time.hour, time.minute, time.second, 0});
-  identities_ = MatchIdentities(year_types_, *table_, stored_);
+  if (match_identities) identities_ = MatchIdentities(year_types_, *table_, stored_);
   return true;
 }
 

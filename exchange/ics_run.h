@@ -62,9 +62,10 @@ class IcsRun {
 
   void Error(std::string_view text) const;
 
-  // Chooses and locks the data directory and reads VRN.DAT and VRN_UID.DAT; false (the reason
-  // told) when the run cannot go on.
-  bool Open();
+  // Chooses and locks the data directory and reads VRN.DAT and VRN_UID.DAT, and (with
+  // match_identities) gives the events their identities; false (the reason told) when the run
+  // cannot go on.
+  bool Open(bool match_identities = true);
 
   // Writes VRN_UID.DAT when the identities changed; false (told) when it could not be written.
   bool SaveIdentities(OpenMode mode, std::string_view nothing_done);

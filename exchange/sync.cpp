@@ -132,6 +132,38 @@ bool Agree(const YearTypeTable& year_types, const EventRecord& event, const Remo
          DateFrom(year_types, event, today) == DateFrom(year_types, remote.Record, today);
 }
 
+// The key of the two files of the calendar as the sync leaves them (identities: nothing when
+// there is no VRN_UID.DAT).
+std::uint64_t CalendarKey(std::span<const std::uint8_t> events,
+                          const std::vector<IdentityRecord>* identities) {
+  const std::uint64_t of_identities =
+      identities == nullptr ? 0 : Fnv1a64(EncodeIdentityFile(*identities));
+  return Fnv1a64(events) * 1099511628211ull + of_identities;
+}
+
+// The files of a listing that the sync looks at: the .ics files that are no hidden files.
+bool IsVdirFile(const Dos::HostEntry& e) {
+  return !e.name.empty() && e.name[0] != '.' && EndsWith(e.name, kVdirExtension) &&
+         (e.regular || e.untrusted_link);
+}
+
+// The key of the vdir's files, from a listing sorted by name.
+std::uint64_t ListingKey(const std::vector<Dos::HostEntry>& listing) {
+  std::string text;
+  text.reserve(listing.size() * 64);
+  for (const Dos::HostEntry& e : listing) {
+    if (!IsVdirFile(e)) continue;
+    text += e.name;
+    text += '\0';
+    for (const std::uint64_t n : {static_cast<std::uint64_t>(e.size),
+                                  static_cast<std::uint64_t>(e.modified_ns), e.inode,
+                                  static_cast<std::uint64_t>(e.untrusted_link)}) {
+      text.append(reinterpret_cast<const char*>(&n), sizeof n);
+    }
+  }
+  return Fnv1a64(text);
+}
+
 std::string Plural(int n, std::string_view one, std::string_view many) {
   return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }
@@ -149,6 +181,27 @@ int IcsRun::Sync(const IcsOptions& options) {
           ErrorText(missing ? platform::doserr::kPathNotFound : err) + "); nothing was written.");
     return kIcsNothingWritten;
   }
+  std::sort(listing.begin(), listing.end(),
+            [](const Dos::HostEntry& a, const Dos::HostEntry& b) { return a.name < b.name; });
+  const std::uint64_t vdir_key = Fnv1a64(*canonical);
+  const std::uint64_t calendar_key_before =
+      CalendarKey(file_.Bytes, identity_file_existed_ ? &stored_ : nullptr);
+  const auto nothing_to_do = [&] {
+    io_.WriteOutput("0 added, 0 changed, 0 deleted in the calendar; 0 added, 0 changed, 0 "
+                    "deleted in " +
+                    vdir + "; 0 conflicts, 0 files left alone" +
+                    (options.DryRun ? " (dry run: nothing was written)" : "") + "\n");
+    return kIcsDone;
+  };
+  // Neither side changed since the last sync: nothing to decide.
+  if (SyncStateHeader header; ReadSyncStateHeader(dos_, header).Ok() &&
+                              header.VdirKey == vdir_key &&
+                              header.CalendarKey == calendar_key_before &&
+                              header.ListingKey == ListingKey(listing)) {
+    return nothing_to_do();
+  }
+  identities_ = MatchIdentities(year_types_, *table_, stored_);
+
   CategoryTable categories;
   if (!ReadCategories(categories)) return kIcsNothingWritten;
   std::string fallback = FallbackCategory(categories);
@@ -172,7 +225,6 @@ int IcsRun::Sync(const IcsOptions& options) {
           "nothing.)");
     return kIcsNothingWritten;
   }
-  const std::uint64_t vdir_key = Fnv1a64(*canonical);
   std::vector<std::string> lines;
   if (!last.Entries.empty() && last.VdirKey != vdir_key) {
     lines.push_back("first sync with " + vdir +
@@ -194,8 +246,6 @@ int IcsRun::Sync(const IcsOptions& options) {
   const auto path_of = [&](std::string_view name) { return platform::JoinPath(vdir, name); };
 
   // ---- The vdir as it is: its files, read where they changed.
-  std::sort(listing.begin(), listing.end(),
-            [](const Dos::HostEntry& a, const Dos::HostEntry& b) { return a.name < b.name; });
   std::vector<Remote> remotes;
   std::set<std::string> taken_names;
   std::map<std::string, SyncEntry> next;  // the entries of this sync, by file name
@@ -772,6 +822,9 @@ int IcsRun::Sync(const IcsOptions& options) {
 
   // ---- The writes, in the order that keeps both sides consistent.
   identities_.Records = identities;
+  const std::uint64_t calendar_key_after = CalendarKey(
+      calendar_changes ? std::span<const std::uint8_t>(table->Encode()) : std::span(file_.Bytes),
+      identities != stored_ || identity_file_existed_ ? &identities : nullptr);
   if (!SaveIdentities(calendar_changes ? OpenMode::kCreateFlushedLater : OpenMode::kCreate,
                       "nothing was written.")) {
     return finish(false);
@@ -791,9 +844,14 @@ int IcsRun::Sync(const IcsOptions& options) {
     }
     if (written.Unconfirmed) Error("VRN.DAT was saved, but the disk did not confirm it.");
   }
-  // What each local event is after the sync, for the entries of the files written.
+  // The vdir's files as the sync leaves them.
+  std::map<std::string, Dos::HostEntry> listed_after;
+  for (const Dos::HostEntry& e : listing) {
+    if (IsVdirFile(e)) listed_after[e.name] = e;
+  }
   for (const FileWrite& w : writes) {
     const Dos::HostFileWritten written = dos_.WriteHostFile(path_of(w.Name), w.Text);
+    if (written.error == 0) listed_after[w.Name] = written.entry;
     if (written.error != 0) {
       fail("cannot write " + path_of(w.Name) + " (" + ErrorText(written.error) +
            "); it is left for the next sync.");
@@ -813,6 +871,7 @@ int IcsRun::Sync(const IcsOptions& options) {
   }
   for (const FileDelete& d : deletes) {
     const int err = dos_.DeleteHostFile(path_of(d.Name), d.Entry);
+    if (err == 0 || err == platform::doserr::kFileNotFound) listed_after.erase(d.Name);
     if (err != 0 && err != platform::doserr::kFileNotFound) {
       fail("cannot delete " + path_of(d.Name) + " (" +
            (err == platform::doserr::kAccessDenied ? std::string("it changed, or is not yours")
@@ -826,6 +885,13 @@ int IcsRun::Sync(const IcsOptions& options) {
   // in the calendar is not remembered: the next sync finds it again as it is.
   SyncState state;
   state.VdirKey = vdir_key;
+  // After a failure the next sync looks at everything again, and makes what this one could not.
+  if (!failed) {
+    std::vector<Dos::HostEntry> after;
+    for (auto& [name, e] : listed_after) after.push_back(e);
+    state.CalendarKey = calendar_key_after;
+    state.ListingKey = ListingKey(after);
+  }
   for (auto& [name, entry] : next) {
     if (carried.count(name) > 0) {
       state.Entries.push_back(entry);

@@ -39,17 +39,20 @@ SyncEntry LeftAlone(std::string_view name) {
 }
 
 SyncState State() {
-  return {0xA1A2A3A4A5A6A7A8, {Held("a@x", "a.ics"), LeftAlone("todo.ics")}};
+  return {0xA1A2A3A4A5A6A7A8, 0xB1B2B3B4B5B6B7B8, 0xC1C2C3C4C5C6C7C8,
+          {Held("a@x", "a.ics"), LeftAlone("todo.ics")}};
 }
 
 TEST(SyncStateFile, Layout) {
   const std::string bytes = Str(EncodeSyncStateFile(State()));
-  ASSERT_EQ(bytes.size(), 32u + 2 * 608u);
-  EXPECT_EQ(bytes.substr(0, 32), std::string("VRN_SYN\x1A\x01\0\0\0\x02\0\0\0"
+  ASSERT_EQ(bytes.size(), 48u + 2 * 608u);
+  EXPECT_EQ(bytes.substr(0, 48), std::string("VRN_SYN\x1A\x01\0\0\0\x02\0\0\0"
                                              "\xA8\xA7\xA6\xA5\xA4\xA3\xA2\xA1"
+                                             "\xB8\xB7\xB6\xB5\xB4\xB3\xB2\xB1"
+                                             "\xC8\xC7\xC6\xC5\xC4\xC3\xC2\xC1"
                                              "\0\0\0\0\0\0\0\0",
-                                             32));
-  const std::string entry = bytes.substr(32, 608);
+                                             48));
+  const std::string entry = bytes.substr(48, 608);
   EXPECT_EQ(entry.substr(0, 4),
             "\x03"
             "a@x");
@@ -62,7 +65,7 @@ TEST(SyncStateFile, Layout) {
   EXPECT_EQ(entry.substr(584, 8), "\x08\x07\x06\x05\x04\x03\x02\x01");
   EXPECT_EQ(entry.substr(592, 8), "\x18\x17\x16\x15\x14\x13\x12\x11");
   EXPECT_EQ(entry.substr(600, 8), "\x28\x27\x26\x25\x24\x23\x22\x21");
-  EXPECT_EQ(bytes.substr(32 + 608 + 575, 1), "\x02");
+  EXPECT_EQ(bytes.substr(48 + 608 + 575, 1), "\x02");
 }
 
 TEST(SyncStateFile, WrittenAndReadBack) {
@@ -81,8 +84,8 @@ TEST(SyncStateFile, DamagedFilesAreRefused) {
     const char* name;
     std::function<void(std::string&)> damage;
   };
-  constexpr std::size_t kFirst = 32;
-  constexpr std::size_t kSecond = 32 + 608;
+  constexpr std::size_t kFirst = 48;
+  constexpr std::size_t kSecond = 48 + 608;
   const auto at = [](std::size_t offset, char value) {
     return [=](std::string& bytes) { bytes[offset] = value; };
   };
@@ -115,7 +118,7 @@ TEST(SyncStateFile, DamagedFilesAreRefused) {
     std::string bytes = Str(EncodeSyncStateFile(State()));
     c.damage(bytes);
     pc.WriteFile(kFile, bytes);
-    SyncState read = {1, {LeftAlone("kept.ics")}};
+    SyncState read = {1, 2, 3, {LeftAlone("kept.ics")}};
     EXPECT_EQ(ReadSyncStateFile(pc.dos(), read).Status, StoreStatus::kIncompatible) << c.name;
     EXPECT_EQ(read.Entries.size(), 1u) << c.name;
   }
