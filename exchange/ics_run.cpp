@@ -82,13 +82,6 @@ bool IcsRun::Open(bool match_identities) {
     Error("VRN.DAT cannot be read (" + StoreErrorText(read) + "); nothing was written.");
     return false;
   }
-  const StoreResult identities = ReadIdentityFile(dos_, stored_);
-  identity_file_existed_ = identities.Ok();
-  if (!identities.Ok() && identities.Status != StoreStatus::kMissing) {
-    Error(std::string(kIdentityFileName) + " cannot be read (" + StoreErrorText(identities) +
-          "); nothing was written. (Without it, events get new UIDs.)");
-    return false;
-  }
   FillYearTypeTable(year_types_);
   const platform::DosDate date = dos_.GetDate();
   today_ = JoinDate(static_cast<std::uint16_t>(date.year), static_cast<std::uint16_t>(date.month),
@@ -96,7 +89,20 @@ bool IcsRun::Open(bool match_identities) {
   const platform::DosTime time = dos_.GetTime();
   now_ = platform::UtcSecondsOfLocal(platform::LocalDateTime{
       date.year, date.month, date.day, time.hour, time.minute, time.second, 0});
-  if (match_identities) identities_ = MatchIdentities(year_types_, *table_, stored_);
+  return !match_identities || MatchStoredIdentities();
+}
+
+bool IcsRun::MatchStoredIdentities() {
+  const FileImage file = ReadIdentityImage(dos_);
+  identity_file_existed_ = file.Read.Ok();
+  const StoreResult read =
+      identity_file_existed_ ? IdentitiesFromImage(file.Bytes, stored_) : file.Read;
+  if (!read.Ok() && read.Status != StoreStatus::kMissing) {
+    Error(std::string(kIdentityFileName) + " cannot be read (" + StoreErrorText(read) +
+          "); nothing was written. (Without it, events get new UIDs.)");
+    return false;
+  }
+  identities_ = MatchIdentities(year_types_, *table_, stored_);
   return true;
 }
 

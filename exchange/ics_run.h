@@ -62,10 +62,13 @@ class IcsRun {
 
   void Error(std::string_view text) const;
 
-  // Chooses and locks the data directory and reads VRN.DAT and VRN_UID.DAT, and (with
-  // match_identities) gives the events their identities; false (the reason told) when the run
-  // cannot go on.
+  // Chooses and locks the data directory and reads VRN.DAT and (with match_identities)
+  // VRN_UID.DAT, giving the events their identities; false (the reason told) when the run cannot
+  // go on.
   bool Open(bool match_identities = true);
+
+  // Reads VRN_UID.DAT and gives the events their identities; false (told) when it cannot be read.
+  bool MatchStoredIdentities();
 
   // Writes VRN_UID.DAT when the identities changed; false (told) when it could not be written.
   bool SaveIdentities(OpenMode mode, std::string_view nothing_done);

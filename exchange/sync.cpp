@@ -37,6 +37,7 @@
 #include "core/numbers.h"
 #include "core/occurrence.h"
 #include "core/sync_state_file.h"
+#include "core/text.h"
 #include "exchange/ics_run.h"
 #include "platform/doserror.h"
 #include "platform/host_path.h"
@@ -132,13 +133,24 @@ bool Agree(const YearTypeTable& year_types, const EventRecord& event, const Remo
          DateFrom(year_types, event, today) == DateFrom(year_types, remote.Record, today);
 }
 
-// The key of the two files of the calendar as the sync leaves them (identities: nothing when
-// there is no VRN_UID.DAT).
-std::uint64_t CalendarKey(std::span<const std::uint8_t> events,
-                          const std::vector<IdentityRecord>* identities) {
-  const std::uint64_t of_identities =
-      identities == nullptr ? 0 : Fnv1a64(EncodeIdentityFile(*identities));
-  return Fnv1a64(events) * 1099511628211ull + of_identities;
+// The key of the two files of the calendar: VRN.DAT's bytes, and what VRN_UID.DAT is in the
+// listing of the data directory (only vrn-ics writes it, always as a new file, while it holds the
+// data directory).
+std::uint64_t CalendarKey(Dos& dos, std::span<const std::uint8_t> events) {
+  std::uint64_t identities = 0;
+  std::vector<Dos::HostEntry> listing;
+  if (const std::optional<std::string> dir = dos.HostPath(dos.CurrentDir());
+      dir && dos.ListHostDirectory(*dir, &listing) == 0) {
+    for (const Dos::HostEntry& e : listing) {
+      if (e.regular && UpperText(e.name) == kIdentityFileName) {
+        identities = (static_cast<std::uint64_t>(e.size) * 1099511628211ull +
+                      static_cast<std::uint64_t>(e.modified_ns)) *
+                         1099511628211ull +
+                     e.inode;
+      }
+    }
+  }
+  return WordKey64(events) * 1099511628211ull + identities;
 }
 
 // The files of a listing that the sync looks at: the .ics files that are no hidden files.
@@ -155,13 +167,13 @@ std::uint64_t ListingKey(const std::vector<Dos::HostEntry>& listing) {
     if (!IsVdirFile(e)) continue;
     text += e.name;
     text += '\0';
-    for (const std::uint64_t n : {static_cast<std::uint64_t>(e.size),
-                                  static_cast<std::uint64_t>(e.modified_ns), e.inode,
-                                  static_cast<std::uint64_t>(e.untrusted_link)}) {
+    for (const std::uint64_t n :
+         {static_cast<std::uint64_t>(e.size), static_cast<std::uint64_t>(e.modified_ns), e.inode,
+          static_cast<std::uint64_t>(e.untrusted_link)}) {
       text.append(reinterpret_cast<const char*>(&n), sizeof n);
     }
   }
-  return Fnv1a64(text);
+  return WordKey64(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 std::string Plural(int n, std::string_view one, std::string_view many) {
@@ -184,23 +196,22 @@ int IcsRun::Sync(const IcsOptions& options) {
   std::sort(listing.begin(), listing.end(),
             [](const Dos::HostEntry& a, const Dos::HostEntry& b) { return a.name < b.name; });
   const std::uint64_t vdir_key = Fnv1a64(*canonical);
-  const std::uint64_t calendar_key_before =
-      CalendarKey(file_.Bytes, identity_file_existed_ ? &stored_ : nullptr);
+  const std::uint64_t calendar_key_before = CalendarKey(dos_, file_.Bytes);
   const auto nothing_to_do = [&] {
-    io_.WriteOutput("0 added, 0 changed, 0 deleted in the calendar; 0 added, 0 changed, 0 "
-                    "deleted in " +
-                    vdir + "; 0 conflicts, 0 files left alone" +
-                    (options.DryRun ? " (dry run: nothing was written)" : "") + "\n");
+    io_.WriteOutput(
+        "0 added, 0 changed, 0 deleted in the calendar; 0 added, 0 changed, 0 "
+        "deleted in " +
+        vdir + "; 0 conflicts, 0 files left alone" +
+        (options.DryRun ? " (dry run: nothing was written)" : "") + "\n");
     return kIcsDone;
   };
   // Neither side changed since the last sync: nothing to decide.
-  if (SyncStateHeader header; ReadSyncStateHeader(dos_, header).Ok() &&
-                              header.VdirKey == vdir_key &&
-                              header.CalendarKey == calendar_key_before &&
-                              header.ListingKey == ListingKey(listing)) {
+  if (SyncStateHeader header;
+      ReadSyncStateHeader(dos_, header).Ok() && header.VdirKey == vdir_key &&
+      header.CalendarKey == calendar_key_before && header.ListingKey == ListingKey(listing)) {
     return nothing_to_do();
   }
-  identities_ = MatchIdentities(year_types_, *table_, stored_);
+  if (!MatchStoredIdentities()) return kIcsNothingWritten;
 
   CategoryTable categories;
   if (!ReadCategories(categories)) return kIcsNothingWritten;
@@ -822,9 +833,6 @@ int IcsRun::Sync(const IcsOptions& options) {
 
   // ---- The writes, in the order that keeps both sides consistent.
   identities_.Records = identities;
-  const std::uint64_t calendar_key_after = CalendarKey(
-      calendar_changes ? std::span<const std::uint8_t>(table->Encode()) : std::span(file_.Bytes),
-      identities != stored_ || identity_file_existed_ ? &identities : nullptr);
   if (!SaveIdentities(calendar_changes ? OpenMode::kCreateFlushedLater : OpenMode::kCreate,
                       "nothing was written.")) {
     return finish(false);
@@ -844,6 +852,9 @@ int IcsRun::Sync(const IcsOptions& options) {
     }
     if (written.Unconfirmed) Error("VRN.DAT was saved, but the disk did not confirm it.");
   }
+  const std::uint64_t calendar_key_after =
+      CalendarKey(dos_, calendar_changes ? std::span<const std::uint8_t>(table->Encode())
+                                         : std::span(file_.Bytes));
   // The vdir's files as the sync leaves them.
   std::map<std::string, Dos::HostEntry> listed_after;
   for (const Dos::HostEntry& e : listing) {

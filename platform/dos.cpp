@@ -237,6 +237,33 @@ bool FlushDirectory(const std::string& dir) {
   return flushed;
 }
 
+// What a host file is, as the listings of host directories tell it: statx with only what they
+// need, which is cheaper than a whole stat (every file of a vdir is looked at by each sync).
+// The file, its size, its modification time in nanoseconds since 1970, its inode.
+struct HostFileStatus {
+  bool regular = false;
+  bool link = false;
+  std::int64_t size = 0;
+  std::int64_t modified_ns = 0;
+  std::uint64_t inode = 0;
+  uid_t owner = 0;
+};
+bool StatusOf(int dir_fd, const char* path, int flags, HostFileStatus* out) {
+  struct statx st {};
+  if (::statx(dir_fd, path, flags, STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_INO | STATX_UID,
+              &st) != 0) {
+    return false;
+  }
+  out->regular = S_ISREG(st.stx_mode);
+  out->link = S_ISLNK(st.stx_mode);
+  out->size = static_cast<std::int64_t>(st.stx_size);
+  out->modified_ns = static_cast<std::int64_t>(st.stx_mtime.tv_sec) * 1000000000 +
+                     static_cast<std::int64_t>(st.stx_mtime.tv_nsec);
+  out->inode = static_cast<std::uint64_t>(st.stx_ino);
+  out->owner = st.stx_uid;
+  return true;
+}
+
 // A file on the host. In replace mode the writes go to temp; Close commits it over target.
 class HostFile : public DosFile {
  public:
@@ -367,12 +394,10 @@ class HostFile : public DosFile {
   bool Unconfirmed() const override { return unconfirmed_; }
   bool LinksSplit() const override { return links_split_; }
   bool HostStatus(std::int64_t* modified_ns, std::uint64_t* inode) override {
-    // Looked at as ListHostDirectory looks, so that the times compare.
-    struct stat st {};
-    if (fd_ < 0 || ::fstatat(fd_, "", &st, AT_EMPTY_PATH) != 0) return false;
-    *modified_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 +
-                   static_cast<std::int64_t>(st.st_mtim.tv_nsec);
-    *inode = static_cast<std::uint64_t>(st.st_ino);
+    HostFileStatus st;
+    if (fd_ < 0 || !StatusOf(fd_, "", AT_EMPTY_PATH, &st)) return false;
+    *modified_ns = st.modified_ns;
+    *inode = st.inode;
     return true;
   }
 
@@ -1385,17 +1410,16 @@ int Dos::ListHostDirectory(std::string_view host_path, std::vector<HostEntry>* e
     if (name == "." || name == "..") continue;
     HostEntry entry;
     entry.name = std::string(name);
-    struct stat st {};
+    HostFileStatus st;
     if ((e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) &&
-        ::fstatat(dir_fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode) &&
+        StatusOf(dir_fd, e->d_name, AT_SYMLINK_NOFOLLOW, &st) && st.link &&
         FollowLinks(dir, {entry.name}, true).error == doserr::kUntrustedLink) {
       entry.untrusted_link = true;
-    } else if (::fstatat(dir_fd, e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode)) {
+    } else if (StatusOf(dir_fd, e->d_name, 0, &st) && st.regular) {
       entry.regular = true;
-      entry.size = static_cast<std::int64_t>(st.st_size);
-      entry.modified_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 +
-                          static_cast<std::int64_t>(st.st_mtim.tv_nsec);
-      entry.inode = static_cast<std::uint64_t>(st.st_ino);
+      entry.size = st.size;
+      entry.modified_ns = st.modified_ns;
+      entry.inode = st.inode;
     }
     entries->push_back(std::move(entry));
   }
@@ -1435,19 +1459,14 @@ int Dos::DeleteHostFile(std::string_view host_path, const HostEntry& expected) {
   if (const int err = impl_->Fault(DosCall::kDelete, host_path)) return err;
   const std::string path = AbsolutePath(host_path);
   // Looked at as ListHostDirectory looks, so that the times compare.
-  struct stat st {};
-  if (::fstatat(AT_FDCWD, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+  HostFileStatus st;
+  if (!StatusOf(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, &st)) {
     return doserr::FromErrno(errno, false);
   }
-  if (S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return doserr::kAccessDenied;
-  if (!S_ISLNK(st.st_mode)) {
-    const std::int64_t modified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 +
-                                  static_cast<std::int64_t>(st.st_mtim.tv_nsec);
-    if (static_cast<std::int64_t>(st.st_size) != expected.size ||
-        modified != expected.modified_ns ||
-        static_cast<std::uint64_t>(st.st_ino) != expected.inode) {
-      return doserr::kAccessDenied;
-    }
+  if ((!st.regular && !st.link) || st.owner != ::geteuid()) return doserr::kAccessDenied;
+  if (!st.link && (st.size != expected.size || st.modified_ns != expected.modified_ns ||
+                   st.inode != expected.inode)) {
+    return doserr::kAccessDenied;
   }
   if (::unlink(path.c_str()) != 0) return doserr::FromErrno(errno, true);
   return doserr::kOk;

@@ -39,7 +39,9 @@ SyncEntry LeftAlone(std::string_view name) {
 }
 
 SyncState State() {
-  return {0xA1A2A3A4A5A6A7A8, 0xB1B2B3B4B5B6B7B8, 0xC1C2C3C4C5C6C7C8,
+  return {0xA1A2A3A4A5A6A7A8,
+          0xB1B2B3B4B5B6B7B8,
+          0xC1C2C3C4C5C6C7C8,
           {Held("a@x", "a.ics"), LeftAlone("todo.ics")}};
 }
 

@@ -315,7 +315,7 @@ TEST_F(SyncTest, AFailureAtAnyStepIsMendedByTheNextSync) {
       {"FileNotWritten", DosCall::kWrite, "new"},
       {"FileNotCommitted", DosCall::kClose, "new"},
       {"FileNotDeleted", DosCall::kDelete, "dentist"},
-      {"StateNotWritten", DosCall::kClose, "VRN_SYN.DAT"},
+      {"StateNotWritten", DosCall::kWrite, "VRN_SYN.DAT"},
   };
   for (const Case& c : cases) {
     fs::remove_all(Vdir());
