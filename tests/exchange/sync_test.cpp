@@ -300,6 +300,48 @@ TEST_F(SyncTest, ConflictsAreSettledByTheRuleAndNeverDropOneSilently) {
   }
 }
 
+// Other calendars show the first date of an event off its rule as an event of its own: changed
+// or deleted there, the calendar's event keeps the series, and a changed first date is an event
+// of its own.
+TEST_F(SyncTest, AFirstDateChangedElsewhereIsAnEventOfItsOwn) {
+  struct Case {
+    const char* name;
+    bool deleted;
+    std::vector<EventRecord> events;
+  };
+  const Case cases[] = {
+      {"Changed",
+       false,
+       {EventOn(19900113, "9:30 Standup moved").At(930),
+        EventOn(19900115, "9:30 Standup").Repeats('5').At(930)}},
+      {"Deleted", true, {EventOn(19900115, "9:30 Standup").Repeats('5').At(930)}},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(Vdir());
+    fs::create_directories(Vdir());
+    pc_.dos().Delete(kState);
+    pc_.dos().Delete(kUids);
+    WriteEvents({EventOn(19900113, "9:30 Standup").Repeats('5').At(930)});
+    ASSERT_EQ(Sync(), 0);
+    const fs::path first = VdirFile(Uids()[0] + "-first.ics");
+    ASSERT_TRUE(fs::exists(first)) << c.name;
+    if (c.deleted) {
+      fs::remove(first);
+    } else {
+      std::string text = testkit::ReadHost(first);
+      text.replace(text.find("SUMMARY:9:30 Standup"), 20, "SUMMARY:9:30 Standup moved");
+      WriteVdir(first.filename().string(), text);
+    }
+    ASSERT_EQ(Sync(), 0) << c.name << err_;
+    EXPECT_EQ(Events(), c.events) << c.name << ": " << out_;
+    ASSERT_EQ(Sync(), 0);
+    EXPECT_TRUE(
+        Said("0 added, 0 changed, 0 deleted in the calendar; 0 added, 0 changed, 0 "
+             "deleted"))
+        << c.name << ": " << out_;
+  }
+}
+
 // A failure at any step, or a run ended there, leaves what the next sync brings to the same end:
 // no event lost, none twice.
 TEST_F(SyncTest, AFailureAtAnyStepIsMendedByTheNextSync) {
