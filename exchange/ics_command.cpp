@@ -361,22 +361,10 @@ int IcsRun::Import(const IcsOptions& options, std::string_view input, std::strin
       return kIcsNothingWritten;
     }
     if (imported > 0) {
-      std::vector<std::uint8_t> on_disk = KnownOnDisk(file_);
-      const StoreResult written = WriteEventFile(dos_, *table_, on_disk);
-      if (!written.Ok()) {
-        // VRN_UID.DAT as it was: the new identities would only be dropped at the next run, but
-        // a run that wrote nothing leaves nothing changed.
-        if (identity_file_existed_) {
-          WriteIdentityFile(dos_, stored_);
-        } else {
-          dos_.Delete(kIdentityFileName);
-        }
+      if (!SaveEvents(*table_, "nothing was imported.")) {
         io_.WriteOutput(report.Text(true));
-        Error("VRN.DAT cannot be written (" + StoreErrorText(written) +
-              "); it is as it was, nothing was imported.");
         return kIcsNothingWritten;
       }
-      if (written.Unconfirmed) Error("VRN.DAT was saved, but the disk did not confirm it.");
     }
   }
   io_.WriteOutput(report.Text(false) + std::to_string(imported) + " imported, " +

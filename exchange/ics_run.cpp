@@ -117,6 +117,25 @@ bool IcsRun::SaveIdentities(OpenMode mode, std::string_view nothing_done) {
   return true;
 }
 
+bool IcsRun::SaveEvents(const EventTable& table, std::string_view what_then) {
+  std::vector<std::uint8_t> on_disk = KnownOnDisk(file_);
+  const StoreResult written = WriteEventFile(dos_, table, on_disk);
+  if (!written.Ok()) {
+    // The new identities would only be dropped at the next run, but a run that wrote nothing
+    // leaves nothing changed.
+    if (identity_file_existed_) {
+      WriteIdentityFile(dos_, stored_);
+    } else {
+      dos_.Delete(kIdentityFileName);
+    }
+    Error("VRN.DAT cannot be written (" + StoreErrorText(written) + "); it is as it was, " +
+          std::string(what_then));
+    return false;
+  }
+  if (written.Unconfirmed) Error("VRN.DAT was saved, but the disk did not confirm it.");
+  return true;
+}
+
 bool IcsRun::IsDataFile(std::string_view host_path) const {
   const std::optional<std::string> dir = dos_.HostPath(dos_.CurrentDir());
   const std::optional<std::string> data = dir ? platform::CanonicalPath(*dir) : std::nullopt;

@@ -77,6 +77,11 @@ class IcsRun {
   // know it: nothing then) or, without in_host_zone, none (floating local times).
   std::optional<std::string> WritingZone(bool in_host_zone) const;
 
+  // Writes the table as VRN.DAT (after SaveIdentities); when that fails, VRN_UID.DAT is put back
+  // as it was, so that a run that wrote nothing leaves nothing changed, and the failure is told:
+  // "VRN.DAT cannot be written (why); it is as it was, " and what_then.
+  bool SaveEvents(const EventTable& table, std::string_view what_then);
+
   int Export(const IcsOptions& options);
   int Import(const IcsOptions& options, std::string_view input, std::string_view source);
   int Sync(const IcsOptions& options);

@@ -837,21 +837,7 @@ int IcsRun::Sync(const IcsOptions& options) {
                       "nothing was written.")) {
     return finish(false);
   }
-  if (calendar_changes) {
-    std::vector<std::uint8_t> on_disk = KnownOnDisk(file_);
-    const StoreResult written = WriteEventFile(dos_, *table, on_disk);
-    if (!written.Ok()) {
-      if (identity_file_existed_) {
-        WriteIdentityFile(dos_, stored_);
-      } else {
-        dos_.Delete(kIdentityFileName);
-      }
-      Error("VRN.DAT cannot be written (" + StoreErrorText(written) +
-            "); it is as it was, nothing was synced.");
-      return finish(false);
-    }
-    if (written.Unconfirmed) Error("VRN.DAT was saved, but the disk did not confirm it.");
-  }
+  if (calendar_changes && !SaveEvents(*table, "nothing was synced.")) return finish(false);
   const std::uint64_t calendar_key_after =
       CalendarKey(dos_, calendar_changes ? std::span<const std::uint8_t>(table->Encode())
                                          : std::span(file_.Bytes));
