@@ -291,6 +291,19 @@ class IcsSyncE2e : public ::testing::Test {
   pid_t server_ = -1;
 };
 
+// What got has beyond expected ("+") and lacks of it ("-"), one line each.
+std::string Difference(const std::multiset<std::string>& got,
+                       const std::multiset<std::string>& expected) {
+  std::string text;
+  for (const std::string& s : std::set<std::string>(got.begin(), got.end())) {
+    if (got.count(s) > expected.count(s)) text += "+ " + s + "\n";
+  }
+  for (const std::string& s : std::set<std::string>(expected.begin(), expected.end())) {
+    if (expected.count(s) > got.count(s)) text += "- " + s + "\n";
+  }
+  return text;
+}
+
 std::vector<EventRecord> Calendar() {
   return {EventOn(20300110, "Dentist").Notice(3),
           EventOn(20300112, "Five days from a Saturday").Repeats('5'),
@@ -394,8 +407,8 @@ TEST_F(IcsSyncE2e, KhalAsTheSecondMachine) {
 }
 
 // vrn-ics sync and vdirsyncer killed (SIGKILL) at random instants while both sides have changes
-// to bring over; then normal runs. VRN_CRASH_RUNS sets the number of killed runs (default 12),
-// VRN_CRASH_SEED the seed (default: the clock).
+// to bring over (and one more on each side before every run); then normal runs. VRN_CRASH_RUNS
+// sets the number of killed runs (default 12), VRN_CRASH_SEED the seed (default: the clock).
 TEST_F(IcsSyncE2e, KilledSyncsNeitherLoseNorDoubleAnEvent) {
   const char* runs_text = std::getenv("VRN_CRASH_RUNS");
   const int runs = runs_text ? std::atoi(runs_text) : 12;
@@ -448,10 +461,29 @@ TEST_F(IcsSyncE2e, KilledSyncsNeitherLoseNorDoubleAnEvent) {
 
   std::map<std::string, std::string> env = Environment();
   env["VRN_DRIVE_C"] = (a_.root / "C").string();
-  std::uniform_int_distribution<int> sync_delay(0, 60000);
+  std::uniform_int_distribution<int> sync_delay(0, 25000);
   std::uniform_int_distribution<int> vdirsyncer_delay(0, 900000);
   int killed = 0;
   for (int run = 0; run < runs; ++run) {
+    // An event more here (behind the others in VRN.DAT, which vrn-ics reads as it is) and there.
+    const std::string round = "Round " + std::to_string(run);
+    std::string table = ReadHost(a_.Data() / "VRN.DAT");
+    const int count = static_cast<std::uint8_t>(table[0]) | static_cast<std::uint8_t>(table[1])
+                                                                << 8;
+    table.replace(
+        16 + static_cast<std::size_t>(count) * 63, 63,
+        testkit::Str(
+            EventRecord(EventOn(20300801 + run % 28, round + " here").Unpadded()).Encode()));
+    table[0] = static_cast<char>((count + 1) & 0xFF);
+    table[1] = static_cast<char>((count + 1) >> 8);
+    WriteHost(a_.Data() / "VRN.DAT", table);
+    WriteHost(a_.Vdir() / ("round" + std::to_string(run) + ".ics"),
+              "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//x//EN\r\nBEGIN:VEVENT\r\nUID:round" +
+                  std::to_string(run) + "@x\r\nDTSTART;VALUE=DATE:203009" +
+                  std::to_string(10 + run % 18) + "\r\nSUMMARY:" + round +
+                  " there\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    expected.insert(round + " here");
+    expected.insert(round + " there");
     if (run % 3 == 2) {
       killed += RunAndKill({"vdirsyncer", "-c", a_.Config().string(), "sync"}, a_.Data(), env,
                            microseconds(vdirsyncer_delay(random)))
@@ -464,11 +496,11 @@ TEST_F(IcsSyncE2e, KilledSyncsNeitherLoseNorDoubleAnEvent) {
   RecordProperty("killed", killed);
   SyncThrough(a_);
   SyncThrough(a_);
-  EXPECT_EQ(Descriptions(a_), expected) << "seed " << seed;
+  EXPECT_EQ(Difference(Descriptions(a_), expected), "") << "seed " << seed;
   std::multiset<std::string> summaries;
   for (const std::string& d : expected) summaries.insert("SUMMARY:" + d);
-  EXPECT_EQ(Summaries(a_.Vdir()), summaries) << "seed " << seed;
-  EXPECT_EQ(Summaries(Collection()), summaries) << "seed " << seed;
+  EXPECT_EQ(Difference(Summaries(a_.Vdir()), summaries), "") << "seed " << seed;
+  EXPECT_EQ(Difference(Summaries(Collection()), summaries), "") << "seed " << seed;
   EXPECT_EQ(Leftovers(a_.Vdir()), std::vector<std::string>{}) << "seed " << seed;
   EXPECT_EQ(Leftovers(a_.Data()), std::vector<std::string>{}) << "seed " << seed;
 }

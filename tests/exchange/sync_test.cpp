@@ -367,8 +367,10 @@ TEST_F(SyncTest, AFailureAtAnyStepIsMendedByTheNextSync) {
     WriteEvents({EventOn(19900110, "Dentist"), EventOn(19900115, "Choir").Repeats('W')});
     ASSERT_EQ(Sync(), 0);
     const std::string dentist = FileWith("SUMMARY:Dentist");
-    // Here a new event, the Dentist deleted; there a new event, the Choir changed.
-    WriteEvents({EventOn(19900115, "Choir").Repeats('W'), EventOn(19900116, "New here")});
+    // Here a new event (its description not filled with blanks, as the file gives it back), the
+    // Dentist deleted; there a new event, the Choir changed.
+    WriteEvents(
+        {EventOn(19900115, "Choir").Repeats('W'), EventOn(19900116, "New here").Unpadded()});
     WriteVdir("there.ics",
               RemoteEvent("there@x", {"DTSTART;VALUE=DATE:19900117", "SUMMARY:New there"}));
     const std::string choir = FileWith("SUMMARY:Choir");
