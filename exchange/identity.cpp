@@ -5,6 +5,7 @@
 #include <numeric>
 #include <unordered_map>
 
+#include "core/numbers.h"
 #include "core/occurrence.h"
 #include "platform/dos.h"
 
@@ -127,12 +128,7 @@ std::string NewUid() {
 }
 
 std::string ArchivedEventUid(const EventRecord& record, int earlier_equal) {
-  // FNV-1a over the record's 63 bytes.
-  std::uint64_t hash = 14695981039346656037ull;
-  for (const std::uint8_t b : record.Encode()) {
-    hash ^= b;
-    hash *= 1099511628211ull;
-  }
+  const std::uint64_t hash = Fnv1a64(record.Encode());
   char text[64];
   std::snprintf(text, sizeof text, "archived-%016llx-%d@varnel",
                 static_cast<unsigned long long>(hash), earlier_equal);

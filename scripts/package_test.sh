@@ -65,6 +65,14 @@ dist="$root/usr/lib/varnel/dist"
 [ -x "$dist/VRN.EXE" ] || fail "the distribution's VRN.EXE cannot be run"
 [ -f "$root/usr/share/man/man1/vrn.1.gz" ] || fail "the manual page vrn(1) is missing"
 [ -f "$root/usr/share/varnel/VRN_HLP.MSG" ] || fail "the help file is missing"
+# The sync's systemd user units come with vrn-ics, and nothing enables them.
+if [ -x "$root/usr/bin/vrn-ics" ]; then
+  for unit in vrn-ics-sync.service vrn-ics-sync.timer; do
+    [ -f "$root/usr/lib/systemd/user/$unit" ] || fail "the unit $unit is missing"
+  done
+  [ -z "$(find "$root" -path "$root/var" -prune -o -type l -name 'vrn-ics-sync.*' -print)" ] ||
+    fail "the package enables a unit of the sync"
+fi
 
 # The set-up as a normal user, from the distribution installed with the programs (which that
 # user cannot write): Enter at both prompts and Y copy it into C:\VRN of the user's data home.
