@@ -28,6 +28,26 @@ std::string UserHome() {
   return {};
 }
 
+// VRN_DRIVE_A .. VRN_DRIVE_Z, in one look through the environment (the first of a name counts,
+// as for getenv); one that is set and empty leaves its drive as it was.
+void TakeDriveVariables(std::array<std::string, kDosDrives>& drives) {
+  constexpr std::string_view kDriveVariable = "VRN_DRIVE_";
+  std::array<bool, kDosDrives> named{};
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    const std::string_view var = *entry;
+    if (var.size() < kDriveVariable.size() + 2 ||
+        var.substr(0, kDriveVariable.size()) != kDriveVariable ||
+        var[kDriveVariable.size() + 1] != '=') {
+      continue;
+    }
+    const char letter = var[kDriveVariable.size()];
+    if (letter < 'A' || letter > 'Z' || named[letter - 'A']) continue;
+    named[letter - 'A'] = true;
+    const std::string_view value = var.substr(kDriveVariable.size() + 2);
+    if (!value.empty()) drives[letter - 'A'] = AbsolutePath(value);
+  }
+}
+
 }  // namespace
 
 // Where the build installs them beside bin/ (share/varnel and lib/varnel/dist).
@@ -53,23 +73,7 @@ DosConfig HostDosConfig(const std::string& exe_dir) {
   config.drives[0] = distribution;
   config.program_data = ProgramDataDirectory(exe_dir);
   config.drives['Z' - 'A'] = "/";
-  // VRN_DRIVE_A .. VRN_DRIVE_Z, in one look through the environment (the first of a name
-  // counts, as for getenv).
-  constexpr std::string_view kDriveVariable = "VRN_DRIVE_";
-  std::array<bool, kDosDrives> named{};
-  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-    const std::string_view var = *entry;
-    if (var.size() < kDriveVariable.size() + 2 ||
-        var.substr(0, kDriveVariable.size()) != kDriveVariable ||
-        var[kDriveVariable.size() + 1] != '=') {
-      continue;
-    }
-    const char letter = var[kDriveVariable.size()];
-    if (letter < 'A' || letter > 'Z' || named[letter - 'A']) continue;
-    named[letter - 'A'] = true;
-    const std::string_view value = var.substr(kDriveVariable.size() + 2);
-    if (!value.empty()) config.drives[letter - 'A'] = AbsolutePath(value);
-  }
+  TakeDriveVariables(config.drives);
   // A: is the installed distribution unless VRN_DRIVE_A named another directory.
   if (config.drives[0] == distribution) config.installed_distribution_drive = 0;
   config.start_directory = WorkingDirectory();

@@ -38,34 +38,15 @@ DosDrives::DosDrives(std::array<std::string, kDosDrives> roots, const std::strin
 }
 
 void DosDrives::StartIn(const std::string& start_directory, bool start_canonical) {
-  // Roots are told by device and inode, so that a root reached through a symbolic link needs no
-  // resolving.
-  int best = -1;
-  std::vector<std::string> best_parts;
   std::optional<std::string> start;
   if (start_canonical) {
     start = start_directory;
   } else if (!start_directory.empty()) {
     start = CanonicalPath(start_directory);
   }
-  if (start && !start->empty() && (*start)[0] == '/') {
-    std::vector<std::string> parts = PathComponents(*start);
-    for (int d = 0; d < kDosDrives; ++d) Ready(d);
-    for (std::size_t held = parts.size() + 1; held-- > 0 && best < 0;) {
-      std::string dir = "/";
-      for (std::size_t i = 0; i < held; ++i) dir = JoinPath(dir, parts[i]);
-      struct stat st {};
-      if (::stat(dir.c_str(), &st) != 0) continue;
-      for (int d = 0; d < kDosDrives; ++d) {
-        if (root_ids_[d] == std::pair(st.st_dev, st.st_ino)) {
-          best = d;
-          best_parts.assign(parts.begin() + static_cast<std::ptrdiff_t>(held), parts.end());
-          break;
-        }
-      }
-    }
-  }
-  if (best < 0) {
+  std::optional<DrivePlace> held;
+  if (start && !start->empty() && (*start)[0] == '/') held = DriveHolding(*start);
+  if (!held) {
     current_ = kDriveC;
     for (int d = 0; d < kDosDrives; ++d) {
       if (Ready(d) && !Ready(kDriveC)) {
@@ -75,16 +56,36 @@ void DosDrives::StartIn(const std::string& start_directory, bool start_canonical
     }
     return;
   }
-  current_ = best;
+  current_ = held->drive;
   // The directories on the way down to it exist, with these names on disk: a look-up below the
   // working directory need not ask for them again.
-  std::string dir = roots_[best];
-  for (const std::string& name : best_parts) {
+  std::string dir = roots_[held->drive];
+  for (const std::string& name : held->parts) {
     std::string key = JoinPath(dir, name);
     dir = key;
     found_dirs_.emplace(std::move(key), FoundDir{name, false});
   }
-  cwd_[best] = std::move(best_parts);
+  cwd_[held->drive] = std::move(held->parts);
+}
+
+std::optional<DosDrives::DrivePlace> DosDrives::DriveHolding(const std::string& dir) const {
+  // Roots are told by device and inode, so that a root reached through a symbolic link needs no
+  // resolving.
+  std::vector<std::string> parts = PathComponents(dir);
+  for (int d = 0; d < kDosDrives; ++d) Ready(d);
+  for (std::size_t held = parts.size() + 1; held-- > 0;) {
+    std::string up = "/";
+    for (std::size_t i = 0; i < held; ++i) up = JoinPath(up, parts[i]);
+    struct stat st {};
+    if (::stat(up.c_str(), &st) != 0) continue;
+    for (int d = 0; d < kDosDrives; ++d) {
+      if (root_ids_[d] == std::pair(st.st_dev, st.st_ino)) {
+        parts.erase(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(held));
+        return DrivePlace{d, std::move(parts)};
+      }
+    }
+  }
+  return std::nullopt;
 }
 
 std::string DosDrives::CurrentDirText(int drive) const {

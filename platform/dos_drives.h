@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/dir_listings.h"
 #include "platform/dos_path.h"
@@ -85,6 +86,13 @@ class DosDrives {
 
  private:
   void StartIn(const std::string& start, bool start_canonical);
+  // The drive whose root is the nearest of the directories on the way up from dir (a path from
+  // the root, free of links, . and ..), and the names below that root down to dir.
+  struct DrivePlace {
+    int drive = 0;
+    std::vector<std::string> parts;
+  };
+  std::optional<DrivePlace> DriveHolding(const std::string& dir) const;
   // The steps of Resolve on the host, down from the drive's root.
   void Locate(ResolvedPath& r) const;
   bool EnterKnownDirectory(ResolvedPath& r, std::string& name) const;

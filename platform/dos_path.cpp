@@ -40,6 +40,33 @@ DosDevice DeviceOf(std::string_view name) {
   return DosDevice::kNone;
 }
 
+namespace {
+
+// The names of path, one after another, added to parts: "." is none, ".." takes the one before.
+// 0, or kPathNotFound for a name DOS refuses.
+int AddNames(std::string_view path, std::vector<std::string>& parts) {
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find_first_of("\\/", start);
+    if (end == std::string_view::npos) end = path.size();
+    std::string_view name = path.substr(start, end - start);
+    start = end + 1;
+    if (name == "..") {
+      if (!parts.empty()) parts.pop_back();
+      continue;
+    }
+    if (name != ".") {
+      while (!name.empty() && (name.back() == ' ' || name.back() == '.')) name.remove_suffix(1);
+    }
+    if (name.empty() || name == ".") continue;
+    if (!IsValidName(name)) return doserr::kPathNotFound;
+    parts.emplace_back(name);
+  }
+  return doserr::kOk;
+}
+
+}  // namespace
+
 ParsedDosPath ParseDosPath(std::string_view path, int current_drive,
                            const DriveDirectories& current_dirs) {
   ParsedDosPath parsed;
@@ -57,27 +84,8 @@ ParsedDosPath ParseDosPath(std::string_view path, int current_drive,
   }
   const bool absolute = !path.empty() && (path[0] == '\\' || path[0] == '/');
   if (!absolute) p.parts = current_dirs[p.drive];
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    std::size_t end = path.find_first_of("\\/", start);
-    if (end == std::string_view::npos) end = path.size();
-    std::string_view name = path.substr(start, end - start);
-    start = end + 1;
-    if (name == "..") {
-      if (!p.parts.empty()) p.parts.pop_back();
-      continue;
-    }
-    if (name != ".") {
-      while (!name.empty() && (name.back() == ' ' || name.back() == '.')) name.remove_suffix(1);
-    }
-    if (name.empty() || name == ".") continue;
-    if (!IsValidName(name)) {
-      parsed.error = doserr::kPathNotFound;
-      return parsed;
-    }
-    p.parts.emplace_back(name);
-  }
-  if (!p.parts.empty()) p.device = DeviceOf(p.parts.back());
+  parsed.error = AddNames(path, p.parts);
+  if (parsed.error == doserr::kOk && !p.parts.empty()) p.device = DeviceOf(p.parts.back());
   return parsed;
 }
 

@@ -16,20 +16,28 @@
 
 namespace vrn::platform {
 
+namespace {
+
+// A host file opened for reading: kAccessDenied for a directory.
+Dos::OpenResult OpenToRead(const std::string& host) {
+  int fd = -1;
+  const int err = OpenFd(host, O_RDONLY, 0, false, &fd);
+  if (err != doserr::kOk) return {nullptr, err};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return {nullptr, doserr::kAccessDenied};
+  }
+  return {std::make_unique<HostFile>(fd, false), doserr::kOk};
+}
+
+}  // namespace
+
 Dos::HostFileRead HostPathFiles::Read(std::string_view host_path, std::size_t max_size) const {
   Dos::HostFileRead result;
-  const std::string host = AbsolutePath(host_path);
   Dos::OpenResult opened = faults_.Opened(host_path, [&]() -> Dos::OpenResult {
     if (host_path.empty()) return {nullptr, doserr::kFileNotFound};
-    int fd = -1;
-    const int err = OpenFd(host, O_RDONLY, 0, false, &fd);
-    if (err != doserr::kOk) return {nullptr, err};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-      ::close(fd);
-      return {nullptr, doserr::kAccessDenied};
-    }
-    return {std::make_unique<HostFile>(fd, false), doserr::kOk};
+    return OpenToRead(AbsolutePath(host_path));
   });
   if (!opened.file) {
     result.error = opened.error != 0 ? opened.error : doserr::kGeneralFailure;
