@@ -4,8 +4,10 @@
 
 #include <string>
 
+#include "core/side_records.h"
 #include "lists_fixture.h"
 #include "testkit/case_names.h"
+#include "tests/ui/ui_fixture.h"
 
 namespace vrn::liststest {
 namespace {
@@ -335,3 +337,42 @@ TEST_F(MidnightTest, DateLineChangesWhileTheListWaits) {
 
 }  // namespace
 }  // namespace vrn::liststest
+
+// The header of the list displays, on the screen toolkit alone.
+namespace vrn::uitest {
+namespace {
+
+TEST_F(UiTest, ListHeaderWithANineLetterCategory) {
+  CategoryTable categories = DefaultCategoryTable();
+  categories.Slot(2).CategoryText = " = Education               ";
+  pc.con().SetTextAttr(0x1F);
+  pc.con().ClrScr();
+  ListHeader(ui, 2, categories);
+  EXPECT_EQ(pc.Text(27, 1, 23), " Category = Education  ");
+  for (int col = 27; col <= 48; ++col) EXPECT_EQ(pc.Attr(col, 1), 0x4F) << col;
+  for (int col = 49; col <= 66; ++col) EXPECT_EQ(pc.Attr(col, 1), 0x1F) << col;
+  EXPECT_EQ(pc.Row(2),
+            " #  Rep                Description of Event             Day of Week  mm-dd-ccyy ");
+  for (int col = 1; col <= 80; ++col) EXPECT_EQ(pc.Char(col, 3), 0xC4) << col;
+  EXPECT_EQ(pc.con().TextAttr(), 0x1F);
+}
+
+TEST_F(UiTest, ListHeaderWithAFullLengthCategoryAddsOneBlank) {
+  CategoryTable categories = DefaultCategoryTable();
+  categories.Slot(1).CategoryText = " = ABCDEFGHIJKLMNOPQRSTUVWX";  // 27 characters
+  ListHeader(ui, 1, categories);
+  EXPECT_EQ(pc.Text(27, 1, 38), " Category = ABCDEFGHIJKLMNOPQRSTUVWX  ");
+  EXPECT_EQ(pc.Attr(63, 1), 0x4F);
+  EXPECT_EQ(pc.Attr(64, 1), 0x1F);
+}
+
+TEST_F(UiTest, ListHeaderWithoutCategoryLeavesTheFirstLine) {
+  pc.con().GotoXY(30, 1);
+  pc.con().Write("date line");
+  ListHeader(ui, 0, DefaultCategoryTable());
+  EXPECT_EQ(pc.Text(30, 1, 9), "date line");
+  EXPECT_EQ(pc.Text(1, 2, 3), " # ");
+}
+
+}  // namespace
+}  // namespace vrn::uitest

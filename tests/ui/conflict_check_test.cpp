@@ -11,7 +11,6 @@
 namespace vrn::uitest {
 namespace {
 
-constexpr int kKeyColour = 11;
 constexpr std::string_view kSameDayOne =
     " This event is scheduled for this day too.  Add event (Y/N)";
 constexpr std::string_view kSameDaySeveral =
