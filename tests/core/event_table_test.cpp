@@ -469,7 +469,7 @@ INSTANTIATE_TEST_SUITE_P(
         TimeCase{"HourTooLarge", "2430 Call", 9999}, TimeCase{"DotSeparator", "8.45 Train", 845},
         TimeCase{"PmBeyondEightCharacters", "1:00     PM", 100}, TimeCase{"NoTime", "Lunch", 9999},
         TimeCase{"Empty", "", 9999}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace vrn

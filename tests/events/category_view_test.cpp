@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RefusalCase{"Unknown", "zz<Enter>", "Category  ZZ does not exist!"},
                       RefusalCase{"NoEvents", "emp<Enter>",
                                   "There are no events in category EMP!"}),
-    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RefusalCase>& test) { return std::string(test.param.name); });
 
 // A number is refused with its message and asked again; blanks and F-keys are asked again
 // silently.

@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         JumpCase{"After2050AskedAgain", "1-2051<Enter>0-1990<Enter><Esc>", false, 0, 0},
         JumpCase{"FunctionKeyAskedAgain", "<F5><Esc>", false, 0, 0},
         JumpCase{"Esc", "<Esc>", false, 0, 0}),
-    [](const ::testing::TestParamInfo<JumpCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<JumpCase>& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace vrn::liststest

@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "Alt:  C-Cal T-Txt D-Cat V-Old U-Upd A-Col P-Prt E-Exit"},
         KeyBarCase{"Past", KeyBarView::kPastList, true,
                    "Alt:  C-Cal T-Txt D-Cat A-Col P-Prt E-Exit"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(UiTest, KeyBarBoxIsADoubleLineBox) {
   KeyBarBox(ui);

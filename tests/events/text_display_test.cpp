@@ -59,9 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Keys the list has no use for.
         PagingCase{40, 5, "<Left>", 5, true}, PagingCase{40, 5, "<F3>", 5, true},
         PagingCase{40, 5, "<Alt-Z>", 5, true}, PagingCase{40, 5, "x", 5, true}),
-    [](const auto& info) {
-      return "Events" + std::to_string(info.param.count) + "_Top" + std::to_string(info.param.top) +
-             "_" + testkit::CaseName(info.param.key);
+    [](const auto& test) {
+      return "Events" + std::to_string(test.param.count) + "_Top" + std::to_string(test.param.top) +
+             "_" + testkit::CaseName(test.param.key);
     });
 
 TEST_F(ListsTest, UpAndDownAskForTheOneLineScroll) {
@@ -168,9 +168,9 @@ INSTANTIATE_TEST_SUITE_P(
         HintCase{725, 1, false, "Delete Edit Move ↓ PgDn End F1-Help F2-Opt Esc-Exit"},
         HintCase{5, 1, true, "Delete Copy F1-Help F2-Opt Esc-Exit"},
         HintCase{725, 708, true, "Delete Copy ↑ PgUp Home F1-Help F2-Opt Esc-Exit"}),
-    [](const auto& info) {
-      return "Events" + std::to_string(info.param.count) + "_Top" + std::to_string(info.param.top) +
-             (info.param.past ? "_Past" : "");
+    [](const auto& test) {
+      return "Events" + std::to_string(test.param.count) + "_Top" + std::to_string(test.param.top) +
+             (test.param.past ? "_Past" : "");
     });
 
 TEST_F(ListsTest, HintKeysInTheKeyColourAndTheRestYellow) {
@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
         LetterCase{"Delete", 3, false, "D", false}, LetterCase{"Edit", 3, false, "e", false},
         LetterCase{"CopyFull", 725, false, "c", false}, LetterCase{"Move", 3, false, "m", false},
         LetterCase{"Other", 3, false, "q", true}),
-    [](const ::testing::TestParamInfo<LetterCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LetterCase>& test) { return std::string(test.param.name); });
 
 struct AltCase {
   const char* name;
@@ -276,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
         AltCase{"PastV", 'V', false, "<Alt-V>", 0}, AltCase{"PastU", 'V', false, "<Alt-U>", 0},
         AltCase{"PastR", 'V', false, "<Alt-R>", 0}, AltCase{"PastT", 'V', false, "<Alt-T>", 'T'},
         AltCase{"PastC", 'V', false, "<Alt-C>", 'C'}),
-    [](const ::testing::TestParamInfo<AltCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<AltCase>& test) { return std::string(test.param.name); });
 
 TEST_F(ListsTest, TextViewScreenAndExit) {
   SetEvents(Numbered(3));

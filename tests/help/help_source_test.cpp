@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
         SourceFault{"UnknownDirective", "== pgae 2\n", 1, "unknown line \"== pgae 2\""},
         SourceFault{"TextBeforeFirstPage", "\nstray text\n== page 1\nx\n", 2,
                     "text before the first"}),
-    [](const testing::TestParamInfo<SourceFault>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<SourceFault>& test) { return std::string(test.param.name); });
 
 TEST(HelpSource, ReportsEveryFaultNotOnlyTheFirst) {
   const HelpSourceResult r = ParseHelpSource("== page 1\n" + std::string(60, 'a') + "\n" +

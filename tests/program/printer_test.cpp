@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         PrinterCase{"Esc", "<Esc>", false, AskedFrom::kPopUp, false, " "},
         PrinterCase{"RetryThenAbort", "RrA", false, AskedFrom::kFullScreen, false, "A"},
         PrinterCase{"RetryUntilReady", "R<Tick:1>R", true, AskedFrom::kPopUp, true, "R"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace vrn::uitest

@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The file is there but cannot be opened: the error is shown.
         OpenCase{"DirectoryForReading", "VRN_CAT.DAT", OpenMode::kRead, false, "Drive fault!"},
         OpenCase{"DriveNotReady", "Q:\\VRN.DAT", OpenMode::kCreate, false, "Drive not ready!"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(UiTest, RewriteTakesEffectOnlyWhenClosed) {
   pc.WriteFile("C:\\VRN\\VRN.DAT", "old contents");
@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](FaultyFile& f) { CloseFile(f); }, 101},
         FaultCase{"SeekFails", [](FaultyFile& f) { f.seek_error = platform::doserr::kSeekError; },
                   [](FaultyFile& f) { SeekRecord(f, 10); }, 156}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace vrn

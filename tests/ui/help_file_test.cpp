@@ -36,8 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TopicCase{-28, HelpLines{20, 8, 15}}, TopicCase{29, HelpLines{21, 1, 15}},
                     TopicCase{0, std::nullopt}, TopicCase{30, std::nullopt},
                     TopicCase{-30, std::nullopt}, TopicCase{-32768, std::nullopt}),
-    [](const auto& info) {
-      const int topic = info.param.topic;
+    [](const auto& test) {
+      const int topic = test.param.topic;
       return (topic < 0 ? "TopicMinus" : "Topic") + std::to_string(topic < 0 ? -topic : topic);
     });
 

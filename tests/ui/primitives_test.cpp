@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MessageCase{31, 24, 59, 26, 26}, MessageCase{40, 20, 63, 22, 26},
                       // Too wide for the spare columns: the frame ends at the screen's edge.
                       MessageCase{76, 2, 80, 4, 26}, MessageCase{77, 1, 80, 3, 26}),
-    [](const auto& info) { return "Length" + std::to_string(info.param.length); });
+    [](const auto& test) { return "Length" + std::to_string(test.param.length); });
 
 TEST_F(UiTest, MessageTooLongForTheScreenShowsNothingAndDoesNotWait) {
   for (int length : {78, 79, 120}) {
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, ConfirmationTest,
                                            ConfirmCase{"n", false, 0},
                                            ConfirmCase{"<Esc>", false, 0},
                                            ConfirmCase{"<Enter>x1Y", true, 2}),
-                         [](const auto& info) { return testkit::CaseName(info.param.keys); });
+                         [](const auto& test) { return testkit::CaseName(test.param.keys); });
 
 TEST_F(UiTest, ConfirmationAnswerFieldIsOneColumnRightOfTheHint) {
   int waiting_at = 0;
@@ -233,8 +233,8 @@ TEST_P(CursorTest, ShapesByVideoMode) {
 INSTANTIATE_TEST_SUITE_P(Modes, CursorTest,
                          ::testing::Values(CursorCase{false, 0x2000, 0x0707},
                                            CursorCase{true, 0x4000, 0x0B0C}),
-                         [](const auto& info) {
-                           return std::string(info.param.monochrome ? "Monochrome" : "Colour");
+                         [](const auto& test) {
+                           return std::string(test.param.monochrome ? "Monochrome" : "Colour");
                          });
 
 TEST_F(UiTest, FlushKeyboardDropsWaitingKeys) {
