@@ -1,17 +1,26 @@
 #!/usr/bin/env bash
 # `vrn -r` as it runs at login, from cron or from a script: whole processes, input from /dev/null
 # and output to a file, run by turns with a trivial C program (`int main(){}`, gcc -O2), a
-# trivial C++ iostream program and, when installed, remind and calcurse on the same events. Prints
-# each one's median and its ratio to the trivial C program. Not a test; run by hand:
+# trivial C++ iostream program, a reference build's `vrn -r` when one is named and, when installed,
+# remind and calcurse on the same events. Prints each one's median and its ratio to the trivial C
+# program. Not a test; run by hand:
 #
-#   bench/process_start.sh [build directory] [runs]     (default: build, 200)
+#   bench/process_start.sh [build directory] [runs] [reference build directory]
+#                                                     (default: build, 200, no reference)
 #
+# The reference (an earlier commit's build directory, say) runs in the same rotation, under the
+# same load, as "reference vrn -r".
 # Three runs: 725 events with nothing due; 20 reminder lines (20 events in the coming days);
 # 65 past events archived at the start (the data is put back before every run, untimed).
 # Needs python3 (to write the data files) and a C and a C++ compiler.
 set -euo pipefail
 . "$(dirname "$0")/bench_data.sh" start "${1:-}"
 runs="${2:-200}"
+reference=""
+if [ -n "${3:-}" ]; then
+  reference="$(cd "$3" && pwd)/bin/vrn"
+  [ -x "$reference" ] || { echo "no $reference: build the target vrn there first" >&2; exit 1; }
+fi
 
 cc -O2 -o "$work/spawn_compare" "$repo/bench/spawn_compare.c"
 echo 'int main(){}' > "$work/trivial.c"
@@ -51,7 +60,9 @@ PY
 compare() {  # compare TITLE KIND [-r SEED DIR]
   local title="$1" kind="$2"
   shift 2
-  local -a cmds=(C "$work/trivial-c" --- "vrn -r" "$vrn" -r --- "C++ iostream" "$work/trivial-cpp")
+  local -a cmds=(C "$work/trivial-c" --- "vrn -r" "$vrn" -r)
+  [ -n "$reference" ] && cmds+=(--- "reference vrn -r" "$reference" -r)
+  cmds+=(--- "C++ iostream" "$work/trivial-cpp")
   if [ "$kind" != past65 ]; then
     peers "$kind"
     local days=1
@@ -85,10 +96,14 @@ cp -a "$data" "$work/seed"
 compare "vrn -r archiving 65 past events (data put back before every run)" past65 \
   -r "$work/seed" "$data"
 "$vrn" -r < /dev/null > /dev/null 2>&1 || true
-command -v strace > /dev/null && {
+syscalls() {  # syscalls NAME PROGRAM
   rm -rf "$data" && cp -a "$work/seed" "$data"
-  strace -f -c -o "$work/strace.txt" "$vrn" -r < /dev/null > /dev/null 2>&1 || true
-  echo "  system calls of one archiving run: $(awk '/total/ {print $4}' "$work/strace.txt")," \
+  strace -f -c -o "$work/strace.txt" "$2" -r < /dev/null > /dev/null 2>&1 || true
+  echo "  system calls of one archiving run of $1: $(awk '/total/ {print $4}' "$work/strace.txt")," \
        "fsyncs: $(awk '$NF == "fsync" {print $4}' "$work/strace.txt")"
 }
+if command -v strace > /dev/null; then
+  syscalls "vrn -r" "$vrn"
+  [ -z "$reference" ] || syscalls "reference vrn -r" "$reference"
+fi
 true

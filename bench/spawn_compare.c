@@ -1,6 +1,11 @@
 /* Runs commands by turns, each with standard input from /dev/null and standard output (and
- * errors) to a file, and prints each one's median wall time and its ratio to the first command's.
- * Taking turns puts every command under the same load on a busy machine.
+ * errors) to a file, and prints each one's median wall time and its ratio to the first command's,
+ * then its median processor time (user and system) and that ratio. Taking turns puts every
+ * command under the same load on a busy machine. Each turn takes the commands in an order of its
+ * own (the same orders at every call): where the scheduler places a child and its waiting parent
+ * depends on what ran just before, and a fixed order gives one command the quick wake-ups of
+ * its parent at every turn and another none, tens of microseconds apart. The processor time
+ * leaves such waits out.
  *
  *   spawn_compare RUNS OUTPUT [-r SEED DIR] NAME PROGRAM ARGS... [--- NAME PROGRAM ARGS...]...
  *
@@ -14,6 +19,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -24,6 +30,7 @@ struct command {
   const char* name;
   char** argv;
   double* times;
+  double* cpu_times;
 };
 
 static double now_us(void) {
@@ -56,7 +63,8 @@ static void reset(void) {
   spawn_and_wait(copy);
 }
 
-static double run(const struct command* c, const char* output) {
+/* The wall time of one run; *cpu gets its processor time. */
+static double run(const struct command* c, const char* output, double* cpu) {
   reset();
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
@@ -70,8 +78,11 @@ static double run(const struct command* c, const char* output) {
     exit(1);
   }
   int status = 0;
-  waitpid(pid, &status, 0);
+  struct rusage usage;
+  wait4(pid, &status, 0, &usage);
   const double t = now_us() - start;
+  *cpu = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e6 + usage.ru_utime.tv_usec +
+         usage.ru_stime.tv_usec;
   posix_spawn_file_actions_destroy(&fa);
   return t;
 }
@@ -97,17 +108,39 @@ int main(int argc, char** argv) {
     while (i < argc && strcmp(argv[i], "---") != 0) ++i;
     if (i < argc) argv[i++] = NULL;
     commands[n].times = calloc((size_t)runs, sizeof(double));
+    commands[n].cpu_times = calloc((size_t)runs, sizeof(double));
   }
+  double unused;
   for (int w = 0; w < 3; ++w)
-    for (int c = 0; c < n; ++c) run(&commands[c], output);
-  for (int r = 0; r < runs; ++r)
-    for (int c = 0; c < n; ++c) commands[c].times[r] = run(&commands[c], output);
-  double first = 0;
+    for (int c = 0; c < n; ++c) run(&commands[c], output, &unused);
+  int order[16];
+  for (int c = 0; c < n; ++c) order[c] = c;
+  unsigned state = 12345;
+  for (int r = 0; r < runs; ++r) {
+    for (int c = n - 1; c > 0; --c) {
+      state = state * 1103515245u + 12345u;
+      const int k = (int)((state >> 16) % (unsigned)(c + 1));
+      const int t = order[c];
+      order[c] = order[k];
+      order[k] = t;
+    }
+    for (int i = 0; i < n; ++i) {
+      const int c = order[i];
+      commands[c].times[r] = run(&commands[c], output, &commands[c].cpu_times[r]);
+    }
+  }
+  double first = 0, first_cpu = 0;
   for (int c = 0; c < n; ++c) {
     qsort(commands[c].times, (size_t)runs, sizeof(double), by_value);
+    qsort(commands[c].cpu_times, (size_t)runs, sizeof(double), by_value);
     const double median = commands[c].times[runs / 2];
-    if (c == 0) first = median;
-    printf("  %-34s median %8.0f us   %5.2fx\n", commands[c].name, median, median / first);
+    const double cpu = commands[c].cpu_times[runs / 2];
+    if (c == 0) {
+      first = median;
+      first_cpu = cpu;
+    }
+    printf("  %-24s median %6.0f us %5.2fx   processor %6.0f us %5.2fx\n", commands[c].name, median,
+           median / first, cpu, cpu / first_cpu);
   }
   return 0;
 }

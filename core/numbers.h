@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -60,6 +61,36 @@ inline void PutLe64(std::span<std::uint8_t> bytes, std::size_t offset, std::int6
   const auto bits = static_cast<std::uint64_t>(value);
   PutLe32(bytes, offset, static_cast<std::uint32_t>(bits & 0xFFFFFFFFu));
   PutLe32(bytes, offset + 4, static_cast<std::uint32_t>(bits >> 32));
+}
+
+// The 64-bit FNV-1a hash of the bytes: a fingerprint of a file's contents or of a record that
+// stays the same from one build and one machine to the next (not proof against a forger).
+inline std::uint64_t Fnv1a64(std::span<const std::uint8_t> bytes) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const std::uint8_t b : bytes) {
+    hash ^= b;
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+inline std::uint64_t Fnv1a64(std::string_view text) {
+  return Fnv1a64(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+// A 64-bit key of a large image for telling whether it is the one of before, 8 bytes at a time
+// (the words in the host's order: a key made on another machine may differ, and then only costs
+// a closer look).
+inline std::uint64_t WordKey64(std::span<const std::uint8_t> bytes) {
+  std::uint64_t key = 14695981039346656037ull ^ bytes.size();
+  std::size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + i, sizeof word);
+    key = (key ^ word) * 1099511628211ull;
+    key ^= key >> 29;
+  }
+  for (; i < bytes.size(); ++i) key = (key ^ bytes[i]) * 1099511628211ull;
+  return key;
 }
 
 }  // namespace vrn

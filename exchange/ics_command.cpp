@@ -14,6 +14,7 @@
 #include "core/side_records.h"
 #include "core/store.h"
 #include "core/text.h"
+#include "exchange/ics_run.h"
 #include "exchange/identity.h"
 #include "exchange/mapping.h"
 #include "platform/clock.h"
@@ -26,81 +27,72 @@ namespace vrn {
 
 namespace {
 
-constexpr std::string_view kProgram = "vrn-ics: ";
-
-struct Options {
-  enum class Command { kNone, kExport, kImport } Command = Command::kNone;
-  std::optional<std::string> File;
-  bool Archive = false;
-  bool TimeZone = false;
-  bool DryRun = false;
-  bool Strict = false;
-  bool Partial = false;
-  std::optional<std::string> Category;
-};
-
-// The error of a DOS code in words, in lower case ("file not found").
-std::string ErrorText(int code) {
-  if (code == platform::doserr::kInsufficientMemory) return "larger than 64 MiB";
-  std::string text = platform::RunTimeErrorText(code);
-  if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
-  return text;
-}
-
-std::string StoreErrorText(const StoreResult& result) {
-  switch (result.Status) {
-    case StoreStatus::kMissing:
-      return "it is missing";
-    case StoreStatus::kIncompatible:
-      return "it is incompatible";
-    default:
-      return ErrorText(result.DosError != 0 ? result.DosError : platform::doserr::kGeneralFailure);
-  }
-}
-
 // Reads the command line; an error message when it is wrong.
-std::optional<std::string> ParseArguments(std::span<const std::string> args, Options& options) {
-  std::size_t i = 0;
-  if (args.empty()) return "no command: export or import";
+std::optional<std::string> ParseArguments(std::span<const std::string> args, IcsOptions& options) {
+  using Command = IcsCommand;
+  if (args.empty()) return "no command: export, import or sync";
   if (args[0] == "export") {
-    options.Command = Options::Command::kExport;
+    options.Command = Command::kExport;
   } else if (args[0] == "import") {
-    options.Command = Options::Command::kImport;
+    options.Command = Command::kImport;
+  } else if (args[0] == "sync") {
+    options.Command = Command::kSync;
   } else {
-    return "unknown command \"" + args[0] + "\": export or import";
+    return "unknown command \"" + args[0] + "\": export, import or sync";
   }
-  const bool exporting = options.Command == Options::Command::kExport;
+  const IcsCommand command = options.Command;
+  const auto conflict = [&](std::string_view rule) -> std::optional<std::string> {
+    if (rule == "ours") {
+      options.Conflict = ConflictRule::kOurs;
+    } else if (rule == "theirs") {
+      options.Conflict = ConflictRule::kTheirs;
+    } else if (rule == "both") {
+      options.Conflict = ConflictRule::kKeepBoth;
+    } else {
+      return "--conflict is ours, theirs or both, not \"" + std::string(rule) + "\"";
+    }
+    return std::nullopt;
+  };
   bool files_only = false;
-  for (i = 1; i < args.size(); ++i) {
+  for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (!files_only && arg == "--") {
       files_only = true;
     } else if (!files_only && arg.size() > 1 && arg[0] == '-') {
-      if (exporting && arg == "--archive") {
+      if (command == Command::kExport && arg == "--archive") {
         options.Archive = true;
-      } else if (exporting && arg == "--timezone") {
+      } else if (command != Command::kImport && arg == "--timezone") {
         options.TimeZone = true;
-      } else if (!exporting && arg == "--dry-run") {
+      } else if (command != Command::kExport && arg == "--dry-run") {
         options.DryRun = true;
-      } else if (!exporting && arg == "--strict") {
+      } else if (command == Command::kImport && arg == "--strict") {
         options.Strict = true;
-      } else if (!exporting && arg == "--partial") {
+      } else if (command == Command::kImport && arg == "--partial") {
         options.Partial = true;
-      } else if (!exporting && arg == "--category") {
+      } else if (command != Command::kExport && arg == "--category") {
         if (i + 1 >= args.size()) return "--category needs a category code";
         options.Category = args[++i];
-      } else if (!exporting && arg.starts_with("--category=")) {
+      } else if (command != Command::kExport && arg.starts_with("--category=")) {
         options.Category = arg.substr(11);
+      } else if (command == Command::kSync && arg == "--conflict") {
+        if (i + 1 >= args.size()) return "--conflict needs ours, theirs or both";
+        if (auto wrong = conflict(args[++i])) return wrong;
+      } else if (command == Command::kSync && arg.starts_with("--conflict=")) {
+        if (auto wrong = conflict(std::string_view(arg).substr(11))) return wrong;
       } else {
         return "unknown option " + arg + " for " + args[0];
       }
     } else if (options.File) {
-      return "one file only, not \"" + arg + "\" too";
+      return (command == Command::kSync ? "one directory only, not \"" : "one file only, not \"") +
+             arg + "\" too";
     } else {
       options.File = arg;
     }
   }
-  if (!exporting && !options.File) return "import needs a file (or - for standard input)";
+  if (command == Command::kImport && !options.File) {
+    return "import needs a file (or - for standard input)";
+  }
+  if (command == Command::kSync && !options.File) return "sync needs a directory (the vdir)";
   return std::nullopt;
 }
 
@@ -116,134 +108,16 @@ std::optional<std::string> CategoryCode(std::string_view text) {
   return code;
 }
 
-// One run on the data directory: the lock, the files as read, today.
-class Run {
- public:
-  Run(platform::Dos& dos, const CommandIo& io) : dos_(dos), io_(io) {}
+}  // namespace
 
-  void Error(std::string_view text) const {
-    io_.WriteError(std::string(kProgram) + std::string(text) + "\n");
-  }
-
-  // Chooses and locks the data directory and reads VRN.DAT and VRN_UID.DAT; false (the reason
-  // told) when the run cannot go on.
-  bool Open() {
-    std::uint8_t attributes = 0;
-    if (dos_.GetAttr(kEventFileName, &attributes) != 0) dos_.ChDir(kDefaultDataDirectory);
-    platform::Dos::LockResult lock = dos_.LockDirectory(dos_.CurrentDir());
-    if (!lock.lock) {
-      if (lock.error == platform::doserr::kAccessDenied) {
-        Error("VRN.DAT is in use by another program; nothing was written.");
-      } else {
-        Error("the data directory " + dos_.CurrentDir() + " cannot be locked (" +
-              ErrorText(lock.error) + "); nothing was written.");
-      }
-      return false;
-    }
-    lock_ = std::move(lock.lock);
-
-    file_ = ReadFileImage(dos_, kEventFileName, EventTable::kSize);
-    const StoreResult read = EventTableFromImage(file_, *table_);
-    if (read.Status == StoreStatus::kMissing) {
-      Error("cannot find VRN.DAT in " + dos_.CurrentDir() +
-            " (vrn makes it at its first run); nothing was written.");
-      return false;
-    }
-    if (!read.Ok()) {
-      Error("VRN.DAT cannot be read (" + StoreErrorText(read) + "); nothing was written.");
-      return false;
-    }
-    const StoreResult identities = ReadIdentityFile(dos_, stored_);
-    identity_file_existed_ = identities.Ok();
-    if (!identities.Ok() && identities.Status != StoreStatus::kMissing) {
-      Error(std::string(kIdentityFileName) + " cannot be read (" + StoreErrorText(identities) +
-            "); nothing was written. (Without it, events get new UIDs.)");
-      return false;
-    }
-    FillYearTypeTable(year_types_);
-    const platform::DosDate date = dos_.GetDate();
-    today_ = JoinDate(static_cast<std::uint16_t>(date.year), static_cast<std::uint16_t>(date.month),
-                      static_cast<std::uint16_t>(date.day));
-    const platform::DosTime time = dos_.GetTime();
-    now_ = platform::UtcSecondsOfLocal(platform::LocalDateTime{
-        date.year, date.month, date.day, time.hour, time.minute, time.second, 0});
-    identities_ = MatchIdentities(year_types_, *table_, stored_);
-    return true;
-  }
-
-  // Writes VRN_UID.DAT when the identities changed; false (told) when it could not be written.
-  bool SaveIdentities(OpenMode mode, std::string_view nothing_done) {
-    if (identities_.Records == stored_) return true;
-    const StoreResult written = WriteIdentityFile(dos_, identities_.Records, mode);
-    if (!written.Ok()) {
-      Error(std::string(kIdentityFileName) + " cannot be written (" + StoreErrorText(written) +
-            "); " + std::string(nothing_done));
-      return false;
-    }
-    return true;
-  }
-
-  int Export(const Options& options);
-  int Import(const Options& options, std::string_view input, std::string_view source);
-
- private:
-  // True when a host path names a data file of the data directory (links followed).
-  bool IsDataFile(std::string_view host_path) const;
-  // The category of imported events whose own is not in the table.
-  std::string FallbackCategory(const CategoryTable& categories) const;
-
-  platform::Dos& dos_;
-  const CommandIo& io_;
-  std::unique_ptr<platform::DirLock> lock_;
-  FileImage file_;
-  std::unique_ptr<EventTable> table_ = std::make_unique<EventTable>();
-  std::vector<IdentityRecord> stored_;
-  bool identity_file_existed_ = false;
-  EventIdentities identities_;
-  YearTypeTable year_types_;
-  PackedDate today_ = 0;
-  std::int64_t now_ = 0;
-};
-
-bool Run::IsDataFile(std::string_view host_path) const {
-  const std::optional<std::string> dir = dos_.HostPath(dos_.CurrentDir());
-  const std::optional<std::string> data = dir ? platform::CanonicalPath(*dir) : std::nullopt;
-  const std::optional<std::string> file = platform::CanonicalPath(host_path);
-  if (!data || !file || platform::ParentPath(*file) != *data) return false;
-  const std::string name = UpperText(platform::FileName(*file));
-  for (const std::string_view data_file : {kEventFileName, kIdentityFileName, kArchiveFileName,
-                                           kCategoryFileName, kColourFileName, kParkFileName}) {
-    if (name == data_file) return true;
-  }
-  return false;
-}
-
-int Run::Export(const Options& options) {
+int IcsRun::Export(const IcsOptions& options) {
   if (options.File && *options.File != "-" && IsDataFile(*options.File)) {
     Error(*options.File + " is a data file of the calendar; nothing was written.");
     return kIcsNothingWritten;
   }
-  std::string zone;
-  if (options.TimeZone) {
-    const std::optional<std::string> name = platform::HostTimeZoneName();
-    if (!name) {
-      Error(
-          "the host's time zone has no name (set TZ, e.g. TZ=Europe/Berlin); nothing was "
-          "written.");
-      return kIcsNothingWritten;
-    }
-    zone = *name;
-    // TZ=UTC and TZ=GMT name zones the database keeps as Etc/UTC and Etc/GMT.
-    if (!CalendarWriter(year_types_, zone).Ok() &&
-        CalendarWriter(year_types_, "Etc/" + zone).Ok()) {
-      zone = "Etc/" + zone;
-    }
-  }
-  CalendarWriter writer(year_types_, zone);
-  if (!writer.Ok()) {
-    Error("the time zone \"" + zone + "\" is not known to libical; nothing was written.");
-    return kIcsNothingWritten;
-  }
+  const std::optional<std::string> zone = WritingZone(options.TimeZone);
+  if (!zone) return kIcsNothingWritten;
+  CalendarWriter writer(year_types_, *zone);
 
   const int count = table_->UsedSlots();
   int exported = 0;
@@ -326,26 +200,7 @@ int Run::Export(const Options& options) {
   return kIcsDone;
 }
 
-std::string Run::FallbackCategory(const CategoryTable& categories) const {
-  std::string code = "MSC";
-  if (!CategoryExists(code, categories) && categories.Count > 0) {
-    code = categories.Slot(1).CategoryCode.Text();
-  }
-  return code;
-}
-
-// True when the event in the calendar and the incoming one, of the same details, are one event:
-// one of them is the other moved along its repetition.
-bool SameEvent(const YearTypeTable& year_types, const EventRecord& event,
-               const IncomingEvent& incoming) {
-  EventRecord start = incoming.Record;
-  start.Date = incoming.Start;
-  return ReachesDate(year_types, start, event.Date) || ReachesDate(year_types, event, start.Date);
-}
-
-std::string Quoted(std::string_view summary) {
-  return "\"" + std::string(summary) + "\"";
-}
+namespace {
 
 // The lines of an import report: a refusal shows only the skipped events.
 struct ReportLines {
@@ -360,16 +215,11 @@ struct ReportLines {
   }
 };
 
-int Run::Import(const Options& options, std::string_view input, std::string_view source) {
+}  // namespace
+
+int IcsRun::Import(const IcsOptions& options, std::string_view input, std::string_view source) {
   CategoryTable categories;
-  const StoreResult read_categories = ReadCategoryFile(dos_, categories);
-  if (read_categories.Status == StoreStatus::kMissing) {
-    categories = DefaultCategoryTable();
-  } else if (!read_categories.Ok()) {
-    Error(std::string(kCategoryFileName) + " cannot be read (" + StoreErrorText(read_categories) +
-          "); nothing was written.");
-    return kIcsNothingWritten;
-  }
+  if (!ReadCategories(categories)) return kIcsNothingWritten;
   std::string fallback = FallbackCategory(categories);
   if (options.Category) {
     const std::optional<std::string> code = CategoryCode(*options.Category);
@@ -511,22 +361,10 @@ int Run::Import(const Options& options, std::string_view input, std::string_view
       return kIcsNothingWritten;
     }
     if (imported > 0) {
-      std::vector<std::uint8_t> on_disk = KnownOnDisk(file_);
-      const StoreResult written = WriteEventFile(dos_, *table_, on_disk);
-      if (!written.Ok()) {
-        // VRN_UID.DAT as it was: the new identities would only be dropped at the next run, but
-        // a run that wrote nothing leaves nothing changed.
-        if (identity_file_existed_) {
-          WriteIdentityFile(dos_, stored_);
-        } else {
-          dos_.Delete(kIdentityFileName);
-        }
+      if (!SaveEvents(*table_, "nothing was imported.")) {
         io_.WriteOutput(report.Text(true));
-        Error("VRN.DAT cannot be written (" + StoreErrorText(written) +
-              "); it is as it was, nothing was imported.");
         return kIcsNothingWritten;
       }
-      if (written.Unconfirmed) Error("VRN.DAT was saved, but the disk did not confirm it.");
     }
   }
   io_.WriteOutput(report.Text(false) + std::to_string(imported) + " imported, " +
@@ -536,11 +374,11 @@ int Run::Import(const Options& options, std::string_view input, std::string_view
   return kIcsDone;
 }
 
-}  // namespace
-
 std::string IcsUsage() {
   return "Usage: vrn-ics export [FILE|-] [--archive] [--timezone]\n"
          "       vrn-ics import FILE|- [--dry-run] [--category CODE] [--strict] [--partial]\n"
+         "       vrn-ics sync DIR [--conflict=ours|theirs|both] [--dry-run] [--category CODE]\n"
+         "                        [--timezone]\n"
          "Exchanges the events of VRN.DAT in the data directory with other calendars as\n"
          "iCalendar (RFC 5545) files.\n"
          "\n"
@@ -557,6 +395,15 @@ std::string IcsUsage() {
          "  --strict     writes nothing when an event would be skipped\n"
          "  --partial    adds as many events as the calendar has room for (without it, a\n"
          "               file with more than there is room for adds nothing)\n"
+         "sync       keeps the calendar and the vdir DIR (one .ics file per event, as\n"
+         "           vdirsyncer and khal keep it) in step both ways: what was added, changed\n"
+         "           or deleted on one side since the last sync is done on the other, one\n"
+         "           line for each; files the calendar cannot hold are left alone\n"
+         "  --conflict=both    an event changed on both sides is kept in both versions\n"
+         "                     (the default)\n"
+         "  --conflict=ours    the calendar's version wins\n"
+         "  --conflict=theirs  the vdir's version wins\n"
+         "  --dry-run, --category CODE, --timezone  as above\n"
          "  -h, --help   this text\n"
          "  --version    the version\n"
          "\n"
@@ -564,26 +411,31 @@ std::string IcsUsage() {
          "  0  done, also when there was nothing to do\n"
          "  1  nothing written: the data directory in use by another program, the calendar\n"
          "     full, a damaged file, --strict with events skipped, a file that could not be\n"
-         "     read or written\n"
+         "     read or written; for sync: not every change could be made (those made are\n"
+         "     kept, and the next sync makes the others)\n"
          "  2  the command line is wrong\n";
 }
 
 int RunIcsCommand(platform::Dos& dos, std::span<const std::string> args, const CommandIo& io) {
-  Options options;
+  IcsOptions options;
   if (std::find(args.begin(), args.end(), "--help") != args.end() ||
       std::find(args.begin(), args.end(), "-h") != args.end()) {
     io.WriteOutput(IcsUsage());
     return kIcsDone;
   }
   if (const std::optional<std::string> wrong = ParseArguments(args, options)) {
-    io.WriteError(std::string(kProgram) + *wrong + "\nTry 'vrn-ics --help'.\n");
+    io.WriteError(std::string(kIcsProgram) + *wrong + "\nTry 'vrn-ics --help'.\n");
     return kIcsUsage;
   }
 
-  Run run(dos, io);
-  if (options.Command == Options::Command::kExport) {
+  IcsRun run(dos, io);
+  if (options.Command == IcsCommand::kExport) {
     if (!run.Open()) return kIcsNothingWritten;
     return run.Export(options);
+  }
+  if (options.Command == IcsCommand::kSync) {
+    if (!run.Open(false)) return kIcsNothingWritten;
+    return run.Sync(options);
   }
   // The file is read before the data directory is locked: standard input may keep the run
   // waiting.

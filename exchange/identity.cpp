@@ -5,6 +5,7 @@
 #include <numeric>
 #include <unordered_map>
 
+#include "core/numbers.h"
 #include "core/occurrence.h"
 #include "platform/dos.h"
 
@@ -12,7 +13,10 @@ namespace vrn {
 
 std::string DetailsKey(const EventRecord& record) {
   const EventRecord r = WithoutNoticeMark(record);
-  std::string key = r.Description.Text();
+  // The blanks behind a description are no part of its text: every display fills it to 50, and
+  // other calendars (libical too) drop those of a summary.
+  const std::string_view text = r.Description.View();
+  std::string key(text.substr(0, text.find_last_not_of(' ') + 1));
   key += '\0';
   key += r.CategoryCode.View();
   key += '\0';
@@ -127,12 +131,7 @@ std::string NewUid() {
 }
 
 std::string ArchivedEventUid(const EventRecord& record, int earlier_equal) {
-  // FNV-1a over the record's 63 bytes.
-  std::uint64_t hash = 14695981039346656037ull;
-  for (const std::uint8_t b : record.Encode()) {
-    hash ^= b;
-    hash *= 1099511628211ull;
-  }
+  const std::uint64_t hash = Fnv1a64(record.Encode());
   char text[64];
   std::snprintf(text, sizeof text, "archived-%016llx-%d@varnel",
                 static_cast<unsigned long long>(hash), earlier_equal);

@@ -214,4 +214,18 @@ std::optional<std::string> EventCalendarText(const YearTypeTable& year_types,
   return writer.Text();
 }
 
+std::vector<EventFile> EventFileTexts(const YearTypeTable& year_types, const ExportedEvent& event,
+                                      std::string_view time_zone) {
+  const std::optional<std::string> text = EventCalendarText(year_types, event, time_zone);
+  if (!text) return {};
+  constexpr std::string_view kBegin = "BEGIN:VEVENT\r\n";
+  constexpr std::string_view kEnd = "END:VCALENDAR\r\n";
+  const std::size_t first = text->find(kBegin);
+  const std::size_t second = text->find(kBegin, first + kBegin.size());
+  if (second == std::string::npos) return {{event.Uid, *text}};
+  const std::string head = text->substr(0, first);
+  return {{FirstDateUid(event.Uid), head + text->substr(first, second - first) + std::string(kEnd)},
+          {event.Uid, head + text->substr(second)}};
+}
+
 }  // namespace vrn

@@ -92,6 +92,17 @@ std::optional<std::string> EventCalendarText(const YearTypeTable& year_types,
                                              const ExportedEvent& event,
                                              std::string_view time_zone = {});
 
+// One event as the files of a vdir hold it: a VCALENDAR for each UID (CalDAV servers keep one UID
+// to an object), so that the first date of an event off its own rule is a file of its own
+// beside the series; the series comes last. Nothing when its start is no real date or the zone
+// unknown.
+struct EventFile {
+  std::string Uid;
+  std::string Text;
+};
+std::vector<EventFile> EventFileTexts(const YearTypeTable& year_types, const ExportedEvent& event,
+                                      std::string_view time_zone = {});
+
 // ---- Reading.
 
 // What reading needs to know besides the text.

@@ -237,6 +237,33 @@ bool FlushDirectory(const std::string& dir) {
   return flushed;
 }
 
+// What a host file is, as the listings of host directories tell it: statx with only what they
+// need, which is cheaper than a whole stat (every file of a vdir is looked at by each sync).
+// The file, its size, its modification time in nanoseconds since 1970, its inode.
+struct HostFileStatus {
+  bool regular = false;
+  bool link = false;
+  std::int64_t size = 0;
+  std::int64_t modified_ns = 0;
+  std::uint64_t inode = 0;
+  uid_t owner = 0;
+};
+bool StatusOf(int dir_fd, const char* path, int flags, HostFileStatus* out) {
+  struct statx st {};
+  if (::statx(dir_fd, path, flags, STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_INO | STATX_UID,
+              &st) != 0) {
+    return false;
+  }
+  out->regular = S_ISREG(st.stx_mode);
+  out->link = S_ISLNK(st.stx_mode);
+  out->size = static_cast<std::int64_t>(st.stx_size);
+  out->modified_ns = static_cast<std::int64_t>(st.stx_mtime.tv_sec) * 1000000000 +
+                     static_cast<std::int64_t>(st.stx_mtime.tv_nsec);
+  out->inode = static_cast<std::uint64_t>(st.stx_ino);
+  out->owner = st.stx_uid;
+  return true;
+}
+
 // A file on the host. In replace mode the writes go to temp; Close commits it over target.
 class HostFile : public DosFile {
  public:
@@ -366,6 +393,13 @@ class HostFile : public DosFile {
 
   bool Unconfirmed() const override { return unconfirmed_; }
   bool LinksSplit() const override { return links_split_; }
+  bool HostStatus(std::int64_t* modified_ns, std::uint64_t* inode) override {
+    HostFileStatus st;
+    if (fd_ < 0 || !StatusOf(fd_, "", AT_EMPTY_PATH, &st)) return false;
+    *modified_ns = st.modified_ns;
+    *inode = st.inode;
+    return true;
+  }
 
  private:
   int fd_;
@@ -426,6 +460,9 @@ class FaultyFile : public DosFile {
   }
   bool Unconfirmed() const override { return inner_ && inner_->Unconfirmed(); }
   bool LinksSplit() const override { return inner_ && inner_->LinksSplit(); }
+  bool HostStatus(std::int64_t* modified_ns, std::uint64_t* inode) override {
+    return inner_ && inner_->HostStatus(modified_ns, inode);
+  }
 
  private:
   int Fault(DosCall call) const { return *hook_ ? (*hook_)(call, path_) : doserr::kOk; }
@@ -1373,17 +1410,74 @@ int Dos::ListHostDirectory(std::string_view host_path, std::vector<HostEntry>* e
     if (name == "." || name == "..") continue;
     HostEntry entry;
     entry.name = std::string(name);
-    struct stat st {};
-    if (::fstatat(dir_fd, e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode)) {
+    HostFileStatus st;
+    if ((e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) &&
+        StatusOf(dir_fd, e->d_name, AT_SYMLINK_NOFOLLOW, &st) && st.link &&
+        FollowLinks(dir, {entry.name}, true).error == doserr::kUntrustedLink) {
+      entry.untrusted_link = true;
+    } else if (StatusOf(dir_fd, e->d_name, 0, &st) && st.regular) {
       entry.regular = true;
-      entry.size = static_cast<std::int64_t>(st.st_size);
-      entry.modified_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 +
-                          static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+      entry.size = st.size;
+      entry.modified_ns = st.modified_ns;
+      entry.inode = st.inode;
     }
     entries->push_back(std::move(entry));
   }
   ::closedir(d);
   return doserr::kOk;
+}
+
+Dos::HostFileWritten Dos::WriteHostFile(std::string_view host_path, std::string_view bytes) {
+  HostFileWritten result;
+  OpenResult out = ReplaceHostFile(host_path);
+  if (!out.file) {
+    result.error = out.error != doserr::kOk ? out.error : doserr::kGeneralFailure;
+    return result;
+  }
+  std::size_t put = 0;
+  int err = out.file->Write(
+      std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), &put);
+  if (err == doserr::kOk && put != bytes.size()) err = doserr::kDiskWriteError;
+  HostEntry& entry = result.entry;
+  entry.name = std::string(FileName(AbsolutePath(host_path)));
+  entry.regular = true;
+  entry.size = static_cast<std::int64_t>(bytes.size());
+  if (err == doserr::kOk && !out.file->HostStatus(&entry.modified_ns, &entry.inode)) {
+    err = doserr::kGeneralFailure;
+  }
+  if (err != doserr::kOk) {
+    out.file.reset();  // abandoned: the old file stays
+    result.error = err;
+    return result;
+  }
+  result.error = out.file->Close();
+  result.unconfirmed = out.file->Unconfirmed();
+  return result;
+}
+
+int Dos::DeleteHostFile(std::string_view host_path, const HostEntry& expected) {
+  if (const int err = impl_->Fault(DosCall::kDelete, host_path)) return err;
+  const std::string path = AbsolutePath(host_path);
+  // Looked at as ListHostDirectory looks, so that the times compare.
+  HostFileStatus st;
+  if (!StatusOf(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, &st)) {
+    return doserr::FromErrno(errno, false);
+  }
+  if ((!st.regular && !st.link) || st.owner != ::geteuid()) return doserr::kAccessDenied;
+  if (!st.link && (st.size != expected.size || st.modified_ns != expected.modified_ns ||
+                   st.inode != expected.inode)) {
+    return doserr::kAccessDenied;
+  }
+  if (::unlink(path.c_str()) != 0) return doserr::FromErrno(errno, true);
+  return doserr::kOk;
+}
+
+std::optional<std::string_view> ReplacedFileName(std::string_view name) {
+  constexpr std::size_t kAround = 1 + kReplaceTag.size() + kReplaceRandomDigits;
+  if (name.size() <= kAround || name[0] != '.') return std::nullopt;
+  const std::string_view file = name.substr(1, name.size() - kAround);
+  if (!IsReplacementOf(name, file)) return std::nullopt;
+  return file;
 }
 
 void Dos::SetFaultHook(DosFaultHook hook) {

@@ -93,6 +93,13 @@ class DosFile {
   // After a Close that committed a replace: the old file had other names (hard links) beside
   // the one replaced, and those still name the old contents.
   virtual bool LinksSplit() const { return false; }
+  // For a file on the host: its modification time (nanoseconds since 1970) and inode number as
+  // they are now; false for a device.
+  virtual bool HostStatus(std::int64_t* modified_ns, std::uint64_t* inode) {
+    (void)modified_ns;
+    (void)inode;
+    return false;
+  }
 };
 
 // The services a test can make fail, one call at a time.
@@ -141,6 +148,10 @@ DosConfig HostDosConfig(const std::string& exe_dir);
 // executable lies in exe_dir: exe_dir/../lib/varnel/dist and exe_dir/../share/varnel.
 std::string DistributionDirectory(const std::string& exe_dir);
 std::string ProgramDataDirectory(const std::string& exe_dir);
+
+// The name of the file whose safe replace made a new file of this name (".NAME.new-" and 16 hex
+// digits beside NAME), or nothing for any other name.
+std::optional<std::string_view> ReplacedFileName(std::string_view name);
 
 // Random hexadecimal digits (lower case), from the kernel's entropy source.
 std::string RandomHex(std::size_t digits);
@@ -236,13 +247,32 @@ class Dos {
   OpenResult ReplaceHostFile(std::string_view host_path);
   // The entries of a host directory (not . and ..), in no particular order; for an entry that is
   // a regular file (or a link to one) its size and modification time. 0 or a DOS error code.
+  // A symbolic link that may not be followed (see platform/host_links.h) is listed as no regular
+  // file, with untrusted_link set.
   struct HostEntry {
     std::string name;
     bool regular = false;
     std::int64_t size = 0;
     std::int64_t modified_ns = 0;  // nanoseconds since 1970
+    std::uint64_t inode = 0;
+    bool untrusted_link = false;
   };
   int ListHostDirectory(std::string_view host_path, std::vector<HostEntry>* entries);
+  // A host file written whole with bytes through ReplaceHostFile, and the entry it has then, as
+  // ListHostDirectory lists it: its size, modification time and inode are taken before the new
+  // file takes the old one's place, so that they are those of these bytes and of no change
+  // another program makes afterwards.
+  struct HostFileWritten {
+    int error = 0;
+    HostEntry entry;
+    bool unconfirmed = false;  // as DosFile::Unconfirmed
+  };
+  HostFileWritten WriteHostFile(std::string_view host_path, std::string_view bytes);
+  // Removes a host file, a symbolic link itself (never the file it leads to), when it is still
+  // what expected lists (the same size, modification time and inode): 0; kFileNotFound when it
+  // is gone; kAccessDenied, leaving it, for a directory, an entry another user owns, or a file
+  // that changed since. The fault hook sees kDelete with the host path.
+  int DeleteHostFile(std::string_view host_path, const HostEntry& expected);
 
   // For tests: every later call is first put to the hook, and fails with the error it gives.
   // An empty hook lets every call run.

@@ -49,10 +49,30 @@ programs="vrn-install vrndat-- vrndat90"
 for program in $programs; do
   "$program" --help | grep -q "^Usage: $program" || fail "$program --help"
 done
+# vrn starts at every login: it loads only the C library, and the terminfo library when it draws
+# on a terminal, by its soname, which dpkg-shlibdeps does not see: the package depends on the
+# package that holds it.
+needed=$(objdump -p "$root/usr/bin/vrn" | awk '$1 == "NEEDED" {print $2}' |
+  grep -v -E '^(libc\.so\.|ld-linux)' || true)
+[ -z "$needed" ] || fail "vrn loads at every start: $needed"
+soname=$(sed -n 's/^VRN_TERMINFO_SONAME:STRING=//p' "$build/CMakeCache.txt")
+holder=$(dpkg-query -S "*/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/$soname" 2>/dev/null |
+  head -1 | cut -d: -f1)
+[ -n "$holder" ] || fail "no package of the machine holds $soname"
+dpkg-deb -f "$deb" Depends | tr ',|' '\n\n' | awk '{print $1}' | grep -qx "$holder" ||
+  fail "the package does not depend on $holder, which holds $soname: $(dpkg-deb -f "$deb" Depends)"
 dist="$root/usr/lib/varnel/dist"
 [ -x "$dist/VRN.EXE" ] || fail "the distribution's VRN.EXE cannot be run"
 [ -f "$root/usr/share/man/man1/vrn.1.gz" ] || fail "the manual page vrn(1) is missing"
 [ -f "$root/usr/share/varnel/VRN_HLP.MSG" ] || fail "the help file is missing"
+# The sync's systemd user units come with vrn-ics, and nothing enables them.
+if [ -x "$root/usr/bin/vrn-ics" ]; then
+  for unit in vrn-ics-sync.service vrn-ics-sync.timer; do
+    [ -f "$root/usr/lib/systemd/user/$unit" ] || fail "the unit $unit is missing"
+  done
+  [ -z "$(find "$root" -path "$root/var" -prune -o -type l -name 'vrn-ics-sync.*' -print)" ] ||
+    fail "the package enables a unit of the sync"
+fi
 
 # The set-up as a normal user, from the distribution installed with the programs (which that
 # user cannot write): Enter at both prompts and Y copy it into C:\VRN of the user's data home.

@@ -9,7 +9,8 @@ cd "$(dirname "$0")/.."
 
 # What the build needs, and what the tests need besides.
 scripts/packages.sh cmake ninja-build g++ libncurses-dev clang libclang-rt-14-dev libgtest-dev \
-  libgmock-dev libbenchmark-dev tmux faketime dpkg-dev lintian pkg-config libical-dev calcurse khal
+  libgmock-dev libbenchmark-dev tmux faketime dpkg-dev lintian pkg-config libical-dev calcurse khal \
+  radicale vdirsyncer
 
 # The tests' log shows the failures in full and the summary; a passing test is no line of it.
 run_tests() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "apps/spine.h"
+#include "command_fixture.h"
 #include "core/identity_file.h"
 #include "core/store.h"
 #include "exchange/ics_command.h"
@@ -24,61 +25,7 @@ namespace fs = std::filesystem;
 using platform::DosCall;
 using testkit::EventOn;
 
-constexpr std::string_view kDat = "C:\\VRN\\VRN.DAT";
-constexpr std::string_view kUids = "C:\\VRN\\VRN_UID.DAT";
-constexpr std::string_view kArchive = "C:\\VRN\\VRN_OLD.DAT";
-
-class CommandTest : public ::testing::Test {
- protected:
-  CommandTest() { testkit::WriteSideFiles(pc_, "C:\\VRN\\"); }
-
-  int Run(std::vector<std::string> args) {
-    out_.clear();
-    err_.clear();
-    const CommandIo io{[this] { return std::optional<std::string>(input_); },
-                       [this](std::string_view text) {
-                         out_ += text;
-                         return true;
-                       },
-                       [this](std::string_view text) { err_ += text; }};
-    return RunIcsCommand(pc_.dos(), args, io);
-  }
-
-  void WriteEvents(const std::vector<EventRecord>& events) {
-    pc_.WriteFile(kDat, testkit::EventFile(events));
-  }
-  std::vector<EventRecord> Events() const {
-    const std::string bytes = pc_.ReadFile(kDat);
-    std::vector<EventRecord> events;
-    const int count = static_cast<std::uint8_t>(bytes[0]) | static_cast<std::uint8_t>(bytes[1])
-                                                                << 8;
-    for (int i = 0; i < count; ++i) {
-      const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data() + 16 + i * 63);
-      events.push_back(EventRecord::Decode(std::span(p, 63)));
-    }
-    return events;
-  }
-  std::vector<std::string> Uids() {
-    std::vector<IdentityRecord> records;
-    ReadIdentityFile(pc_.dos(), records);
-    std::vector<std::string> uids;
-    for (const IdentityRecord& r : records) uids.push_back(r.Uid.Text());
-    return uids;
-  }
-  // A file in a directory of the user's (not a drive of the PC).
-  std::string UserFile(std::string_view name) const { return (user_.path() / name).string(); }
-  void WriteUserFile(std::string_view name, std::string_view text) const {
-    testkit::WriteHost(user_.path() / name, text);
-  }
-  std::string ReadUserFile(std::string_view name) const {
-    return testkit::ReadHost(user_.path() / name);
-  }
-
-  TimeZoneScope zone_{"Europe/Berlin"};
-  testkit::TestPc pc_{testkit::PcOptions{{1990, 1, 8, 9, 30, 0, 0}}};
-  testkit::TempDir user_{"vrn-ics-user"};
-  std::string input_, out_, err_;
-};
+class CommandTest : public CommandFixture {};
 
 const std::vector<EventRecord> kThree = {
     EventOn(19900110, "Dentist").Notice(3),
@@ -169,6 +116,28 @@ TEST_F(CommandTest, ImportingTheSameFileTwiceAddsNothing) {
   EXPECT_NE(out_.find("UID:c@x\r\n"), std::string::npos);
 }
 
+// The calendar's own export read back into it: whatever blanks its descriptions end in (the
+// holiday adders store some short of 50, others are filled to 50), nothing is added or skipped,
+// with VRN_UID.DAT and without it.
+TEST_F(CommandTest, ItsOwnExportReadBackAddsNothing) {
+  const std::vector<EventRecord> events = {
+      EventOn(19900110, "Dentist").Unpadded(),
+      EventOn(19900401, "April Fools' Day" + std::string(33, ' ')).Unpadded().Repeats('A'),
+      EventOn(19900115, "Choir").Repeats('W'),
+  };
+  for (const bool keep_uids : {true, false}) {
+    SCOPED_TRACE(keep_uids ? "with VRN_UID.DAT" : "without VRN_UID.DAT");
+    WriteEvents(events);
+    pc_.dos().Delete(kUids);
+    ASSERT_EQ(Run({"export", UserFile("own.ics")}), 0) << err_;
+    if (!keep_uids) pc_.dos().Delete(kUids);
+    const std::string dat = pc_.ReadFile(kDat);
+    EXPECT_EQ(Run({"import", UserFile("own.ics")}), 0) << err_;
+    EXPECT_EQ(out_, "0 imported, 0 skipped, 3 already present\n");
+    EXPECT_TRUE(pc_.ReadFile(kDat) == dat) << "VRN.DAT was written again";
+  }
+}
+
 TEST_F(CommandTest, OneLinePerSkippedOrChangedEvent) {
   WriteEvents({});
   WriteUserFile("in.ics",
@@ -252,15 +221,18 @@ TEST_F(CommandTest, TheLockOfAnotherProgramRefusesTheRun) {
   // vrn -e or a holiday adder holds the data directory.
   platform::Dos::LockResult held = pc_.dos().LockDirectory("C:\\VRN");
   ASSERT_TRUE(held.lock);
+  fs::create_directories(UserFile("vdir"));
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"import", UserFile("in.ics")},
-        std::vector<std::string>{"export", UserFile("out.ics")}}) {
+        std::vector<std::string>{"export", UserFile("out.ics")},
+        std::vector<std::string>{"sync", UserFile("vdir")}}) {
     EXPECT_EQ(Run(args), 1) << args[0];
     EXPECT_EQ(err_, "vrn-ics: VRN.DAT is in use by another program; nothing was written.\n");
   }
   EXPECT_EQ(pc_.ReadFile(kDat), dat);
   EXPECT_FALSE(pc_.Exists(kUids));
   EXPECT_FALSE(fs::exists(UserFile("out.ics")));
+  EXPECT_TRUE(fs::is_empty(UserFile("vdir")));
 }
 
 // A failure at any step of the writing leaves VRN.DAT and VRN_UID.DAT as they were.
@@ -463,8 +435,14 @@ TEST_F(CommandTest, TheCommandLine) {
     std::string error;
   };
   const Case cases[] = {
-      {{}, "no command: export or import"},
-      {{"sync"}, "unknown command \"sync\": export or import"},
+      {{}, "no command: export, import or sync"},
+      {{"merge"}, "unknown command \"merge\": export, import or sync"},
+      {{"sync"}, "sync needs a directory (the vdir)"},
+      {{"sync", "a", "b"}, "one directory only, not \"b\" too"},
+      {{"sync", "a", "--conflict=mine"}, "--conflict is ours, theirs or both, not \"mine\""},
+      {{"sync", "a", "--conflict"}, "--conflict needs ours, theirs or both"},
+      {{"sync", "a", "--strict"}, "unknown option --strict for sync"},
+      {{"export", "--conflict=ours"}, "unknown option --conflict=ours for export"},
       {{"import"}, "import needs a file (or - for standard input)"},
       {{"import", "a.ics", "b.ics"}, "one file only, not \"b.ics\" too"},
       {{"export", "--dry-run"}, "unknown option --dry-run for export"},

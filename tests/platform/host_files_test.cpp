@@ -153,6 +153,59 @@ TEST_F(HostFilesTest, DirectoryListing) {
   EXPECT_TRUE(entries.empty());
 }
 
+// A file written whole is listed afterwards as the write said; a removal takes only a file that
+// is still as it was listed, and of a link the link alone.
+TEST_F(HostFilesTest, WrittenWholeAndDeletedAsListed) {
+  const fs::path file = dir_.path() / "a.ics";
+  const Dos::HostFileWritten written = dos().WriteHostFile(file.string(), "abc");
+  ASSERT_EQ(written.error, 0);
+  EXPECT_EQ(ReadHost(file), "abc");
+  std::vector<Dos::HostEntry> entries;
+  ASSERT_EQ(dos().ListHostDirectory(dir_.path().string(), &entries), 0);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].name, "a.ics");
+  EXPECT_EQ(entries[0].size, written.entry.size);
+  EXPECT_EQ(entries[0].modified_ns, written.entry.modified_ns);
+  EXPECT_EQ(entries[0].inode, written.entry.inode);
+
+  // Changed since: left as it is.
+  WriteHost(file, "abcd");
+  EXPECT_EQ(dos().DeleteHostFile(file.string(), entries[0]), doserr::kAccessDenied);
+  EXPECT_EQ(ReadHost(file), "abcd");
+  ASSERT_EQ(dos().ListHostDirectory(dir_.path().string(), &entries), 0);
+  EXPECT_EQ(dos().DeleteHostFile(file.string(), entries[0]), 0);
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_EQ(dos().DeleteHostFile(file.string(), entries[0]), doserr::kFileNotFound);
+
+  WriteHost(dir_.path() / "target.ics", "kept");
+  fs::create_symlink(dir_.path() / "target.ics", dir_.path() / "link.ics");
+  EXPECT_EQ(dos().DeleteHostFile((dir_.path() / "link.ics").string(), {}), 0);
+  EXPECT_FALSE(fs::is_symlink(dir_.path() / "link.ics"));
+  EXPECT_EQ(ReadHost(dir_.path() / "target.ics"), "kept");
+  EXPECT_EQ(dos().DeleteHostFile(dir_.path().string(), {}), doserr::kAccessDenied);
+}
+
+// Another user's link is listed as such; neither it nor what it leads to is written or removed.
+TEST_F(HostFilesTest, AnotherUsersLinkIsListedAndLeftAlone) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
+  WriteHost(dir_.path() / "target.ics", "kept");
+  const fs::path link = dir_.path() / "planted.ics";
+  fs::create_symlink(dir_.path() / "target.ics", link);
+  ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
+  std::vector<Dos::HostEntry> entries;
+  ASSERT_EQ(dos().ListHostDirectory(dir_.path().string(), &entries), 0);
+  const auto planted = std::find_if(entries.begin(), entries.end(), [](const Dos::HostEntry& e) {
+    return e.name == "planted.ics";
+  });
+  ASSERT_NE(planted, entries.end());
+  EXPECT_TRUE(planted->untrusted_link);
+  EXPECT_FALSE(planted->regular);
+  EXPECT_EQ(dos().WriteHostFile(link.string(), "over").error, doserr::kUntrustedLink);
+  EXPECT_EQ(dos().DeleteHostFile(link.string(), *planted), doserr::kAccessDenied);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(ReadHost(dir_.path() / "target.ics"), "kept");
+}
+
 TEST(HostTimeZone, NameFromTz) {
   struct Case {
     const char* tz;
