@@ -262,12 +262,12 @@ int IcsRun::Sync(const IcsOptions& options) {
   std::map<std::string, SyncEntry> next;  // the entries of this sync, by file name
   // The files this sync could not read, write or delete: their entries stay as they were.
   std::set<std::string> carried;
-  const auto carry = [&](const std::string& name, const SyncEntry* last) {
-    if (last == nullptr) {
+  const auto carry = [&](const std::string& name, const SyncEntry* kept) {
+    if (kept == nullptr) {
       next.erase(name);
       return;
     }
-    next[name] = *last;
+    next[name] = *kept;
     carried.insert(name);
   };
   int left_alone = 0;
