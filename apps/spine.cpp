@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "apps/command_menu.h"
 #include "core/calendar.h"
 #include "core/numbers.h"
 #include "core/side_records.h"
@@ -21,7 +22,6 @@
 #include "program/park.h"
 #include "program/program_state.h"
 #include "program/side_files.h"
-#include "quickadd/command_menu.h"
 #include "quickadd/quick_add.h"
 #include "reminder/reminder.h"
 #include "ui/clock.h"

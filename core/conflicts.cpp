@@ -1,61 +1,8 @@
 #include "core/conflicts.h"
 
 #include <algorithm>
-#include <cctype>
-#include <string>
-#include <string_view>
 
 namespace vrn {
-
-namespace {
-
-// A time is read from the first eight characters of a description.
-constexpr std::size_t kTimeTextLength = 8;
-
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-int DigitsValue(std::string_view digits) {
-  int value = 0;
-  for (char c : digits) value = value * 10 + (c - '0');
-  return value;
-}
-
-std::size_t DigitRunEnd(std::string_view text, std::size_t from) {
-  while (from < text.size() && IsDigit(text[from])) ++from;
-  return from;
-}
-
-}  // namespace
-
-std::int16_t TimeOfDescription(std::string_view description) {
-  const std::string_view text =
-      description.substr(0, std::min(description.size(), kTimeTextLength));
-  const std::size_t hour_end = DigitRunEnd(text, 0);
-  const std::string_view hour = text.substr(0, hour_end);
-  // One separator (":" or ".", say) between the hour and the minutes.
-  std::size_t minute_start = hour_end;
-  if (hour_end + 1 < text.size() && IsDigit(text[hour_end + 1])) minute_start = hour_end + 1;
-  const std::size_t minute_end = DigitRunEnd(text, minute_start);
-  const std::string_view minutes = text.substr(minute_start, minute_end - minute_start);
-  std::string rest(text.substr(minute_end));
-  for (char& c : rest) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-
-  int time = kNoTime;
-  if (hour.size() == 1 || hour.size() == 2) {
-    // The 12-hour form: 12 without PM is 0 o'clock, 12 PM noon, and an hour 0 is no time.
-    int h = DigitsValue(hour);
-    const int m = minutes.size() == 1 || minutes.size() == 2 ? DigitsValue(minutes) : 0;
-    if (std::string_view(rest).substr(0, 4).find("PM") != std::string_view::npos) h += 12;
-    time = h * 100 + m;
-    if (h % 12 == 0) time -= 1200;
-  } else if (hour.size() == 3 || hour.size() == 4) {
-    time = DigitsValue(hour);  // hhmm
-  }
-  if (time % 100 < 0 || time % 100 > 59 || time / 100 < 0 || time / 100 > 23) time = kNoTime;
-  return static_cast<std::int16_t>(time);
-}
 
 namespace {
 
@@ -64,16 +11,6 @@ bool InTable(const EventTable& table, int slot) {
 }
 
 }  // namespace
-
-void TimeFromDescription(EventRecord& record) {
-  record.Time = TimeOfDescription(record.Description.View());
-}
-
-bool IsAnnualOnFebruary29(const EventRecord& record) {
-  const DateParts d = SplitDate(record.Date);
-  return d.Month == 2 && d.Day == 29 && IsLeapYear(d.Year) &&
-         record.Repetition == RepetitionCode::kAnnual;
-}
 
 void ConflictList::Add(int slot) {
   if (Count < kCapacity) Slots[static_cast<std::size_t>(Count++)] = static_cast<std::int16_t>(slot);

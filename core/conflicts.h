@@ -1,28 +1,18 @@
-// The event time taken from a description, and the scheduling-conflict scans: which events share
-// the day of a new event (also by their repetitions), and which events the new event's own
-// repetitions reach in the coming two months. The scans only compute; the pop-ups, the pick
-// list and the questions are the screen toolkit's (ui/conflict_check.h).
+// The scheduling-conflict scans: which events share the day of a new event (also by their
+// repetitions), and which events the new event's own repetitions reach in the coming two months.
+// The scans only compute; the pop-ups, the pick list and the questions are the screen toolkit's
+// (ui/conflict_check.h).
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <span>
-#include <string_view>
 
 #include "core/calendar.h"
 #include "core/event_table.h"
 #include "core/occurrence.h"
 
 namespace vrn {
-
-// The time a description's first eight characters give (9999 for none), and the record's Time
-// set from its description.
-std::int16_t TimeOfDescription(std::string_view description);
-void TimeFromDescription(EventRecord& record);
-
-// True for an annual event on 29 February of a leap year, which the calendar cannot repeat (its
-// annual step would make a date that does not exist).
-bool IsAnnualOnFebruary29(const EventRecord& record);
 
 // The slots of the clashing events, in the order found; the first 64 are kept.
 struct ConflictList {

@@ -62,6 +62,15 @@ struct EventRecord : RecordCodec<EventRecord> {
 // code of 1..3 characters, NotifyDays at most 58, and a time 0..2359 or 9999.
 bool EventIsInvalid(const EventRecord& record);
 
+// The time a description's first eight characters give (9999 for none): "9:30", "2:15 PM",
+// "1430"; and the record's Time set from its description.
+std::int16_t TimeOfDescription(std::string_view description);
+void TimeFromDescription(EventRecord& record);
+
+// True for an annual event on 29 February of a leap year, which the calendar cannot repeat (its
+// annual step would make a date that does not exist).
+bool IsAnnualOnFebruary29(const EventRecord& record);
+
 struct EventTable : RecordCodec<EventTable> {
   static constexpr int kMaxEvents = 725;
   static constexpr std::size_t kHeaderSize = 16;

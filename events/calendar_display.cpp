@@ -7,6 +7,7 @@
 #include "core/calendar.h"
 #include "core/event_table.h"
 #include "core/repetition.h"
+#include "events/key_bar.h"
 #include "events/options_menu.h"
 #include "events/section_state.h"
 #include "platform/console.h"

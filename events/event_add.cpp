@@ -6,7 +6,6 @@
 
 #include "categories/category_list.h"
 #include "core/calendar.h"
-#include "core/conflicts.h"
 #include "core/event_table.h"
 #include "core/numbers.h"
 #include "core/side_records.h"

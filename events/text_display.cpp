@@ -7,13 +7,15 @@
 
 #include "categories/category_list.h"
 #include "core/calendar.h"
+#include "core/side_records.h"
 #include "core/text.h"
 #include "events/calendar_display.h"
 #include "events/event_add.h"
 #include "events/event_changes.h"
+#include "events/key_bar.h"
 #include "events/options_menu.h"
+#include "events/past_view.h"
 #include "events/section_state.h"
-#include "events/views.h"
 #include "platform/keys.h"
 #include "program/confirm_exit.h"
 #include "program/program_state.h"
@@ -355,6 +357,34 @@ ListEnd ListKeys(ProgramState& state, EventSectionState& section, std::int16_t& 
     if (handled) return end;
     ErrorBeep(state.ui);
   }
+}
+
+void ListHeader(Ui& ui, int category_index, const CategoryTable& categories) {
+  platform::Console& con = ui.con();
+  const auto main_attr = static_cast<std::uint8_t>(ui.Colours.Background * 16 + kWhite);
+  con.GotoXY(1, 1);
+  if (category_index < 1 || category_index > CategoryTable::kMaxCategories) {
+    con.WriteLn();
+  } else {
+    std::string text = categories.Slot(category_index).CategoryText.Text();
+    const std::size_t last = text.find_last_not_of(' ');
+    const std::size_t kept = last == std::string::npos ? 0 : last + 1;
+    // Trailing blanks go, but one of them stays.
+    if (kept < text.size()) text.resize(kept + 1);
+    con.SetTextAttr(main_attr);
+    con.GotoXY(27, 1);
+    con.Write(std::string(40, ' '));
+    con.SetTextAttr(static_cast<std::uint8_t>(ui.Colours.WindowBackground * 16 + kWhite));
+    con.GotoXY(27, 1);
+    con.Write(" Category");
+    con.WriteGlyphs(text);
+    if (text.size() == 27) con.Write(' ');
+    con.WriteLn();
+    con.SetTextAttr(main_attr);
+  }
+  con.GotoXY(1, 2);
+  con.WriteLn(" #  Rep                Description of Event             Day of Week  mm-dd-ccyy");
+  con.Write(std::string(80, '\xC4'));
 }
 
 void DrawListTitle(ProgramState& state, const EventSectionState& section) {

@@ -11,11 +11,13 @@
 
 #include "events/month_request.h"
 #include "events/section_state.h"
+#include "ui/ui.h"
 
 namespace vrn {
 
 struct ProgramState;
 struct EventSectionState;
+struct CategoryTable;
 
 // What a key of a list display leads to.
 enum class ListEnd {
@@ -44,6 +46,11 @@ std::uint8_t ListAttr(const ProgramState& state);
 
 // Writes the list line of a slot at a screen row.
 void WriteListLine(ProgramState& state, int slot, int row);
+
+// Rows 2 and 3 of a list display: the column titles and a line under them; before them, in row 1
+// from column 27, the category line of category_index (0, or one outside 1..15: no category
+// line, and row 1 is left as it is).
+void ListHeader(Ui& ui, int category_index, const CategoryTable& categories);
 
 // The title that the display by category (its category line from column 27) and the list of past
 // events (" Past Events List " at column 31) show in row 1 beside the date line.

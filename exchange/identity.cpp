@@ -13,7 +13,10 @@ namespace vrn {
 
 std::string DetailsKey(const EventRecord& record) {
   const EventRecord r = WithoutNoticeMark(record);
-  std::string key = r.Description.Text();
+  // The blanks behind a description are no part of its text: every display fills it to 50, and
+  // other calendars (libical too) drop those of a summary.
+  const std::string_view text = r.Description.View();
+  std::string key(text.substr(0, text.find_last_not_of(' ') + 1));
   key += '\0';
   key += r.CategoryCode.View();
   key += '\0';

@@ -24,8 +24,9 @@ namespace vrn {
 // The record without the mark of a given notice (NotifyDays 30..58 become 0..28).
 EventRecord WithoutNoticeMark(EventRecord record);
 
-// What an identity follows of an event, as one key: the description's and the category's text,
-// the repetition code, the time and the notice days (the mark aside); not the date.
+// What an identity follows of an event, as one key: the description's text (without the blanks
+// behind it) and the category's, the repetition code, the time and the notice days (the mark
+// aside); not the date.
 std::string DetailsKey(const EventRecord& record);
 // True when the two records have the same details (DetailsKey).
 bool SameEventDetails(const EventRecord& a, const EventRecord& b);

@@ -125,19 +125,11 @@ PackedDate DateFrom(const YearTypeTable& year_types, const EventRecord& event, P
   return FirstOccurrenceAfter(year_types, event.Repetition, event.Date, today - 1).Date;
 }
 
-// The details of an event as a file gives them back: the blanks behind a description do not
-// come back from an other calendar, and reading fills a description to 50 characters.
-std::string FileDetailsKey(EventRecord event) {
-  const std::string_view text = event.Description.View();
-  event.Description.Assign(text.substr(0, text.find_last_not_of(' ') + 1));
-  return DetailsKey(event);
-}
-
 // True when the event of the calendar and the file's are one event: the same details and the
 // same dates from today on.
 bool Agree(const YearTypeTable& year_types, const EventRecord& event, const Remote& remote,
            PackedDate today) {
-  return remote.Held && FileDetailsKey(event) == FileDetailsKey(remote.Record) &&
+  return remote.Held && DetailsKey(event) == DetailsKey(remote.Record) &&
          DateFrom(year_types, event, today) == DateFrom(year_types, remote.Record, today);
 }
 
@@ -270,12 +262,12 @@ int IcsRun::Sync(const IcsOptions& options) {
   std::map<std::string, SyncEntry> next;  // the entries of this sync, by file name
   // The files this sync could not read, write or delete: their entries stay as they were.
   std::set<std::string> carried;
-  const auto carry = [&](const std::string& name, const SyncEntry* last) {
-    if (last == nullptr) {
+  const auto carry = [&](const std::string& name, const SyncEntry* kept) {
+    if (kept == nullptr) {
       next.erase(name);
       return;
     }
-    next[name] = *last;
+    next[name] = *kept;
     carried.insert(name);
   };
   int left_alone = 0;
@@ -670,7 +662,7 @@ int IcsRun::Sync(const IcsOptions& options) {
     std::map<std::string, std::vector<std::size_t>> unnamed_by_details;
     for (std::size_t i = 0; i < locals.size(); ++i) {
       if (!locals[i].Identity && IsRealDate(locals[i].Event.Date)) {
-        unnamed_by_details[FileDetailsKey(locals[i].Event)].push_back(i);
+        unnamed_by_details[DetailsKey(locals[i].Event)].push_back(i);
       }
     }
     for (Remote& r : remotes) {
@@ -678,7 +670,7 @@ int IcsRun::Sync(const IcsOptions& options) {
           local_of_uid.count(r.Uid) > 0) {
         continue;
       }
-      const auto same = unnamed_by_details.find(FileDetailsKey(r.Record));
+      const auto same = unnamed_by_details.find(DetailsKey(r.Record));
       if (same == unnamed_by_details.end()) continue;
       for (std::size_t& i : same->second) {
         if (i == SIZE_MAX || !Agree(year_types_, locals[i].Event, r, today_)) continue;

@@ -2,7 +2,7 @@
 //
 //   mkhelp pages.txt VRN_HLP.MSG
 //
-// The source format and every check are those of ui/help_file.h. Faults are reported as
+// The source format and every check are those of help/help_source.h. Faults are reported as
 // "pages.txt:LINE: error: ..." and leave no output file behind; the exit code is then 1.
 #include <cstdio>
 #include <filesystem>
@@ -12,7 +12,7 @@
 #include <string>
 #include <system_error>
 
-#include "ui/help_file.h"
+#include "help/help_source.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

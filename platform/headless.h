@@ -42,8 +42,8 @@ class Machine;
 // and the cursor as the program left them for that wait.
 class ScriptExhausted : public std::runtime_error {
  public:
-  ScriptExhausted(const std::string& what, const VideoImage& screen, const CursorState& cursor)
-      : std::runtime_error(what), screen(screen), cursor(cursor) {}
+  ScriptExhausted(const std::string& what, const VideoImage& shown, const CursorState& at)
+      : std::runtime_error(what), screen(shown), cursor(at) {}
   VideoImage screen;
   CursorState cursor;
 };

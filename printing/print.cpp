@@ -12,6 +12,7 @@
 #include "core/text.h"
 #include "platform/dos.h"
 #include "program/clock_switch.h"
+#include "program/printer.h"
 #include "program/program_state.h"
 #include "ui/clock.h"
 #include "ui/colour_names.h"

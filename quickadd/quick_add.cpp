@@ -4,7 +4,6 @@
 #include <array>
 
 #include "categories/category_list.h"
-#include "core/conflicts.h"
 #include "core/event_table.h"
 #include "core/numbers.h"
 #include "core/side_records.h"

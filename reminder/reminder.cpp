@@ -8,6 +8,7 @@
 #include "core/numbers.h"
 #include "core/text.h"
 #include "platform/keys.h"
+#include "program/printer.h"
 #include "program/program_state.h"
 #include "ui/colour_names.h"
 #include "ui/files.h"

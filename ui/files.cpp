@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/doserror.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"
@@ -29,6 +30,20 @@ std::unique_ptr<platform::DosFile> OpenDataFile(Ui& ui, std::string_view name, O
   OpenedFile opened = OpenStoreFile(ui.pc.dos(), name, mode);
   if (!ReportStoreResult(ui, opened.Result)) return nullptr;
   return std::move(opened.File);
+}
+
+std::unique_ptr<platform::DosFile> OpenTextFile(Ui& ui, std::string_view name, TextFileUse use) {
+  const bool write = use == TextFileUse::kWrite;
+  if (!write && !FileExists(ui, name)) return nullptr;
+  // A device (PRN) opens as the device; a file is rewritten through a safe replace.
+  const platform::FileMode file_mode =
+      write ? platform::FileMode::kReplace : platform::FileMode::kRead;
+  platform::Dos::OpenResult opened = ui.pc.dos().Open(name, file_mode);
+  if (opened.error != 0 || !opened.file) {
+    DosErrorMessage(ui, opened.error != 0 ? opened.error : platform::doserr::kGeneralFailure);
+    return nullptr;
+  }
+  return std::move(opened.file);
 }
 
 bool ReportStoreResult(Ui& ui, const StoreResult& result) {

@@ -21,6 +21,16 @@ bool FileExists(Ui& ui, std::string_view name);
 // any other failure shows the DOS error window and gives nullptr.
 std::unique_ptr<platform::DosFile> OpenDataFile(Ui& ui, std::string_view name, OpenMode mode);
 
+// What a text file is opened for.
+enum class TextFileUse {
+  kRead,   // an existing file
+  kWrite,  // created or truncated: a file through a safe replace that takes effect when it is
+           // closed, a device directly
+};
+// Opens a text file or device ("PRN", "TODAY.PRT"). Reports DOS errors with DosErrorMessage; a
+// missing file for reading gives nullptr without a message.
+std::unique_ptr<platform::DosFile> OpenTextFile(Ui& ui, std::string_view name, TextFileUse use);
+
 // Shown when a save took effect but the disk did not confirm it.
 inline constexpr std::string_view kUnconfirmedSave = "Saved, but the disk did not confirm it.";
 // Shown when a save replaced a file that had other names (hard links), which the save leaves

@@ -2,13 +2,10 @@
 
 #include <algorithm>
 
-#include "core/event_table.h"
 #include "core/side_records.h"
-#include "core/store.h"
 #include "platform/doserror.h"
 #include "platform/keys.h"
 #include "ui/colour_names.h"
-#include "ui/files.h"
 #include "ui/input_field.h"
 #include "ui/window_stack.h"
 #include "ui/windows.h"
@@ -22,17 +19,6 @@ bool IsYes(std::string_view answer) {
 }
 bool IsNo(std::string_view answer) {
   return !answer.empty() && (answer[0] | 0x20) == 'n';
-}
-
-// Opens PRN and writes an empty line to it.
-bool PrinterTakesLine(Ui& ui) {
-  platform::Dos::OpenResult opened = ui.pc.dos().Open("PRN", platform::FileMode::kCreate);
-  if (opened.error != 0 || !opened.file) return false;
-  static constexpr std::uint8_t kNewLine[] = {'\r', '\n'};
-  std::size_t put = 0;
-  const int written = opened.file->Write(kNewLine, &put);
-  const int closed = opened.file->Close();
-  return written == 0 && put == sizeof kNewLine && closed == 0;
 }
 
 }  // namespace
@@ -232,129 +218,6 @@ std::string DosErrorText(int code) {
 void DosErrorMessage(Ui& ui, int code) {
   if (ui.Colours.WindowBackground > 7) ui.Colours.WindowBackground = 4;
   ErrorWindow(ui, DosErrorText(code), AfterClose::kWholeScreen);
-}
-
-std::unique_ptr<platform::DosFile> OpenTextFile(Ui& ui, std::string_view name, TextFileUse use) {
-  const bool write = use == TextFileUse::kWrite;
-  if (!write && !FileExists(ui, name)) return nullptr;
-  // A device (PRN) opens as the device; a file is rewritten through a safe replace.
-  const platform::FileMode file_mode =
-      write ? platform::FileMode::kReplace : platform::FileMode::kRead;
-  platform::Dos::OpenResult opened = ui.pc.dos().Open(name, file_mode);
-  if (opened.error != 0 || !opened.file) {
-    DosErrorMessage(ui, opened.error != 0 ? opened.error : platform::doserr::kGeneralFailure);
-    return nullptr;
-  }
-  return std::move(opened.file);
-}
-
-bool SendToPrinter(Ui& ui, std::string_view text) {
-  std::unique_ptr<platform::DosFile> printer = OpenTextFile(ui, "PRN", TextFileUse::kWrite);
-  if (!printer) return false;
-  StoreResult sent = WriteAll(
-      *printer, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-  const StoreResult closed = CloseStoreFile(*printer);
-  if (sent.Ok()) sent = closed;
-  if (sent.Ok()) return true;
-  DosErrorMessage(ui, sent.DosError);
-  return false;
-}
-
-bool PrinterReady(Ui& ui, AskedFrom asked_from) {
-  if (PrinterTakesLine(ui)) return true;
-  platform::Console& con = ui.con();
-  con.Write(" Printer is not ready, ");
-  WriteHint(ui, "Abort or ", 1);
-  WriteHint(ui, "Retry ", 1);
-  const int column = con.WhereX();
-  const int row = con.WhereY();
-  bool ready = false;
-  for (;;) {
-    const FieldAnswer answer =
-        InputField(ui, column, row, 1, {HelpTopic::kPrinterNotReady, asked_from}, Chars("ARar"));
-    if (answer.Escaped()) break;
-    con.Write(answer.Text);
-    if (answer.Text.empty() || (answer.Text[0] | 0x20) != 'r') break;
-    if (PrinterTakesLine(ui)) {
-      ready = true;
-      break;
-    }
-  }
-  if (asked_from == AskedFrom::kFullScreen) con.WriteLn();
-  return ready;
-}
-
-void KeyBarBox(Ui& ui) {
-  platform::Console& con = ui.con();
-  con.TextColor(kWhite);
-  con.GotoXY(3, 22);
-  con.Write('\xC9');
-  con.Write(std::string(74, '\xCD'));
-  con.Write('\xBB');
-  for (int row = 23; row <= 24; ++row) {
-    con.GotoXY(3, row);
-    con.Write('\xBA');
-    con.GotoXY(78, row);
-    con.Write('\xBA');
-  }
-  con.GotoXY(3, 25);
-  con.Write('\xC8');
-  con.Write(std::string(74, '\xCD'));
-  con.Write('\xBC');
-}
-
-void KeyBar(Ui& ui, KeyBarView view) {
-  const bool calendar_shown = view == KeyBarView::kCalendar;
-  const bool past_shown = view == KeyBarView::kPastList;
-  const int key = ui.KeyColour();
-  ui.con().GotoXY(5, 24);
-  auto item = [&](std::string_view text, int n = 1) {
-    WriteKeyHintDirect(ui, text, key, kYellow, n);
-  };
-  item("Alt:  ", 3);
-  if (!calendar_shown) item("C-Cal ");
-  if (view != KeyBarView::kTextDisplay) item("T-Txt ");
-  item("D-Cat ");
-  if (!past_shown) item("V-Old ");
-  if (calendar_shown) {
-    item("J-Jmp ");
-    item("F-For ");
-    item("B-Bac ");
-    item("R-Rep ");
-  }
-  if (!past_shown) item("U-Upd ");
-  if (ui.Colours.IsColour != 0) item("A-Col ");
-  item("P-Prt ");
-  item("E-Exit");
-  ui.con().TextColor(kWhite);
-}
-
-void ListHeader(Ui& ui, int category_index, const CategoryTable& categories) {
-  platform::Console& con = ui.con();
-  const auto main_attr = static_cast<std::uint8_t>(ui.Colours.Background * 16 + kWhite);
-  con.GotoXY(1, 1);
-  if (category_index < 1 || category_index > CategoryTable::kMaxCategories) {
-    con.WriteLn();
-  } else {
-    std::string text = categories.Slot(category_index).CategoryText.Text();
-    const std::size_t last = text.find_last_not_of(' ');
-    const std::size_t kept = last == std::string::npos ? 0 : last + 1;
-    // Trailing blanks go, but one of them stays.
-    if (kept < text.size()) text.resize(kept + 1);
-    con.SetTextAttr(main_attr);
-    con.GotoXY(27, 1);
-    con.Write(std::string(40, ' '));
-    con.SetTextAttr(static_cast<std::uint8_t>(ui.Colours.WindowBackground * 16 + kWhite));
-    con.GotoXY(27, 1);
-    con.Write(" Category");
-    con.WriteGlyphs(text);
-    if (text.size() == 27) con.Write(' ');
-    con.WriteLn();
-    con.SetTextAttr(main_attr);
-  }
-  con.GotoXY(1, 2);
-  con.WriteLn(" #  Rep                Description of Event             Day of Week  mm-dd-ccyy");
-  con.Write(std::string(80, '\xC4'));
 }
 
 void PageLine(Ui& ui, std::uint8_t& line_counter) {

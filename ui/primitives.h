@@ -1,24 +1,20 @@
-// Screen primitives: hinted prompts, direct writes into the video buffer, the Yes/No
-// conventions, the pause for any key, the message and confirmation pop-ups, DOS error texts,
-// the printer check, and the furniture of the Event section's screens.
+// Screen primitives: hinted prompts, direct writes into the video buffer, the date line, the Yes/No
+// conventions, the pause for any key, paging, the message and confirmation pop-ups, and the texts
+// of DOS errors.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "core/calendar.h"
 #include "platform/console.h"
-#include "platform/dos.h"
 #include "ui/input_field.h"
 #include "ui/messages.h"
 #include "ui/ui.h"
 #include "ui/windows.h"
 
 namespace vrn {
-
-struct CategoryTable;
 
 // Text output at the cursor through the console.
 // The first n characters in key_colour, the rest in rest_colour, which stays set.
@@ -73,32 +69,5 @@ bool Confirmation(Ui& ui);
 void DosErrorMessage(Ui& ui, int code);
 // The text DosErrorMessage shows for a code.
 std::string DosErrorText(int code);
-
-// What a text file is opened for.
-enum class TextFileUse {
-  kRead,   // an existing file
-  kWrite,  // created or truncated: a file through a safe replace that takes effect when it is
-           // closed, a device directly
-};
-// Opens a text file or device ("PRN", "TODAY.PRT"). Reports DOS errors with DosErrorMessage; a
-// missing file for reading gives nullptr without a message.
-std::unique_ptr<platform::DosFile> OpenTextFile(Ui& ui, std::string_view name, TextFileUse use);
-// Tests the printer with an empty line; when it is not ready asks " Printer is not ready, "
-// Abort or Retry until it prints or the user gives up (false). On the full screen the question
-// ends its line.
-bool PrinterReady(Ui& ui, AskedFrom asked_from);
-
-// Sends a whole printout to PRN. A printer that fails while it prints (out of paper, a spooler that
-// gives up) is reported with the DOS error window and the printout abandoned: the run goes on, so
-// nothing done in it is lost for a printout. False when nothing or not all was printed.
-bool SendToPrinter(Ui& ui, std::string_view text);
-
-void KeyBarBox(Ui& ui);
-// The screen of the Event section whose Alt-keys the key bar shows.
-enum class KeyBarView { kCalendar, kTextDisplay, kCategoryDisplay, kPastList };
-// The colour item "A-Col " is shown on a colour screen (the adapter flag of the colours).
-void KeyBar(Ui& ui, KeyBarView view);
-// category_index 0 (or one outside 1..15): no category line.
-void ListHeader(Ui& ui, int category_index, const CategoryTable& categories);
 
 }  // namespace vrn

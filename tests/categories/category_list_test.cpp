@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         CodeCase{" -3", false, true}, CodeCase{"+7", false, true}, CodeCase{"1A", true, false},
         CodeCase{"12 ", true, false}, CodeCase{"$", true, false}, CodeCase{"+", true, false},
         CodeCase{"$1G", true, false}, CodeCase{"hol", true, false}, CodeCase{"\x1B", true, false}),
-    [](const auto& info) { return testkit::CaseName(info.param.typed); });
+    [](const auto& test) { return testkit::CaseName(test.param.typed); });
 
 struct NormalCase {
   const char* typed;
@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, NormaliseTest,
                                            NormalCase{"a ", " A "}, NormalCase{"1a", " 1A"},
                                            NormalCase{"Ab", " AB"}, NormalCase{"hol", "HOL"},
                                            NormalCase{"x-1", "X-1"}, NormalCase{"", ""}),
-                         [](const auto& info) { return testkit::CaseName(info.param.typed); });
+                         [](const auto& test) { return testkit::CaseName(test.param.typed); });
 
 struct LookupCase {
   const char* code;
@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, LookupTest,
                                            LookupCase{"H", false, 5}, LookupCase{"  A", false, 5},
                                            LookupCase{"hol", false, 5},
                                            LookupCase{"XYZ", false, 5}),
-                         [](const auto& info) { return testkit::CaseName(info.param.code); });
+                         [](const auto& test) { return testkit::CaseName(test.param.code); });
 
 TEST(FindCategoryTest, EmptyTableGivesZero) {
   const CategoryTable table;

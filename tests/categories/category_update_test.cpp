@@ -108,8 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MenuLineCase{"Two", 2, "  Add Delete Edit Move Esc-Exits "},
                       MenuLineCase{"Fourteen", 14, "  Add Delete Edit Move Esc-Exits "},
                       MenuLineCase{"Full", 15, "  Delete Edit Move Esc-Exits "}),
-    [](const ::testing::TestParamInfo<MenuLineCase>& info) {
-      return std::string(info.param.name);
+    [](const ::testing::TestParamInfo<MenuLineCase>& test) {
+      return std::string(test.param.name);
     });
 
 // A full table takes no A: it is asked again without a beep, and the next answer counts.
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
         AddCase{"NumberThenEsc", "12<Enter><Tick:1>x<Esc>",
                 "The category code must contain at least one letter"},
         AddCase{"BlanksThenEscAtTheDescription", "new<Enter>   <Enter><F3><Esc>", ""}),
-    [](const ::testing::TestParamInfo<AddCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<AddCase>& test) { return std::string(test.param.name); });
 
 // The banner over the list, the category shown behind the verb, the window of the question
 // about the events.
@@ -239,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"MSC", "HOL", "ABC", "XYZ"},
                    {"MSC", "HOL", "ABC", "MSC", "ABC"},
                    false}),
-    [](const ::testing::TestParamInfo<DeleteCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DeleteCase>& test) { return std::string(test.param.name); });
 
 // The last category may go: the file then holds count 0, and the menu offers only Add.
 TEST_F(CategoryUpdateTest, DeletingTheLastCategoryLeavesAnEmptyTable) {
@@ -312,7 +312,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EditCase{"Unknown", "zz<Enter><Tick:1>x", "Category  ZZ does not exist!"},
                       EditCase{"NumberRefusedThenEsc", "abc<Enter>y12<Enter><Tick:1>x<Esc>",
                                "The category code must contain at least one letter"}),
-    [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<EditCase>& test) { return std::string(test.param.name); });
 
 TEST_F(CategoryUpdateTest, MoveGivesTheEventsTheOtherCategoryAndKeepsTheOldOne) {
   Update(std::string("mabc<Enter>y") + Look + "<F9>" + Look + "x" + Look + "xyz<Enter>" + Look +
@@ -364,8 +364,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DisplayedCase{"Move", "mabc<Enter>y",
                                     "You cannot move a category that you are currently "
                                     "displaying."}),
-    [](const ::testing::TestParamInfo<DisplayedCase>& info) {
-      return std::string(info.param.name);
+    [](const ::testing::TestParamInfo<DisplayedCase>& test) {
+      return std::string(test.param.name);
     });
 
 // A category that cannot be written keeps the list as the file has it.

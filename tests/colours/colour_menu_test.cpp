@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
         MenuCase{
             "DayColourOnItsOwnBackground", 1, 13, 15, 1, 2, {0x9F, 0x1D, 0x1F, 0x1F, 0x4F, 0x5F}},
         MenuCase{"BlackBackground", 7, 0, 15, 0, 1, {0x07, 0x8F, 0x0F, 0x0F, 0x4F, 0x5F}}),
-    [](const ::testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<MenuCase>& test) { return std::string(test.param.name); });
 
 // Ways through the menu that change no colour: the file keeps its bytes. Every choice but Esc
 // still makes the next screen repaint.
@@ -172,8 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
         UnchangedCase{"BackgroundSameAsTheHelpBackground",
                       "b<Right><Right><Right><Right><Enter><Tick:1>x", true, true, 0},
         UnchangedCase{"OtherKeysInThePickerBeep", "c<Up>q<Home><Esc>", true, false, 3}),
-    [](const ::testing::TestParamInfo<UnchangedCase>& info) {
-      return std::string(info.param.name);
+    [](const ::testing::TestParamInfo<UnchangedCase>& test) {
+      return std::string(test.param.name);
     });
 
 // A change writes the whole set at once, the painted-background marker and the adapter flag
@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
             "HelpBackgroundPastTwoInUse", "h<Left><Left><Enter>", {7, 15, 13, 1, 4, 99, 3, 1}},
         ChangeCase{"ScheduledDay", "s<Left><Enter>", {7, 15, 12, 1, 4, 99, 5, 1}},
         ChangeCase{"NonscheduledDay", "n<Right><Right><Enter>", {9, 15, 13, 1, 4, 99, 5, 1}}),
-    [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ChangeCase>& test) { return std::string(test.param.name); });
 
 // A colour file that cannot be written is passed over without a word; the new colour holds.
 TEST_F(ColourMenuTest, UnwritableFileIsIgnoredSilently) {
@@ -258,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
         ArrowCase{"BackgroundRightFromLightGrey", 'h', &ColourSet::HelpBackground, 7, "<Right>", 75,
                   5},
         ArrowCase{"BackgroundOneStep", 'w', &ColourSet::WindowBackground, 4, "<Right>", 45, 55}),
-    [](const ::testing::TestParamInfo<ArrowCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ArrowCase>& test) { return std::string(test.param.name); });
 
 // The foreground picker: the month the Event section shows, sixteen bars of five blocks, the
 // names downwards under their bars, and the prompt pop-up with its key hints.
@@ -365,8 +365,8 @@ TEST_P(FromTheCalendarTest, MonthInTheNewBackground) {
 INSTANTIATE_TEST_SUITE_P(Commands, FromTheCalendarTest,
                          ::testing::Values(CalendarCase{"AltKey", "<Alt-A>"},
                                            CalendarCase{"MenuLetter", "<F2>a"}),
-                         [](const ::testing::TestParamInfo<CalendarCase>& info) {
-                           return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<CalendarCase>& test) {
+                           return std::string(test.param.name);
                          });
 
 // From a list display the colour menu goes back to the display it was started from, drawn afresh
@@ -413,8 +413,8 @@ INSTANTIATE_TEST_SUITE_P(Displays, FromAListTest,
                                            ListCase{"CategoryDisplay", 'D', "<Alt-D>hol<Enter>",
                                                     " Category = Holidays "},
                                            ListCase{"PastList", 'V', "<Alt-V>", "Old one"}),
-                         [](const ::testing::TestParamInfo<ListCase>& info) {
-                           return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<ListCase>& test) {
+                           return std::string(test.param.name);
                          });
 
 }  // namespace

@@ -7,9 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "testkit/test_pc.h"
-#include "ui/primitives.h"
-
 namespace vrn {
 namespace {
 
@@ -307,20 +304,6 @@ TEST(DateText, SplitMonthYearText) {
   EXPECT_EQ(SplitMonthYearText("12 2050"), (Parts{"12", "2050"}));
   EXPECT_EQ(SplitMonthYearText("121990"), (Parts{"121990", ""}));
   EXPECT_EQ(SplitMonthYearText("3-19-90"), (Parts{"3", "19-90"}));
-}
-
-TEST(ShowDateLine, WritesTodayAtColumnSixOfTheWindowsFirstRow) {
-  testkit::TestPc pc;
-  auto& con = pc.con();
-  con.GotoXY(1, 1);
-  con.Write("....................................");
-  ShowDateLine(con, 19900305);
-  EXPECT_EQ(pc.Text(1, 1, 28), "..... March 5, 1990       ..");
-
-  con.Window(11, 4, 70, 10);
-  ShowDateLine(con, 20501231);
-  EXPECT_EQ(pc.Text(16, 4, 25), " December 31, 2050       ");
-  EXPECT_EQ(con.WhereY(), 1);
 }
 
 }  // namespace

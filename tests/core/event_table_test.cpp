@@ -430,5 +430,46 @@ TEST(DescriptionTexts, MoveLeadingBlanksToEndAndBlankTextToEmpty) {
   }
 }
 
+TEST(DescriptionTexts, PadDescriptionFillsTo50) {
+  std::string short_text = "Dentist";
+  PadDescription(short_text);
+  EXPECT_EQ(short_text, "Dentist" + std::string(43, ' '));
+  std::string long_text(55, 'x');
+  PadDescription(long_text);
+  EXPECT_EQ(long_text.size(), 55u);
+}
+
+struct TimeCase {
+  const char* name;
+  const char* description;
+  int time;
+};
+class TimeFromDescriptionTest : public ::testing::TestWithParam<TimeCase> {};
+
+TEST_P(TimeFromDescriptionTest, Time) {
+  EventRecord e = EventOn(19900108, GetParam().description);
+  e.Time = 1234;
+  TimeFromDescription(e);
+  EXPECT_EQ(e.Time, GetParam().time);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Descriptions, TimeFromDescriptionTest,
+    ::testing::Values(
+        TimeCase{"HourAndMinutes", "9:30 Dentist", 930},
+        TimeCase{"Afternoon", "2:15 PM Meeting", 1415}, TimeCase{"Evening", "10:30 PM Party", 2230},
+        TimeCase{"LowerCasePm", "10:30pm Party", 2230},
+        TimeCase{"FiveMinutesPastNoon", "12:05 PM Lunch", 1205},
+        TimeCase{"Noon", "12 PM Lunch", 1200}, TimeCase{"Midnight", "12 midnight", 0},
+        TimeCase{"TwentyFourHour", "1430 Call", 1430},
+        TimeCase{"ThreeDigits", "700 Breakfast", 700}, TimeCase{"HourOnly", "7 Breakfast", 700},
+        TimeCase{"FiveDigits", "12345 Numbers", 9999}, TimeCase{"HourZero", "0:30 Call", 9999},
+        TimeCase{"ThirteenPm", "13:30 PM", 9999},
+        TimeCase{"TwentyFourHourMinutesTooLarge", "1075 Call", 9999},
+        TimeCase{"HourTooLarge", "2430 Call", 9999}, TimeCase{"DotSeparator", "8.45 Train", 845},
+        TimeCase{"PmBeyondEightCharacters", "1:00     PM", 100}, TimeCase{"NoTime", "Lunch", 9999},
+        TimeCase{"Empty", "", 9999}),
+    [](const auto& test) { return std::string(test.param.name); });
+
 }  // namespace
 }  // namespace vrn

@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                    1990,
                    2,
                    {{10, 0, 2}}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 TEST(ExpandLimitTest, StopsAt696Items) {
   Vrn vrn(On(1990, 1, 2));

@@ -283,18 +283,14 @@ TEST_F(IcsPartnersE2e, Khal) {
   const fs::path back = root_ / "back.ics";
   WriteHost(back, back_text);
   ExpectRoundTrip(&PartnerCase::khal, back.string());
-  // khal keeps the UIDs: back in the calendar they came from, every event it kept as it was is
-  // there already, and one it changed is told of, not added a second time.
+  // khal keeps the UIDs: back in the calendar they came from, every event is there already (the
+  // one whose blanks behind its description khal dropped too: they are no part of its text).
   const Outcome again = InData(data_a_, VRN_ICS_PROGRAM, "import " + Quote(back.string()));
   EXPECT_EQ(again.code, 0);
-  int changed = 0;
-  for (const PartnerCase& c : Cases()) changed += c.khal.kept == Kept::kChanged ? 1 : 0;
-  EXPECT_NE(again.out.find("0 imported, " + std::to_string(changed) + " skipped, " +
-                           std::to_string(Cases().size() - changed) + " already present"),
+  EXPECT_NE(again.out.find("0 imported, 0 skipped, " + std::to_string(Cases().size()) +
+                           " already present"),
             std::string::npos)
       << again.out;
-  EXPECT_NE(again.out.find(": its UID is that of an event of the calendar with other details"),
-            std::string::npos);
 }
 
 TEST_F(IcsPartnersE2e, KhalReadsTheHostsTimeZone) {

@@ -245,8 +245,8 @@ TEST_F(RepeatE2e, OnlyAsciiIsRepeatedAndNothingWithVrnNoRepeat) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, TerminalTypesE2e, ::testing::ValuesIn(kTypes),
-                         [](const ::testing::TestParamInfo<TerminalType>& info) {
-                           std::string name = info.param.term;
+                         [](const ::testing::TestParamInfo<TerminalType>& test) {
+                           std::string name = test.param.term;
                            for (char& c : name) {
                              if (c == '-') c = '_';
                            }

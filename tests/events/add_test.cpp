@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
         AddCase{"EscInTheNotification", {}, "aDentist<Enter><Esc>", 0, "", ' ', 0, "MSC", 0},
         AddCase{"SameDayQuestionAccepted", kMeetingToday, "aDentist<Enter><Enter>MSC<Enter>y", 2,
                 "Dentist", ' ', 0, "MSC", 0}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 TEST(AddOnCalendar, FifteenCategoriesOfferNoAdd) {
   Ops vrn;
@@ -250,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "1-20-90<Enter>Lunch<Enter><Enter>MSC<Enter>y", "", 19900120},
         DatePromptCase{"Today", {}, "1/8/1990<Enter>Lunch<Enter><Enter>MSC<Enter>", "", 19900108},
         DatePromptCase{"EscAtTheDate", {}, "<Esc>", "", 0}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 TEST(AddFromList, CategoryViewUsesTheDayCountsAndTheShownCategory) {
   Ops vrn;

@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The 1st a Sunday and 28 days: week rows 4 to 13 only.
         LayoutCase{"February1998", 1998, 2, {3, 4}, {69, 13}, 16, "February 1998", 34},
         LayoutCase{"May2050", 2050, 5, {3, 4}, {25, 16}, 19, "May 2050", 36}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 TEST(GridTest, LinesHeaderAndAttributes) {
   Vrn vrn;
@@ -142,7 +142,7 @@ TEST_P(ShadeTest, DayColoursAndFills) {
 INSTANTIATE_TEST_SUITE_P(Screens, ShadeTest,
                          ::testing::Values(ShadeCase{"Colour", false, 0xB0},
                                            ShadeCase{"Monochrome", true, 0xB2}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test) { return test.param.name; });
 
 TEST(ShadeTest, DaysWithOnlyRepetitionsAreScheduledOnlyWithTheRepetitionDisplay) {
   for (bool on : {false, true}) {
@@ -245,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  19901203,
                  "Add an event or  \x19 \x1A \x1B PgUp PgDn Home F1-Help F2-Opt Esc-Exit"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 TEST(HintLineTest, KeyLettersInTheKeyColourTheRestInYellow) {
   for (bool mono : {false, true}) {
@@ -288,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "Alt:  T-Txt D-Cat V-Old J-Jmp F-For B-Bac R-Rep U-Upd A-Col P-Prt E-Exit"},
         KeyBarCase{"Monochrome", true,
                    "Alt:  T-Txt D-Cat V-Old J-Jmp F-For B-Bac R-Rep U-Upd P-Prt E-Exit"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 struct WindowCase {
   int day;  // in December 1990: one day in each week row
@@ -319,7 +319,7 @@ TEST_P(EventsWindowPlaceTest, BelowTheMiddleForTheFirstThreeWeekRows) {
 INSTANTIATE_TEST_SUITE_P(WeekRows, EventsWindowPlaceTest,
                          ::testing::Values(WindowCase{1, 13}, WindowCase{2, 13}, WindowCase{9, 13},
                                            WindowCase{16, 3}, WindowCase{23, 3}, WindowCase{30, 3}),
-                         [](const auto& info) { return "Day" + std::to_string(info.param.day); });
+                         [](const auto& test) { return "Day" + std::to_string(test.param.day); });
 
 TEST(EventsWindowTest, EntriesWithRepetitionLetterAndRepMark) {
   Vrn vrn;
@@ -414,8 +414,8 @@ TEST_P(FullDayTest, ListsAtMost64AndIsFullFrom16) {
 INSTANTIATE_TEST_SUITE_P(Counts, FullDayTest,
                          ::testing::Values(FullDayCase{15, 15, false}, FullDayCase{16, 16, true},
                                            FullDayCase{65, 64, true}),
-                         [](const auto& info) {
-                           return "Events" + std::to_string(info.param.events);
+                         [](const auto& test) {
+                           return "Events" + std::to_string(test.param.events);
                          });
 
 TEST(EventsWindowTest, RepeatedOccurrencesCountTowardsAFullDay) {

@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The 20th is not shown until the list has scrolled four lines.
         DayCase{"NumberNotShownAskedAgain", Entries(19900108, 20), "d20<Enter>++++20<Enter>y",
                 EntryNames(10, 29, 29)}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 TEST(DeleteFromDay, RepeatedOccurrencesAreNotListed) {
   Ops vrn;
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Delete, DeleteByNumberTest,
                                                       "4<Enter>23<Enter><Esc>", 5, 30},
                                            NumberCase{"LastOnTheScreen", 30, 5, "22<Enter>yy", 4,
                                                       29}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test) { return test.param.name; });
 
 TEST(DeleteByNumber, CategoryViewCountsTheDayDown) {
   Ops vrn;
@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                    e.Repetition = RepetitionCode::kNone;
                    return e;
                  }()}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 TEST(EditFromDay, StoredMarkShowsTheDaysWithoutIt) {
   Ops vrn;
@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(Edit, EditNewRepetitionTest,
                          ::testing::Values(NewRepetitionCase{"Kept", "y", RepetitionCode::kWeekly},
                                            NewRepetitionCase{"Declined", "n",
                                                              RepetitionCode::kNone}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test) { return test.param.name; });
 
 TEST(EditByNumber, CategoryViewParksAnEventThatChangesCategory) {
   Ops vrn;
@@ -292,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(
             "EscAtTheDate", {EventOn(19900108, "Meeting")}, "my<Esc>", {{"Meeting", 19900108}}},
         CopyCase{"SixteenOnTheDateAreNoLimit", SixteenAndMeeting(), "cy1-20-1990<Enter>y",
                  SixteenThenMeeting()}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 TEST(CopyFromDay, KeepsTheRepetitionAndDropsTheMark) {
   Ops vrn;
@@ -354,7 +354,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    "You cannot add any more events."},
                       ByNumberCase{"SummaryBeforeTheDate", 30, Transfer::kCopy, 1, "3<Enter>", 1,
                                    30, " Copy the event (Y/N)"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 // The move takes its event out before the new one is placed, so a full table never needs a 726th
 // slot.

@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                 2},
         KeyCase{"EscAnsweredNoStays", 19900108, {}, "<Esc>n", 19900108, 0},
         KeyCase{"AltXAnsweredNoStays", 19900108, {}, "<Alt-X>n", 19900108, 0}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 // What the key loop of the month calendar asks the month loop for: it ends with the first key (or
 // menu command) that wants another month, the same month built again, or the exit, and goes on
@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         RequestCase{"Esc", 19900108, "<Esc>y", MonthRequest::kLeave},
         RequestCase{"MenuExit", 19900108, "<F2>ey", MonthRequest::kLeave},
         RequestCase{"ExitFromTheTextDisplay", 19900108, "<Alt-T><Esc>y", MonthRequest::kLeave}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // Each operation on a day with an event of its own asks its first question; Esc leaves it.
 TEST(CalendarKeyTest, DayOperationsRunAndEscLeavesThem) {

@@ -143,4 +143,14 @@ class ListsTest : public ::testing::Test, public testkit::VrnPc {
   std::vector<Shot> shots;
 };
 
+// A list view one second before midnight, with one event of the category "HOL": the date line
+// and the view's title share row 1.
+class MidnightViewTest : public ListsTest {
+ protected:
+  MidnightViewTest() : ListsTest(BeforeMidnight()) {
+    AddCategory("HOL", "Holidays");
+    SetEvents({EventOn(19900210, "Party").Category("HOL")});
+  }
+};
+
 }  // namespace vrn::liststest

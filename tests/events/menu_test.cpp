@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ContextCase{"ListMonochrome", List(false, true), "111100001011"},
                       ContextCase{"PastList", List(true, false), "111100000111"},
                       ContextCase{"PastListMonochrome", List(true, true), "111100000011"}),
-    [](const ::testing::TestParamInfo<ContextCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ContextCase>& test) { return std::string(test.param.name); });
 
 class MenuScreenTest : public ListsTest {
  protected:
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"EnterAfterMovingTheHighlight", "<Up><Enter>n", "E  ", 0},
                       KeyCase{"DigitZeroRunsNothing", "0", "0  ", 0},
                       KeyCase{"HelpThenWaitsOn", "<F1>x<Esc>", "Esc", 0}),
-    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<KeyCase>& test) { return std::string(test.param.name); });
 
 // The return rules after a command, with the category update menu and the colour menu left with
 // Esc and the printout of the text left at its first prompt: P, A and U go back to the list
@@ -241,8 +241,8 @@ INSTANTIATE_TEST_SUITE_P(Rules, MenuReturnTest,
                                            ReturnCase{"PastColours", 'V', "a<Esc>", 0},
                                            ReturnCase{"PastEsc", 'V', "<Esc>", 0},
                                            ReturnCase{"PastExitAnsweredNo", 'V', "en", 0}),
-                         [](const ::testing::TestParamInfo<ReturnCase>& info) {
-                           return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<ReturnCase>& test) {
+                           return std::string(test.param.name);
                          });
 
 // From the calendar the same letters end the menu: the calendar comes back.

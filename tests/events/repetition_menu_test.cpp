@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MenuCase{"AnotherCodeReplacesIt", 'M', "b", 'B', false, 0},
                       MenuCase{"EscRemovesTheRepetition", 'M', "<Esc>", ' ', true, 0},
                       MenuCase{"EscOnANewRepetition", ' ', "<Esc>", ' ', true, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(UiTest, RepetitionMenuScreen) {
   char code = ' ';

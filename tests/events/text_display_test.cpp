@@ -4,8 +4,10 @@
 
 #include <string>
 
+#include "core/side_records.h"
 #include "lists_fixture.h"
 #include "testkit/case_names.h"
+#include "tests/ui/ui_fixture.h"
 
 namespace vrn::liststest {
 namespace {
@@ -57,9 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Keys the list has no use for.
         PagingCase{40, 5, "<Left>", 5, true}, PagingCase{40, 5, "<F3>", 5, true},
         PagingCase{40, 5, "<Alt-Z>", 5, true}, PagingCase{40, 5, "x", 5, true}),
-    [](const auto& info) {
-      return "Events" + std::to_string(info.param.count) + "_Top" + std::to_string(info.param.top) +
-             "_" + testkit::CaseName(info.param.key);
+    [](const auto& test) {
+      return "Events" + std::to_string(test.param.count) + "_Top" + std::to_string(test.param.top) +
+             "_" + testkit::CaseName(test.param.key);
     });
 
 TEST_F(ListsTest, UpAndDownAskForTheOneLineScroll) {
@@ -166,9 +168,9 @@ INSTANTIATE_TEST_SUITE_P(
         HintCase{725, 1, false, "Delete Edit Move ↓ PgDn End F1-Help F2-Opt Esc-Exit"},
         HintCase{5, 1, true, "Delete Copy F1-Help F2-Opt Esc-Exit"},
         HintCase{725, 708, true, "Delete Copy ↑ PgUp Home F1-Help F2-Opt Esc-Exit"}),
-    [](const auto& info) {
-      return "Events" + std::to_string(info.param.count) + "_Top" + std::to_string(info.param.top) +
-             (info.param.past ? "_Past" : "");
+    [](const auto& test) {
+      return "Events" + std::to_string(test.param.count) + "_Top" + std::to_string(test.param.top) +
+             (test.param.past ? "_Past" : "");
     });
 
 TEST_F(ListsTest, HintKeysInTheKeyColourAndTheRestYellow) {
@@ -224,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
         LetterCase{"Delete", 3, false, "D", false}, LetterCase{"Edit", 3, false, "e", false},
         LetterCase{"CopyFull", 725, false, "c", false}, LetterCase{"Move", 3, false, "m", false},
         LetterCase{"Other", 3, false, "q", true}),
-    [](const ::testing::TestParamInfo<LetterCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LetterCase>& test) { return std::string(test.param.name); });
 
 struct AltCase {
   const char* name;
@@ -274,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
         AltCase{"PastV", 'V', false, "<Alt-V>", 0}, AltCase{"PastU", 'V', false, "<Alt-U>", 0},
         AltCase{"PastR", 'V', false, "<Alt-R>", 0}, AltCase{"PastT", 'V', false, "<Alt-T>", 'T'},
         AltCase{"PastC", 'V', false, "<Alt-C>", 'C'}),
-    [](const ::testing::TestParamInfo<AltCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<AltCase>& test) { return std::string(test.param.name); });
 
 TEST_F(ListsTest, TextViewScreenAndExit) {
   SetEvents(Numbered(3));
@@ -335,3 +337,42 @@ TEST_F(MidnightTest, DateLineChangesWhileTheListWaits) {
 
 }  // namespace
 }  // namespace vrn::liststest
+
+// The header of the list displays, on the screen toolkit alone.
+namespace vrn::uitest {
+namespace {
+
+TEST_F(UiTest, ListHeaderWithANineLetterCategory) {
+  CategoryTable categories = DefaultCategoryTable();
+  categories.Slot(2).CategoryText = " = Education               ";
+  pc.con().SetTextAttr(0x1F);
+  pc.con().ClrScr();
+  ListHeader(ui, 2, categories);
+  EXPECT_EQ(pc.Text(27, 1, 23), " Category = Education  ");
+  for (int col = 27; col <= 48; ++col) EXPECT_EQ(pc.Attr(col, 1), 0x4F) << col;
+  for (int col = 49; col <= 66; ++col) EXPECT_EQ(pc.Attr(col, 1), 0x1F) << col;
+  EXPECT_EQ(pc.Row(2),
+            " #  Rep                Description of Event             Day of Week  mm-dd-ccyy ");
+  for (int col = 1; col <= 80; ++col) EXPECT_EQ(pc.Char(col, 3), 0xC4) << col;
+  EXPECT_EQ(pc.con().TextAttr(), 0x1F);
+}
+
+TEST_F(UiTest, ListHeaderWithAFullLengthCategoryAddsOneBlank) {
+  CategoryTable categories = DefaultCategoryTable();
+  categories.Slot(1).CategoryText = " = ABCDEFGHIJKLMNOPQRSTUVWX";  // 27 characters
+  ListHeader(ui, 1, categories);
+  EXPECT_EQ(pc.Text(27, 1, 38), " Category = ABCDEFGHIJKLMNOPQRSTUVWX  ");
+  EXPECT_EQ(pc.Attr(63, 1), 0x4F);
+  EXPECT_EQ(pc.Attr(64, 1), 0x1F);
+}
+
+TEST_F(UiTest, ListHeaderWithoutCategoryLeavesTheFirstLine) {
+  pc.con().GotoXY(30, 1);
+  pc.con().Write("date line");
+  ListHeader(ui, 0, DefaultCategoryTable());
+  EXPECT_EQ(pc.Text(30, 1, 9), "date line");
+  EXPECT_EQ(pc.Text(1, 2, 3), " # ");
+}
+
+}  // namespace
+}  // namespace vrn::uitest

@@ -116,6 +116,28 @@ TEST_F(CommandTest, ImportingTheSameFileTwiceAddsNothing) {
   EXPECT_NE(out_.find("UID:c@x\r\n"), std::string::npos);
 }
 
+// The calendar's own export read back into it: whatever blanks its descriptions end in (the
+// holiday adders store some short of 50, others are filled to 50), nothing is added or skipped,
+// with VRN_UID.DAT and without it.
+TEST_F(CommandTest, ItsOwnExportReadBackAddsNothing) {
+  const std::vector<EventRecord> events = {
+      EventOn(19900110, "Dentist").Unpadded(),
+      EventOn(19900401, "April Fools' Day" + std::string(33, ' ')).Unpadded().Repeats('A'),
+      EventOn(19900115, "Choir").Repeats('W'),
+  };
+  for (const bool keep_uids : {true, false}) {
+    SCOPED_TRACE(keep_uids ? "with VRN_UID.DAT" : "without VRN_UID.DAT");
+    WriteEvents(events);
+    pc_.dos().Delete(kUids);
+    ASSERT_EQ(Run({"export", UserFile("own.ics")}), 0) << err_;
+    if (!keep_uids) pc_.dos().Delete(kUids);
+    const std::string dat = pc_.ReadFile(kDat);
+    EXPECT_EQ(Run({"import", UserFile("own.ics")}), 0) << err_;
+    EXPECT_EQ(out_, "0 imported, 0 skipped, 3 already present\n");
+    EXPECT_TRUE(pc_.ReadFile(kDat) == dat) << "VRN.DAT was written again";
+  }
+}
+
 TEST_F(CommandTest, OneLinePerSkippedOrChangedEvent) {
   WriteEvents({});
   WriteUserFile("in.ics",

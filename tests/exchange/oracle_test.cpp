@@ -73,8 +73,8 @@ TEST_P(OracleTest, EveryStartOfA28YearCycle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, OracleTest, ::testing::Values('D', '5', 'W', 'B', 'M', 'A'),
-                         [](const ::testing::TestParamInfo<char>& info) {
-                           return std::string(1, info.param == '5' ? 'F' : info.param);
+                         [](const ::testing::TestParamInfo<char>& test) {
+                           return std::string(1, test.param == '5' ? 'F' : test.param);
                          });
 
 }  // namespace

@@ -199,8 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "BYMONTHDAY with more than one day is not supported"),
         Refused("NoStart", {kSummary}, "it has no start (DTSTART)"),
         Refused("NoSummary", {"DTSTART;VALUE=DATE:20300110", "SUMMARY:   "}, "it has no summary")),
-    [](const ::testing::TestParamInfo<FragmentCase>& info) {
-      return std::string(info.param.name);
+    [](const ::testing::TestParamInfo<FragmentCase>& test) {
+      return std::string(test.param.name);
     });
 
 TEST_F(ExchangeTest, NoticeDaysFromTheEarliestAlarm) {

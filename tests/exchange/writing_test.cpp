@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                  'A',
                  20300305,
                  {{"UID:u1", "DTSTART;VALUE=DATE:20300305", "RRULE:FREQ=YEARLY"}}}),
-    [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RuleCase>& test) { return std::string(test.param.name); });
 
 TEST_F(ExchangeTest, FieldsOfAnEvent) {
   struct Case {

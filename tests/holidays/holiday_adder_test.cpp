@@ -207,9 +207,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Same month, earlier day: next year.
         YearCase{1996, 2, 13, "Lincoln's birthday", 19970212},
         YearCase{1996, 2, 13, "Valentine's Day", 19960214}),
-    [](const auto& info) {
-      return std::to_string(info.param.year) + "_" + std::to_string(info.param.month) + "_" +
-             std::to_string(info.param.day) + "_" + testkit::CaseName(info.param.name);
+    [](const auto& test) {
+      return std::to_string(test.param.year) + "_" + std::to_string(test.param.month) + "_" +
+             std::to_string(test.param.day) + "_" + testkit::CaseName(test.param.name);
     });
 
 TEST(HolidayAdder, NoDateBeyondTheCalendarIsWritten) {
@@ -428,9 +428,9 @@ INSTANTIATE_TEST_SUITE_P(
                     [] { return WithRecord(Altered([](EventRecord& r) { r.Date = 19881231; })); }},
         DamagedCase{"time 2360",
                     [] { return WithRecord(Altered([](EventRecord& r) { r.Time = 2360; })); }}),
-    [](const testing::TestParamInfo<DamagedCase>& info) {
+    [](const testing::TestParamInfo<DamagedCase>& test) {
       std::string name;
-      for (char c : info.param.what)
+      for (char c : test.param.what)
         name.push_back(std::isalnum(static_cast<unsigned char>(c)) ? c : '_');
       return name;
     });

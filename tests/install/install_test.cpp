@@ -155,8 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"VRN.EXE"}},
                     // The source's VRN.DAT is opened first, then the one at the destination.
                     UnreadableCase{"UsersEvents", "VRN.DAT", 2, true, 0, "Set up completed.", {}}),
-    [](const testing::TestParamInfo<UnreadableCase>& info) {
-      return std::string(info.param.name);
+    [](const testing::TestParamInfo<UnreadableCase>& test) {
+      return std::string(test.param.name);
     });
 
 TEST_F(Install, LargeFileIsCopiedWhole) {
@@ -241,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"EscAtTheQuestion", "<Enter><Enter><Esc><Enter>", "User aborted set up.", true},
         Refusal{"DestinationNotReady", "<Enter>E:\\VRN<Enter><Enter>",
                 "There is a problem writing drive E:\\VRN.", false}),
-    [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.what); });
+    [](const testing::TestParamInfo<Refusal>& test) { return std::string(test.param.what); });
 
 TEST_F(Install, EscAtTheSourceAsksNothingMore) {
   EXPECT_EQ(RunSetUp("<Esc><Enter>"), 0);
@@ -280,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
     Sources, SourceNotWritable,
     testing::Values(SourceCase{"WriteProtected", "/sys", "Drive A:\\RO is write protected."},
                     SourceCase{"OtherError", "/proc", "There is a problem writing drive A:\\RO."}),
-    [](const testing::TestParamInfo<SourceCase>& info) { return std::string(info.param.what); });
+    [](const testing::TestParamInfo<SourceCase>& test) { return std::string(test.param.what); });
 
 // The distribution installed with the programs belongs to the system: the set-up only reads it
 // (a normal user cannot write it, and root's set-up leaves it as it is), so it gets no write
@@ -329,7 +329,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "A:\\NONE",
                                   "There is a problem writing drive A:\\NONE.",
                                   {}}),
-    [](const testing::TestParamInfo<InstalledCase>& info) { return std::string(info.param.what); });
+    [](const testing::TestParamInfo<InstalledCase>& test) { return std::string(test.param.what); });
 
 TEST_F(Install, PathLineKeepsAtMost25Characters) {
   // Backspace takes back a character, other keys beep, the 26th character is not taken.
@@ -440,7 +440,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"rem", kLong},
                      "C:\\VRN",
                      {"Cd\\VRN", "Vrn -r", "Cd\\", "rem", kLong + ";C:"}}),
-    [](const testing::TestParamInfo<AutoexecCase>& info) { return std::string(info.param.what); });
+    [](const testing::TestParamInfo<AutoexecCase>& test) { return std::string(test.param.what); });
 
 }  // namespace
 }  // namespace vrn

@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"ExtensionDotOfTheDirectory", ExtensionOf, "/a.b/VRN", ""},
         PathCase{"ExtensionHiddenName", ExtensionOf, "/a/.profile", ""},
         PathCase{"ExtensionDotDot", ExtensionOf, "/a/..", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(PathComponentsTest, GivesTheNamesWithoutEmptyOnes) {
   EXPECT_EQ(PathComponents("/home/ann/vrn"), (std::vector<std::string>{"home", "ann", "vrn"}));

@@ -74,8 +74,8 @@ constexpr TerminalFeatures kVt100{.repeat = false, .move_to_column = false};
 
 // A renderer and the terminal it draws on.
 struct Drawn {
-  explicit Drawn(TerminalFeatures features, int rows = 25)
-      : renderer(features), term(80, rows, features), rows(rows) {}
+  explicit Drawn(TerminalFeatures features, int row_count = 25)
+      : renderer(features), term(80, row_count, features), rows(row_count) {}
   std::string Frame(const Screen& screen, const CursorState& cursor = kHidden,
                     Adapter adapter = Adapter::kColour) {
     std::string out = renderer.Frame(screen.cells(), cursor, adapter, 80, rows);

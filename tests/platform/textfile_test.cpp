@@ -19,8 +19,8 @@ namespace fs = std::filesystem;
 // A file in memory that hands out at most `chunk` bytes a read, and can be told to fail.
 class MemoryFile : public DosFile {
  public:
-  explicit MemoryFile(std::string data = {}, std::size_t chunk = 4096)
-      : data(std::move(data)), chunk_(chunk) {}
+  explicit MemoryFile(std::string contents = {}, std::size_t chunk = 4096)
+      : data(std::move(contents)), chunk_(chunk) {}
 
   int Read(std::span<std::uint8_t> dst, std::size_t* got) override {
     *got = 0;

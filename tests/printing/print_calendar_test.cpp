@@ -119,8 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CharacterSetCase{"IbmCharacterSetUpperCase", "Y", &kIbmGrid, "─", false},
                       CharacterSetCase{"PlainAscii", "n", &kAsciiGrid, "-", true},
                       CharacterSetCase{"PlainAsciiUpperCase", "N", &kAsciiGrid, "-", true}),
-    [](const ::testing::TestParamInfo<CharacterSetCase>& info) {
-      return std::string(info.param.name);
+    [](const ::testing::TestParamInfo<CharacterSetCase>& test) {
+      return std::string(test.param.name);
     });
 
 TEST_F(PrintCalendarTest, MonthWithoutEvents) {
@@ -178,8 +178,8 @@ INSTANTIATE_TEST_SUITE_P(Answers, NothingPrintedTest,
                          ::testing::Values(NothingCase{"Esc", true, "<Esc>"},
                                            NothingCase{"IbmAborted", false, "ya"},
                                            NothingCase{"AsciiAborted", false, "nr<Esc>"}),
-                         [](const ::testing::TestParamInfo<NothingCase>& info) {
-                           return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<NothingCase>& test) {
+                           return std::string(test.param.name);
                          });
 
 // In the running section the calendar comes back after the printout: repainted on the grid it
@@ -215,8 +215,8 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, SectionPrintTest,
     ::testing::Values(CharacterSetCase{"IbmCharacterSet", "y", &kIbmGrid, "─", false},
                       CharacterSetCase{"PlainAscii", "n", &kAsciiGrid, "-", true}),
-    [](const ::testing::TestParamInfo<CharacterSetCase>& info) {
-      return std::string(info.param.name);
+    [](const ::testing::TestParamInfo<CharacterSetCase>& test) {
+      return std::string(test.param.name);
     });
 
 // The clock in row 1 is printed as the screen shows it, at the first printout of a run and at

@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "3-1-1990<Enter>3-31-1990<Enter><Tick:1>x",
                   {},
                   true}),
-    [](const ::testing::TestParamInfo<RangeCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RangeCase>& test) { return std::string(test.param.name); });
 
 // A description's control bytes would end a printed line or steer the printer: each prints as
 // "?" (the description keeps its 50 characters).
@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "hol<Enter><F2>pall<Enter><Esc><Alt-C>",
                  {kParty, kYearEnd}},
         ViewCase{"TextDisplay", 'T', "<Alt-P>12-30-1990<Enter>all<Enter><Alt-C>", kAllLines}),
-    [](const ::testing::TestParamInfo<ViewCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ViewCase>& test) { return std::string(test.param.name); });
 
 // A printer that is off: Abort or Esc give up without output, Retry tries again until it prints.
 struct PrinterCase {
@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PrinterCase{"EscGivesUp", false, "all<Enter><Tick:1><Esc>", false},
                       PrinterCase{"RetriedUntilReady", false, "all<Enter><Tick:1>r<Wait:70000>r",
                                   true}),
-    [](const ::testing::TestParamInfo<PrinterCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<PrinterCase>& test) { return std::string(test.param.name); });
 
 // Paper that runs out while the text prints: the printout is abandoned with the DOS error window
 // and the program goes on (a printer must not cost the session's changes).

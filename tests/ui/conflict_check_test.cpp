@@ -11,7 +11,6 @@
 namespace vrn::uitest {
 namespace {
 
-constexpr int kKeyColour = 11;
 constexpr std::string_view kSameDayOne =
     " This event is scheduled for this day too.  Add event (Y/N)";
 constexpr std::string_view kSameDaySeveral =
@@ -220,7 +219,7 @@ TEST_P(ConflictHelpTest, F1ShowsTheQuestionsHelp) {
 INSTANTIATE_TEST_SUITE_P(Questions, ConflictHelpTest,
                          ::testing::Values(HelpCase{"SameDay", false, "page 18 line 1"},
                                            HelpCase{"Future", true, "page 18 line 8"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ConflictCheckTest, EscDuringAScanKeepsTheEventWithoutAsking) {
   Add(EventOn(19900110, "Same day"));
@@ -318,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(Dates, NoAnnualFeb29Test,
                          ::testing::Values(Feb29Case{"LeapDayAnnual", 19920229, 'A', true},
                                            Feb29Case{"LeapDayMonthly", 19920229, 'M', false},
                                            Feb29Case{"February28Annual", 19920228, 'A', false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace vrn::uitest

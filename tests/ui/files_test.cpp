@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The file is there but cannot be opened: the error is shown.
         OpenCase{"DirectoryForReading", "VRN_CAT.DAT", OpenMode::kRead, false, "Drive fault!"},
         OpenCase{"DriveNotReady", "Q:\\VRN.DAT", OpenMode::kCreate, false, "Drive not ready!"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(UiTest, RewriteTakesEffectOnlyWhenClosed) {
   pc.WriteFile("C:\\VRN\\VRN.DAT", "old contents");
@@ -191,7 +191,66 @@ INSTANTIATE_TEST_SUITE_P(
                   [](FaultyFile& f) { CloseFile(f); }, 101},
         FaultCase{"SeekFails", [](FaultyFile& f) { f.seek_error = platform::doserr::kSeekError; },
                   [](FaultyFile& f) { SeekRecord(f, 10); }, 156}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace vrn
+
+namespace vrn::uitest {
+namespace {
+
+void WriteText(platform::DosFile& file, std::string_view text) {
+  std::size_t put = 0;
+  ASSERT_EQ(file.Write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, &put), 0);
+  ASSERT_EQ(put, text.size());
+}
+
+TEST_F(UiTest, OpenTextFileRewritesAFileSafely) {
+  pc.WriteFile("C:\\VRN\\TODAY.PRT", "yesterday");
+  std::unique_ptr<platform::DosFile> file = OpenTextFile(ui, "TODAY.PRT", TextFileUse::kWrite);
+  ASSERT_NE(file, nullptr);
+  WriteText(*file, "today\r\n");
+  EXPECT_EQ(pc.ReadFile("C:\\VRN\\TODAY.PRT"), "yesterday");
+  ASSERT_EQ(file->Close(), 0);
+  EXPECT_EQ(pc.ReadFile("C:\\VRN\\TODAY.PRT"), "today\r\n");
+}
+
+TEST_F(UiTest, OpenTextFileForReading) {
+  // Missing: no message, no wait.
+  EXPECT_EQ(OpenTextFile(ui, "TODAY.PRT", TextFileUse::kRead), nullptr);
+  pc.WriteFile("C:\\VRN\\TODAY.PRT", "agenda");
+  std::unique_ptr<platform::DosFile> file = OpenTextFile(ui, "TODAY.PRT", TextFileUse::kRead);
+  ASSERT_NE(file, nullptr);
+  std::array<std::uint8_t, 6> bytes{};
+  std::size_t got = 0;
+  ASSERT_EQ(file->Read(bytes, &got), 0);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(got)), "agenda");
+}
+
+TEST_F(UiTest, OpenTextFileOnThePrinter) {
+  std::unique_ptr<platform::DosFile> file = OpenTextFile(ui, "PRN", TextFileUse::kWrite);
+  ASSERT_NE(file, nullptr);
+  WriteText(*file, "line\r\n\f");
+  file->Close();
+  EXPECT_EQ(pc.printer().output, "line\r\n\f");
+  EXPECT_FALSE(pc.Exists("C:\\VRN\\PRN"));
+
+  pc.printer().ready = false;
+  pc.Type(std::string(Look) + "x");
+  EXPECT_EQ(OpenTextFile(ui, "PRN", TextFileUse::kWrite), nullptr);
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_EQ(shots[0].Bytes(33, 6, 16), "Drive not ready!");
+}
+
+TEST_F(UiTest, OpenTextFileReportsAReadOnlyFile) {
+  pc.WriteFile("C:\\VRN\\TODAY.PRT", "kept");
+  ASSERT_EQ(pc.dos().SetAttr("TODAY.PRT", platform::attr::kReadOnly), 0);
+  pc.Type(std::string(Look) + "x");
+  EXPECT_EQ(OpenTextFile(ui, "TODAY.PRT", TextFileUse::kWrite), nullptr);
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_EQ(shots[0].Bytes(29, 6, 24), "Disk is write protected!");
+  EXPECT_EQ(pc.ReadFile("C:\\VRN\\TODAY.PRT"), "kept");
+}
+
+}  // namespace
+}  // namespace vrn::uitest

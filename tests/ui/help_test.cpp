@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
             "ShortFile", 5, 17639, {"", "", "            VRN_HLP.MSG is incompatible!", kSorry}},
         HelpCase{"EmptyFile", 5, 1, {"", "", "            VRN_HLP.MSG is incompatible!", kSorry}},
         HelpCase{"NoFile", 5, 0, {"", "", "             Cannot find file VRN_HLP.MSG!", kSorry}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(UiTest, HelpForAFieldOnTheFullScreenLeavesTheWholeScreen) {
   pc.WriteFile("C:\\VRN\\VRN_HLP.MSG", HelpFile(17640));

@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 kAnyKey, "<F1>", Typed(std::string(1, '\0')), 0},
                       FieldCase{"AnyKeyTakesEsc", 1, HelpTopic::kFileNotFound, kPlain, kAnyKey,
                                 "<Esc>", kEscaped, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(UiTest, NothingTypedOverflowsTheField) {
   pc.Type(std::string(60, 'x') + "<Enter>");
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
     Columns, DescriptionHintTest,
     ::testing::Values(HintCase{FieldKind::kMenuDescription, 7, 29, "Rep=D, Desc=", 19},
                       HintCase{FieldKind::kDescription, 20, 45, "Rep= D, Desc= ", 34}),
-    [](const auto& info) { return "Column" + std::to_string(info.param.column); });
+    [](const auto& test) { return "Column" + std::to_string(test.param.column); });
 
 TEST_F(UiTest, RepetitionMenuLeftWithEscKeepsTheHintArmed) {
   pc.Type(std::string("/<Esc>") + Look + "abc<Enter>");
@@ -313,7 +313,7 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"Esc", "abc<Esc>", "", 0, true},
         EditCase{"RightPastTheEndOfTheTemplateGivesBlanks", "<End><Right><Right><Enter>",
                  "Dentist  ", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(UiTest, EditDescriptionStopsAt50) {
   pc.Type(std::string(49, 'a') + "<Right><Right>b<Enter>");

@@ -10,8 +10,6 @@
 namespace vrn::uitest {
 namespace {
 
-constexpr int kKeyColour = 11;
-
 struct MessageCase {
   int length;
   int left, right;   // frame columns
@@ -50,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MessageCase{31, 24, 59, 26, 26}, MessageCase{40, 20, 63, 22, 26},
                       // Too wide for the spare columns: the frame ends at the screen's edge.
                       MessageCase{76, 2, 80, 4, 26}, MessageCase{77, 1, 80, 3, 26}),
-    [](const auto& info) { return "Length" + std::to_string(info.param.length); });
+    [](const auto& test) { return "Length" + std::to_string(test.param.length); });
 
 TEST_F(UiTest, MessageTooLongForTheScreenShowsNothingAndDoesNotWait) {
   for (int length : {78, 79, 120}) {
@@ -96,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, ConfirmationTest,
                                            ConfirmCase{"n", false, 0},
                                            ConfirmCase{"<Esc>", false, 0},
                                            ConfirmCase{"<Enter>x1Y", true, 2}),
-                         [](const auto& info) { return testkit::CaseName(info.param.keys); });
+                         [](const auto& test) { return testkit::CaseName(test.param.keys); });
 
 TEST_F(UiTest, ConfirmationAnswerFieldIsOneColumnRightOfTheHint) {
   int waiting_at = 0;
@@ -127,93 +125,6 @@ TEST_F(UiTest, DosErrorMessageRepairsAWindowBackgroundAbove7) {
   ASSERT_EQ(shots.size(), 1u);
   EXPECT_EQ(shots[0].Bytes(33, 6, 16), "Drive not ready!");
   EXPECT_EQ(shots[0].Attr(33, 6) >> 4, 4);
-}
-
-struct KeyBarCase {
-  const char* name;
-  KeyBarView view;
-  bool colour;
-  const char* items;
-};
-class KeyBarTest : public UiTest, public ::testing::WithParamInterface<KeyBarCase> {};
-
-TEST_P(KeyBarTest, ItemsOfTheView) {
-  const KeyBarCase& c = GetParam();
-  colours.IsColour = c.colour ? 1 : 0;
-  const std::string items = c.items;
-  KeyBar(ui, c.view);
-  EXPECT_EQ(pc.Text(5, 24, static_cast<int>(items.size()) + 1), items + " ");
-  // Every item's first letter in the key colour, the rest in yellow.
-  EXPECT_EQ(pc.Attr(5, 24) & 0x0F, kKeyColour);
-  EXPECT_EQ(pc.Attr(7, 24) & 0x0F, kKeyColour);
-  EXPECT_EQ(pc.Attr(8, 24) & 0x0F, 14);
-  EXPECT_EQ(pc.Attr(11, 24) & 0x0F, kKeyColour);
-  EXPECT_EQ(pc.Attr(12, 24) & 0x0F, 14);
-  EXPECT_EQ(pc.con().TextAttr() & 0x0F, 15);
-  EXPECT_EQ(pc.con().WhereX(), 5 + static_cast<int>(items.size()));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Views, KeyBarTest,
-    ::testing::Values(
-        KeyBarCase{"Calendar", KeyBarView::kCalendar, true,
-                   "Alt:  T-Txt D-Cat V-Old J-Jmp F-For B-Bac R-Rep U-Upd A-Col P-Prt E-Exit"},
-        KeyBarCase{"CalendarMonochrome", KeyBarView::kCalendar, false,
-                   "Alt:  T-Txt D-Cat V-Old J-Jmp F-For B-Bac R-Rep U-Upd P-Prt E-Exit"},
-        KeyBarCase{"List", KeyBarView::kTextDisplay, true,
-                   "Alt:  C-Cal D-Cat V-Old U-Upd A-Col P-Prt E-Exit"},
-        KeyBarCase{"Category", KeyBarView::kCategoryDisplay, true,
-                   "Alt:  C-Cal T-Txt D-Cat V-Old U-Upd A-Col P-Prt E-Exit"},
-        KeyBarCase{"Past", KeyBarView::kPastList, true,
-                   "Alt:  C-Cal T-Txt D-Cat A-Col P-Prt E-Exit"}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(UiTest, KeyBarBoxIsADoubleLineBox) {
-  KeyBarBox(ui);
-  EXPECT_EQ(pc.Char(3, 22), 0xC9);
-  for (int col = 4; col <= 77; ++col) EXPECT_EQ(pc.Char(col, 22), 0xCD) << col;
-  for (int col = 4; col <= 77; ++col) EXPECT_EQ(pc.Char(col, 25), 0xCD) << col;
-  EXPECT_EQ(pc.Char(78, 22), 0xBB);
-  EXPECT_EQ(pc.Char(3, 23), 0xBA);
-  EXPECT_EQ(pc.Char(78, 24), 0xBA);
-  EXPECT_EQ(pc.Char(40, 23), ' ');
-  EXPECT_EQ(pc.Char(3, 25), 0xC8);
-  EXPECT_EQ(pc.Char(78, 25), 0xBC);
-  EXPECT_EQ(pc.Char(79, 25), ' ');
-  EXPECT_EQ(pc.Attr(3, 22) & 0x0F, 15);
-  EXPECT_TRUE(pc.io().scrolled_rows().empty());
-}
-
-TEST_F(UiTest, ListHeaderWithANineLetterCategory) {
-  CategoryTable categories = DefaultCategoryTable();
-  categories.Slot(2).CategoryText = " = Education               ";
-  pc.con().SetTextAttr(0x1F);
-  pc.con().ClrScr();
-  ListHeader(ui, 2, categories);
-  EXPECT_EQ(pc.Text(27, 1, 23), " Category = Education  ");
-  for (int col = 27; col <= 48; ++col) EXPECT_EQ(pc.Attr(col, 1), 0x4F) << col;
-  for (int col = 49; col <= 66; ++col) EXPECT_EQ(pc.Attr(col, 1), 0x1F) << col;
-  EXPECT_EQ(pc.Row(2),
-            " #  Rep                Description of Event             Day of Week  mm-dd-ccyy ");
-  for (int col = 1; col <= 80; ++col) EXPECT_EQ(pc.Char(col, 3), 0xC4) << col;
-  EXPECT_EQ(pc.con().TextAttr(), 0x1F);
-}
-
-TEST_F(UiTest, ListHeaderWithAFullLengthCategoryAddsOneBlank) {
-  CategoryTable categories = DefaultCategoryTable();
-  categories.Slot(1).CategoryText = " = ABCDEFGHIJKLMNOPQRSTUVWX";  // 27 characters
-  ListHeader(ui, 1, categories);
-  EXPECT_EQ(pc.Text(27, 1, 38), " Category = ABCDEFGHIJKLMNOPQRSTUVWX  ");
-  EXPECT_EQ(pc.Attr(63, 1), 0x4F);
-  EXPECT_EQ(pc.Attr(64, 1), 0x1F);
-}
-
-TEST_F(UiTest, ListHeaderWithoutCategoryLeavesTheFirstLine) {
-  pc.con().GotoXY(30, 1);
-  pc.con().Write("date line");
-  ListHeader(ui, 0, DefaultCategoryTable());
-  EXPECT_EQ(pc.Text(30, 1, 9), "date line");
-  EXPECT_EQ(pc.Text(1, 2, 3), " # ");
 }
 
 TEST_F(UiTest, PressAnyKeyWithAZeroWritesAtTheCursor) {
@@ -299,15 +210,6 @@ TEST_F(UiTest, BeepAndPause) {
   EXPECT_EQ(pc.io().Millis() - before, 400);
 }
 
-TEST_F(UiTest, PadDescriptionFillsTo50) {
-  std::string short_text = "Dentist";
-  PadDescription(short_text);
-  EXPECT_EQ(short_text, "Dentist" + std::string(43, ' '));
-  std::string long_text(55, 'x');
-  PadDescription(long_text);
-  EXPECT_EQ(long_text.size(), 55u);
-}
-
 struct CursorCase {
   bool monochrome;
   std::uint16_t hidden, shown;
@@ -331,8 +233,8 @@ TEST_P(CursorTest, ShapesByVideoMode) {
 INSTANTIATE_TEST_SUITE_P(Modes, CursorTest,
                          ::testing::Values(CursorCase{false, 0x2000, 0x0707},
                                            CursorCase{true, 0x4000, 0x0B0C}),
-                         [](const auto& info) {
-                           return std::string(info.param.monochrome ? "Monochrome" : "Colour");
+                         [](const auto& test) {
+                           return std::string(test.param.monochrome ? "Monochrome" : "Colour");
                          });
 
 TEST_F(UiTest, FlushKeyboardDropsWaitingKeys) {
@@ -341,106 +243,18 @@ TEST_F(UiTest, FlushKeyboardDropsWaitingKeys) {
   EXPECT_FALSE(pc.machine().keyboard().HasKey());
 }
 
-// The printer check.
+TEST(ShowDateLine, WritesTodayAtColumnSixOfTheWindowsFirstRow) {
+  testkit::TestPc pc;
+  auto& con = pc.con();
+  con.GotoXY(1, 1);
+  con.Write("....................................");
+  ShowDateLine(con, 19900305);
+  EXPECT_EQ(pc.Text(1, 1, 28), "..... March 5, 1990       ..");
 
-TEST_F(UiTest, PrinterReadyPrintsAnEmptyLineAndShowsNothing) {
-  EXPECT_TRUE(PrinterReady(ui, AskedFrom::kFullScreen));
-  EXPECT_EQ(pc.printer().output, "\r\n");
-  EXPECT_EQ(pc.Screen(), std::string(24, '\n'));
-}
-
-struct PrinterCase {
-  const char* name;
-  const char* keys;
-  bool switch_on_at_tick;  // the printer becomes ready at the script's tick
-  AskedFrom asked_from;
-  bool result;
-  const char* echo;
-};
-class PrinterReadyTest : public UiTest, public ::testing::WithParamInterface<PrinterCase> {};
-
-TEST_P(PrinterReadyTest, NotReadyAsksAbortOrRetry) {
-  const PrinterCase& c = GetParam();
-  pc.printer().ready = false;
-  if (c.switch_on_at_tick) pc.machine().SetTickHandler([this] { pc.printer().ready = true; });
-  pc.con().GotoXY(1, 3);
-  pc.Type(c.keys);
-  EXPECT_EQ(PrinterReady(ui, c.asked_from), c.result);
-  EXPECT_EQ(pc.Text(1, 3, 38), " Printer is not ready, Abort or Retry ");
-  EXPECT_EQ(pc.Attr(24, 3) & 0x0F, kKeyColour);  // A
-  EXPECT_EQ(pc.Attr(25, 3) & 0x0F, 15);
-  EXPECT_EQ(pc.Attr(33, 3) & 0x0F, kKeyColour);  // R
-  EXPECT_EQ(pc.Text(39, 3, 2), std::string(c.echo) + " ");
-  EXPECT_EQ(pc.printer().output, c.result ? "\r\n" : "");
-  EXPECT_EQ(pc.con().WhereY(), c.asked_from == AskedFrom::kFullScreen ? 4 : 3);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Answers, PrinterReadyTest,
-    ::testing::Values(
-        PrinterCase{"Abort", "a", false, AskedFrom::kFullScreen, false, "a"},
-        PrinterCase{"Esc", "<Esc>", false, AskedFrom::kPopUp, false, " "},
-        PrinterCase{"RetryThenAbort", "RrA", false, AskedFrom::kFullScreen, false, "A"},
-        PrinterCase{"RetryUntilReady", "R<Tick:1>R", true, AskedFrom::kPopUp, true, "R"}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-}  // namespace
-}  // namespace vrn::uitest
-
-namespace vrn::uitest {
-namespace {
-
-void WriteText(platform::DosFile& file, std::string_view text) {
-  std::size_t put = 0;
-  ASSERT_EQ(file.Write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, &put), 0);
-  ASSERT_EQ(put, text.size());
-}
-
-TEST_F(UiTest, OpenTextFileRewritesAFileSafely) {
-  pc.WriteFile("C:\\VRN\\TODAY.PRT", "yesterday");
-  std::unique_ptr<platform::DosFile> file = OpenTextFile(ui, "TODAY.PRT", TextFileUse::kWrite);
-  ASSERT_NE(file, nullptr);
-  WriteText(*file, "today\r\n");
-  EXPECT_EQ(pc.ReadFile("C:\\VRN\\TODAY.PRT"), "yesterday");
-  ASSERT_EQ(file->Close(), 0);
-  EXPECT_EQ(pc.ReadFile("C:\\VRN\\TODAY.PRT"), "today\r\n");
-}
-
-TEST_F(UiTest, OpenTextFileForReading) {
-  // Missing: no message, no wait.
-  EXPECT_EQ(OpenTextFile(ui, "TODAY.PRT", TextFileUse::kRead), nullptr);
-  pc.WriteFile("C:\\VRN\\TODAY.PRT", "agenda");
-  std::unique_ptr<platform::DosFile> file = OpenTextFile(ui, "TODAY.PRT", TextFileUse::kRead);
-  ASSERT_NE(file, nullptr);
-  std::array<std::uint8_t, 6> bytes{};
-  std::size_t got = 0;
-  ASSERT_EQ(file->Read(bytes, &got), 0);
-  EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(got)), "agenda");
-}
-
-TEST_F(UiTest, OpenTextFileOnThePrinter) {
-  std::unique_ptr<platform::DosFile> file = OpenTextFile(ui, "PRN", TextFileUse::kWrite);
-  ASSERT_NE(file, nullptr);
-  WriteText(*file, "line\r\n\f");
-  file->Close();
-  EXPECT_EQ(pc.printer().output, "line\r\n\f");
-  EXPECT_FALSE(pc.Exists("C:\\VRN\\PRN"));
-
-  pc.printer().ready = false;
-  pc.Type(std::string(Look) + "x");
-  EXPECT_EQ(OpenTextFile(ui, "PRN", TextFileUse::kWrite), nullptr);
-  ASSERT_EQ(shots.size(), 1u);
-  EXPECT_EQ(shots[0].Bytes(33, 6, 16), "Drive not ready!");
-}
-
-TEST_F(UiTest, OpenTextFileReportsAReadOnlyFile) {
-  pc.WriteFile("C:\\VRN\\TODAY.PRT", "kept");
-  ASSERT_EQ(pc.dos().SetAttr("TODAY.PRT", platform::attr::kReadOnly), 0);
-  pc.Type(std::string(Look) + "x");
-  EXPECT_EQ(OpenTextFile(ui, "TODAY.PRT", TextFileUse::kWrite), nullptr);
-  ASSERT_EQ(shots.size(), 1u);
-  EXPECT_EQ(shots[0].Bytes(29, 6, 24), "Disk is write protected!");
-  EXPECT_EQ(pc.ReadFile("C:\\VRN\\TODAY.PRT"), "kept");
+  con.Window(11, 4, 70, 10);
+  ShowDateLine(con, 20501231);
+  EXPECT_EQ(pc.Text(16, 4, 25), " December 31, 2050       ");
+  EXPECT_EQ(con.WhereY(), 1);
 }
 
 }  // namespace

@@ -22,6 +22,9 @@ namespace vrn::uitest {
 // A copy of the screen taken while the program waited.
 using Shot = testkit::ScreenShot;
 
+// The key colour of hints on a colour screen (light cyan).
+inline constexpr int kKeyColour = 11;
+
 class UiTest : public ::testing::Test {
  protected:
   explicit UiTest(testkit::PcOptions options = {}) : pc(options) {

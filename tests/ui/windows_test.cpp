@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PopUpCase{"OverTheClockRow", 60, 1, 79, 4, WindowStyle::kShadowed},
                       PopUpCase{"WholeScreen", 1, 1, 80, 25, WindowStyle::kFramed},
                       PopUpCase{"Unframed", 5, 5, 30, 10, WindowStyle::kBare}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(UiTest, ShadowCellsBelowRow22StayDarkAfterTheClose) {
   OpenWindow(ui, 10, 20, 40, 22, 4, WindowStyle::kShadowed, "");
@@ -81,10 +81,10 @@ INSTANTIATE_TEST_SUITE_P(Attributes, ShadowTest,
                          ::testing::Values(ShadowCase{0x00, 0x08}, ShadowCase{0x1F, 0x08},
                                            ShadowCase{0x80, 0x08}, ShadowCase{0x81, 0x88},
                                            ShadowCase{0xFF, 0x88}),
-                         [](const auto& info) {
+                         [](const auto& test) {
                            static constexpr char kHex[] = "0123456789ABCDEF";
-                           return std::string("Attribute") + kHex[info.param.before >> 4] +
-                                  kHex[info.param.before & 0x0F];
+                           return std::string("Attribute") + kHex[test.param.before >> 4] +
+                                  kHex[test.param.before & 0x0F];
                          });
 
 TEST_F(UiTest, ShadowCoversTheRightColumnAndTheRowBelowOnly) {
@@ -130,12 +130,12 @@ INSTANTIATE_TEST_SUITE_P(Titles, TitleTest,
                          ::testing::Values(TitleCase{25, 55, " Confirmation ", 34},
                                            TitleCase{11, 69, " Help ", 38},
                                            TitleCase{25, 55, "", 0}, TitleCase{10, 14, "ABC", 11}),
-                         [](const auto& info) {
-                           std::string_view title = info.param.title;
+                         [](const auto& test) {
+                           std::string_view title = test.param.title;
                            while (title.starts_with(' ')) title.remove_prefix(1);
                            while (title.ends_with(' ')) title.remove_suffix(1);
-                           return "From" + std::to_string(info.param.x1) + "To" +
-                                  std::to_string(info.param.x2) + "_" +
+                           return "From" + std::to_string(test.param.x1) + "To" +
+                                  std::to_string(test.param.x2) + "_" +
                                   (title.empty() ? std::string("NoTitle")
                                                  : testkit::CaseName(title));
                          });

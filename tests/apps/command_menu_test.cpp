@@ -1,6 +1,6 @@
 // The command menu of a run without section arguments: its screen, the marker, the keys, and the
 // section each choice runs, Quick Add and its F7 and F8 included.
-#include "quickadd/command_menu.h"
+#include "apps/command_menu.h"
 
 #include <gtest/gtest.h>
 

@@ -1,19 +1,15 @@
-#include "events/views.h"
+#include "events/category_view.h"
 
 #include <optional>
 #include <string>
 
 #include "categories/category_list.h"
-#include "core/calendar.h"
-#include "events/options_menu.h"
+#include "events/key_bar.h"
 #include "events/section_state.h"
 #include "events/text_display.h"
-#include "program/archive.h"
-#include "program/event_file.h"
 #include "program/park.h"
 #include "program/program_state.h"
 #include "ui/colour_names.h"
-#include "ui/files.h"
 #include "ui/input_field.h"
 #include "ui/primitives.h"
 #include "ui/windows.h"
@@ -125,72 +121,6 @@ MonthRequest ShowCategoryView(ProgramState& state, EventSectionState& section) {
   }
   HideCursor(ui);
   section.ListNeedsDrawing = true;
-  return request;
-}
-
-std::optional<MonthRequest> ShowPastView(ProgramState& state, EventSectionState& section) {
-  Ui& ui = state.ui;
-  platform::Console& con = ui.con();
-  if (!FileExists(ui, kArchiveFileName)) {
-    MessageWindow(ui, "There are no past events.", AfterClose::kWholeScreen);
-    return std::nullopt;
-  }
-  // The live table goes to VRN.DAT and the archive takes its place, unless it is there already
-  // (the view is shown again from its own menu). When that cannot be done the view is not shown.
-  if (state.View != SectionView::kArchive && !LoadArchiveView(state)) return std::nullopt;
-  con.SetTextAttr(ListAttr(state));
-  con.Window(1, 1, platform::kColumns, platform::kRows);
-  section.ListNeedsDrawing = true;
-  con.ClrScr();
-  section.DisplayedCategory = {};
-  SetDepth(ui, 1);
-  state.View = SectionView::kArchive;
-  ShowDateLine(con, state.Today.Packed);
-  KeyBarBox(ui);
-  ListHeader(ui, 0, state.Categories);
-  KeyBar(ui, KeyBarView::kPastList);
-  DrawListTitle(state, section);
-  con.TextColor(kWhite);
-  section.Scrolled = ListScroll::kNone;
-  return RunListDisplay(state, section, section.PastTop);
-}
-
-void LeavePastView(ProgramState& state) {
-  StoreArchiveView(state);
-  RestoreEventTable(state);
-  if (FileExists(state.ui, kParkFileName)) MergeParkedEvents(state);
-}
-
-MonthRequest JumpMenu(ProgramState& state, EventSectionState& section) {
-  Ui& ui = state.ui;
-  platform::Console& con = ui.con();
-  CloseAllWindows(ui, ListDisplayActive(state));
-  OpenWindow(ui, 12, 11, 69, 13, state.Colours.WindowBackground, WindowStyle::kShadowed,
-             " Jump Menu ");
-  ShowCursor(ui);
-  con.TextColor(kWhite);
-  con.Write(" Enter new month and year (mm-ccyy, ");
-  WriteHint(ui, "Esc-Exits) ", 3);
-  const int column = con.WhereX();
-  const int row = con.WhereY();
-  ParsedDate typed;
-  std::int32_t year = 0;
-  MonthRequest request = MonthRequest::kStay;
-  for (;;) {
-    const FieldAnswer answer =
-        InputField(ui, column, row, 7, HelpTopic::kMonth, CharRange('0', '9') | Chars(" -/"));
-    if (answer.Escaped()) break;
-    if (!answer.Entered()) continue;
-    typed = ParsedDate{};
-    if (!ParseMonthYear(answer.Text, typed)) continue;
-    year = typed.Year;
-    if (!IsValidDate(typed.Month, 1, year)) continue;
-    section.Selected =
-        DateParts{static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(typed.Month), 1};
-    request = MonthRequest::kRedraw;
-    break;
-  }
-  HideCursor(ui);
   return request;
 }
 

@@ -1,4 +1,4 @@
-#include "quickadd/command_menu.h"
+#include "apps/command_menu.h"
 
 #include <array>
 #include <string>
