@@ -149,8 +149,8 @@ DosConfig HostDosConfig(const std::string& exe_dir);
 std::string DistributionDirectory(const std::string& exe_dir);
 std::string ProgramDataDirectory(const std::string& exe_dir);
 
-// The name of the file whose safe replace made a new file of this name (".NAME.new-" and 16 hex
-// digits beside NAME), or nothing for any other name.
+// The name of the file whose safe replace (platform/safe_replace.h) made a new file of this name
+// (".NAME.new-" and 16 hex digits beside NAME), or nothing for any other name.
 std::optional<std::string_view> ReplacedFileName(std::string_view name);
 
 // Random hexadecimal digits (lower case), from the kernel's entropy source.

@@ -1,12 +1,13 @@
 // The backends that run the emulated PC on the host: one on a terminal, one for output that is
 // not a terminal (a pipe, a file, cron).
 //
-// Both run an input thread beside the program: it reads the input bytes, decodes them into PC
-// keys (platform/keystream.h) and puts them into the Machine's keyboard, runs the timer tick
-// 1193182 / 65536 times a second, and turns signals into what the PC would see (SIGINT is
+// Both read the input beside the program (platform/host_input.h): the input bytes are decoded
+// into PC keys (platform/keystream.h) and put into the Machine's keyboard, the timer tick runs
+// 1193182 / 65536 times a second, and signals become what the PC would see (SIGINT is
 // Ctrl-Break; SIGTERM and SIGHUP end the run with 128 + the signal's number, as the keyboard's
 // Termination says; SIGQUIT ends it at once, with 128 + its number).
 // Waiting for a key or a delay blocks; it costs no processor time. Time passes for real.
+// (What they share: platform/host_backend.h; the two: screen_backend.cpp, line_backend.cpp.)
 //
 // Terminal backend: output and input through the given terminal. For the run the terminal is in
 // raw mode (no echo, no line editing; the keys that send signals still do) and shows the
