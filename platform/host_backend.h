@@ -5,6 +5,7 @@
 // show and how.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -75,7 +76,8 @@ class HostBackend : public Backend, protected HostInput::Events {
 
   Machine* machine_ = nullptr;
   bool attached_ = false;
-  bool detached_ = false;
+  // Read by the input thread while it renders, set by Detach on the program's thread.
+  std::atomic<bool> detached_ = false;
   Clock::time_point start_ = Clock::now();
 
   HostSignals signals_;
