@@ -1,6 +1,7 @@
 #include "exchange/mapping.h"
 
 #include <cstdio>
+#include <unordered_map>
 
 #include "core/conflicts.h"
 #include "core/occurrence.h"
@@ -92,9 +93,10 @@ struct CalendarWriter::Impl {
   std::string events;
   std::string zone_name;
   bool ok = true;
-  // The DTSTAMP last written: events that got their UIDs together share it.
-  std::int64_t stamp = 0;
-  std::optional<icaltimetype> stamp_time;
+  // The text libical gives the properties that many events share (the DTSTAMP of events that got
+  // their UIDs together, a category, the alarm's action and trigger), by kind and value: each is
+  // made and written once.
+  std::unordered_map<std::string, std::string> shared;
 
   explicit Impl(const YearTypeTable& types) : year_types(types) {}
 
@@ -115,12 +117,24 @@ struct CalendarWriter::Impl {
     return start;
   }
 
-  // Writes a property as libical writes it, and frees it.
-  void Put(icalproperty* property) {
+  // A property as libical writes it; the property is freed.
+  static std::string PropertyText(icalproperty* property) {
     char* text = icalproperty_as_ical_string_r(property);
-    if (text != nullptr) events += text;
+    std::string out = text != nullptr ? std::string(text) : std::string();
     icalmemory_free_buffer(text);
     icalproperty_free(property);
+    return out;
+  }
+
+  // Writes a property as libical writes it, and frees it.
+  void Put(icalproperty* property) { events += PropertyText(property); }
+
+  // Writes the property of this key (its kind and value), made by make the first time.
+  template <typename Make>
+  void PutShared(const std::string& key, Make make) {
+    auto found = shared.find(key);
+    if (found == shared.end()) found = shared.emplace(key, PropertyText(make())).first;
+    events += found->second;
   }
 
   // The VEVENT, property by property in libical's own text (the text libical gives the VEVENT as
@@ -130,11 +144,8 @@ struct CalendarWriter::Impl {
     const std::string summary = SummaryOfEvent(e.Event);
     events += "BEGIN:VEVENT\r\n";
     Put(icalproperty_new_uid(std::string(uid).c_str()));
-    if (e.Stamp != stamp || !stamp_time) {
-      stamp = e.Stamp;
-      stamp_time = UtcTime(e.Stamp);
-    }
-    Put(icalproperty_new_dtstamp(*stamp_time));
+    PutShared("DTSTAMP:" + std::to_string(e.Stamp),
+              [&] { return icalproperty_new_dtstamp(UtcTime(e.Stamp)); });
     Put(Start(date, e.Event.Time));
     if (const std::string rule = RuleText(year_types, code, date); !rule.empty()) {
       Put(icalproperty_new_rrule(icalrecurrencetype_from_string(rule.c_str())));
@@ -143,18 +154,21 @@ struct CalendarWriter::Impl {
     const std::string category = TrimmedRight(e.Event.CategoryCode.View());
     const std::size_t first = category.find_first_not_of(' ');
     if (first != std::string::npos) {
-      Put(icalproperty_new_categories(platform::Cp437ToUtf8(category.substr(first)).c_str()));
+      const std::string name = platform::Cp437ToUtf8(category.substr(first));
+      PutShared("CATEGORIES:" + name, [&] { return icalproperty_new_categories(name.c_str()); });
     }
     if (!related_to.empty()) Put(icalproperty_new_relatedto(std::string(related_to).c_str()));
     const int notice = e.Event.NotifyDays % kNoticeGivenMark;
     if (notice > 0) {
       events += "BEGIN:VALARM\r\n";
-      Put(icalproperty_new_action(ICAL_ACTION_DISPLAY));
+      PutShared("ACTION:", [] { return icalproperty_new_action(ICAL_ACTION_DISPLAY); });
       Put(icalproperty_new_description(summary.c_str()));
-      icaltriggertype trigger{};
-      trigger.time = icaltime_null_time();
-      trigger.duration = icaldurationtype_from_int(-notice * 86400);
-      Put(icalproperty_new_trigger(trigger));
+      PutShared("TRIGGER:" + std::to_string(notice), [&] {
+        icaltriggertype trigger{};
+        trigger.time = icaltime_null_time();
+        trigger.duration = icaldurationtype_from_int(-notice * 86400);
+        return icalproperty_new_trigger(trigger);
+      });
       events += "END:VALARM\r\n";
     }
     events += "END:VEVENT\r\n";

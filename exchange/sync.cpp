@@ -159,21 +159,30 @@ bool IsVdirFile(const Dos::HostEntry& e) {
          (e.regular || e.untrusted_link);
 }
 
-// The key of the vdir's files, from a listing sorted by name.
+// The key of the vdir's files, whatever the order of the listing: the sum of a key of each file
+// (its name, size, modification time and inode), so that the sync with nothing changed neither
+// sorts the listing nor copies it.
 std::uint64_t ListingKey(const std::vector<Dos::HostEntry>& listing) {
-  std::string text;
-  text.reserve(listing.size() * 64);
+  // A 64-bit finaliser that spreads every bit of its input over the whole word, so that the keys
+  // of two files do not cancel in the sum.
+  const auto mix = [](std::uint64_t z) {
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
+  };
+  std::uint64_t key = 0;
   for (const Dos::HostEntry& e : listing) {
     if (!IsVdirFile(e)) continue;
-    text += e.name;
-    text += '\0';
+    std::uint64_t file =
+        WordKey64(std::span(reinterpret_cast<const std::uint8_t*>(e.name.data()), e.name.size()));
     for (const std::uint64_t n :
          {static_cast<std::uint64_t>(e.size), static_cast<std::uint64_t>(e.modified_ns), e.inode,
           static_cast<std::uint64_t>(e.untrusted_link)}) {
-      text.append(reinterpret_cast<const char*>(&n), sizeof n);
+      file = mix(file ^ n);
     }
+    key += mix(file);
   }
-  return WordKey64(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  return key;
 }
 
 std::string Plural(int n, std::string_view one, std::string_view many) {
@@ -193,8 +202,6 @@ int IcsRun::Sync(const IcsOptions& options) {
           ErrorText(missing ? platform::doserr::kPathNotFound : err) + "); nothing was written.");
     return kIcsNothingWritten;
   }
-  std::sort(listing.begin(), listing.end(),
-            [](const Dos::HostEntry& a, const Dos::HostEntry& b) { return a.name < b.name; });
   const std::uint64_t vdir_key = Fnv1a64(*canonical);
   const std::uint64_t calendar_key_before = CalendarKey(dos_, file_.Bytes);
   const auto nothing_to_do = [&] {
@@ -212,6 +219,8 @@ int IcsRun::Sync(const IcsOptions& options) {
     return nothing_to_do();
   }
   if (!MatchStoredIdentities()) return kIcsNothingWritten;
+  std::sort(listing.begin(), listing.end(),
+            [](const Dos::HostEntry& a, const Dos::HostEntry& b) { return a.name < b.name; });
 
   CategoryTable categories;
   if (!ReadCategories(categories)) return kIcsNothingWritten;

@@ -151,6 +151,21 @@ TEST_F(SyncTest, TheVdirsChangesComeIntoTheCalendar) {
   EXPECT_NE(out_.find("UID:" + choir.substr(0, choir.size() - 4) + "\r\n"), std::string::npos);
 }
 
+// A file edited in place to the same size keeps its name, size and inode: its time alone tells.
+TEST_F(SyncTest, AFileEditedInPlaceToTheSameSizeIsRead) {
+  WriteEvents(kEvents);
+  ASSERT_EQ(Sync(), 0) << err_;
+  const std::string choir = FileWith("SUMMARY:Choir");
+  const fs::path path = VdirFile(choir);
+  std::string text = testkit::ReadHost(path);
+  text.replace(text.find("SUMMARY:Choir"), 13, "SUMMARY:Chair");
+  const auto time = fs::last_write_time(path);
+  WriteVdir(choir, text);
+  fs::last_write_time(path, time + std::chrono::seconds(2));
+  ASSERT_EQ(Sync(), 0) << err_;
+  EXPECT_TRUE(Said("calendar: changed \"Chair\" (" + choir + ")\n")) << out_;
+}
+
 TEST_F(SyncTest, TheCalendarsChangesGoToTheVdir) {
   WriteEvents(kEvents);
   ASSERT_EQ(Sync(), 0);

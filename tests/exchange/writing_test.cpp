@@ -183,6 +183,23 @@ TEST_F(ExchangeTest, TheSameEventGivesTheSameText) {
   EXPECT_EQ(Export(moved, 20300112), first);
 }
 
+// The properties that events of one calendar may share are each event's own.
+TEST_F(ExchangeTest, EventsOfOneCalendarKeepTheirOwnStampCategoryAndNotice) {
+  CalendarWriter writer(year_types_);
+  ASSERT_TRUE(writer.Add({EventOn(20300110, "One").Category("HOL").Notice(3), "u1", 20300110, 0}));
+  ASSERT_TRUE(
+      writer.Add({EventOn(20300111, "Two").Category("MSC").Notice(5), "u2", 20300111, 86400}));
+  ASSERT_TRUE(
+      writer.Add({EventOn(20300112, "Three").Category("HOL").Notice(3), "u3", 20300112, 0}));
+  ASSERT_TRUE(writer.Add({EventOn(20300113, "Four").Category("MSC"), "u4", 20300113, 86400}));
+  EXPECT_EQ(VeventLines(writer.Text(), {"DTSTAMP", "CATEGORIES", "ACTION", "TRIGGER"}),
+            (std::vector<std::vector<std::string>>{
+                {"DTSTAMP:19700101T000000Z", "CATEGORIES:HOL", "ACTION:DISPLAY", "TRIGGER:-P3D"},
+                {"DTSTAMP:19700102T000000Z", "CATEGORIES:MSC", "ACTION:DISPLAY", "TRIGGER:-P5D"},
+                {"DTSTAMP:19700101T000000Z", "CATEGORIES:HOL", "ACTION:DISPLAY", "TRIGGER:-P3D"},
+                {"DTSTAMP:19700102T000000Z", "CATEGORIES:MSC"}}));
+}
+
 TEST_F(ExchangeTest, AStartThatIsNoDateIsNotWritten) {
   CalendarWriter writer(year_types_);
   EXPECT_FALSE(writer.Add({EventOn(19891345, "Odd"), "u1", 19891345, 0}));
