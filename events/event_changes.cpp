@@ -245,12 +245,14 @@ void EditByNumber(ProgramState& state, EventSectionState& section, std::int16_t&
     // The sort (and a parked event) may have moved slots the calendar's items still name.
     if (edit.Accepted) state.Colours.PaintedBackground = kRepaintBackground;
     // An event that left the displayed category waits beside the other categories until the
-    // view ends; should it not be parked, it stays in the list.
+    // view ends, and VRN.DAT takes its new form at once (so that a run ended in the view cannot
+    // bring back both forms); should it not be parked, it stays in the list.
     if (edit.Accepted && state.View == SectionView::kCategory &&
         section.DisplayedCategory.ShowNext != edit.NewCategory && edit.Slot > 0 &&
         ParkEvent(state, table.Slot(edit.Slot))) {
       DeleteSlot(table, edit.Slot);
       if (top > 1) --top;
+      SaveTableWithParked(state);
     }
   }
   CloseListPopUps(state);

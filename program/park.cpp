@@ -97,6 +97,22 @@ bool ParkEvent(ProgramState& state, const EventRecord& record) {
   return true;
 }
 
+bool SaveTableWithParked(ProgramState& state) {
+  if (!state.EventTableLoaded) return false;
+  std::vector<EventRecord> parked;
+  if (!ReportStoreResult(state.ui, ReadRecordFile(state.pc.dos(), kParkFileName, parked))) {
+    return false;
+  }
+  auto whole = std::make_unique<EventTable>(*state.Events);
+  // The parked events came out of this table, so together they fit into its 725 slots.
+  AddBehindTable(*whole, parked);
+  SortEvents(*whole, 1, whole->Count);
+  whole->RepeatDisplay = state.RepeatDisplay ? 1 : 0;
+  return SaveDataFile(state, kEventFileName, [&] {
+    return WriteEventFile(state.pc.dos(), *whole, state.EventFileOnDisk);
+  });
+}
+
 void MergeParkedEvents(ProgramState& state) {
   std::vector<EventRecord> parked;
   for (;;) {

@@ -25,6 +25,13 @@ bool ParkOtherCategories(ProgramState& state, std::string_view code);
 // was not parked and must stay where it is.
 bool ParkEvent(ProgramState& state, const EventRecord& record);
 
+// Writes VRN.DAT with the table and the parked events together (sorted), as the calendar will be
+// once the view ends. Called after an edit parked an event that left the displayed category:
+// VRN.DAT then holds the event's new form, as VRN_TMP.DAT does, and no longer its old one, so a
+// run that ends before the view (killed, the power gone) brings neither form back twice. False
+// when VRN_TMP.DAT cannot be read or VRN.DAT not written (the DOS error window has said why).
+bool SaveTableWithParked(ProgramState& state);
+
 // Brings the parked events back into the table, deletes VRN_TMP.DAT and sorts the table. A
 // missing file asks for it in a " Critical Error " window (any key tries again, Esc ends the
 // program with exit code 1); a damaged one (a count that is not a number, a short file, an

@@ -136,10 +136,15 @@ TEST(CrashConsistency, KilledRunsNeitherLoseNorDuplicateEvents) {
   const std::string vrn = VRN_PROGRAM;
   const std::string adder = VRNDAT_PROGRAM;
   // The Event section's keys: Alt-D and the category shows the holidays alone, and the section
-  // waits there; Alt-V shows the list of past events, Alt-E and Y end the run from it.
-  const std::string category_view =
+  // waits there (at times after an edit has moved the first event shown into the other category,
+  // which parks it); Alt-V shows the list of past events, Alt-E and Y end the run from it.
+  const std::vector<std::string> category_views = {
       "\x1b"
-      "dHOL\r";
+      "dHOL\r",
+      "\x1b"
+      "dHOL\re1\ry\r\rmsc\r",
+      "\x1b"
+      "dMSC\re1\ry\r\rhol\r"};
   const std::string past_view =
       "\x1b"
       "v\x1b"
@@ -156,14 +161,15 @@ TEST(CrashConsistency, KilledRunsNeitherLoseNorDuplicateEvents) {
     // A run that waits at its first prompt has archived but not saved VRN.DAT (as one ended
     // by Ctrl-C there); one whose input has ended runs through, and is killed anywhere on the
     // way, the writes of the archive and of VRN.DAT included. The Event section runs are killed
-    // anywhere from the start to well after the display by category has begun, or to after the
-    // end from the list of past events (its exit question alone pauses 400 ms).
+    // anywhere from the start to well after the display by category has begun (and its edit has
+    // ended), or to after the end from the list of past events (its exit question alone pauses
+    // 400 ms).
     const bool waits = event_section || random() % 2 == 0;
     const microseconds delay(random() % (kind == 4       ? 1500000
-                                         : event_section ? 400000
+                                         : event_section ? 1000000
                                          : waits         ? 60000
                                                          : 900000));
-    const std::string& keys = kind == 4 ? past_view : category_view;
+    const std::string& keys = kind == 4 ? past_view : category_views[random() % 3];
     int status = 0;
     const std::string& program = holidays ? adder : vrn;
     const std::vector<std::string> args = holidays        ? std::vector<std::string>{}
@@ -193,7 +199,10 @@ TEST(CrashConsistency, KilledRunsNeitherLoseNorDuplicateEvents) {
     const EventRecord& e = table->Slot(i);
     EXPECT_FALSE(EventIsInvalid(e)) << i;
     EXPECT_GE(e.Date, DaysFromToday(0)) << e.Description.Text();
-    ++kept[e.Description.Text()];
+    // An edit fills the description with blanks to its 50 characters.
+    std::string text = e.Description.Text();
+    text.erase(text.find_last_not_of(' ') + 1);
+    ++kept[text];
   }
   for (const auto& [text, n] : kept) EXPECT_EQ(n, 1) << text;  // holidays added once at most
   for (int k = 1; k <= 20; ++k) EXPECT_EQ(kept["Coming " + std::to_string(k)], 1) << k;

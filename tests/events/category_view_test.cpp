@@ -63,6 +63,37 @@ TEST_F(CategoryViewTest, OneLetterCodeFindsTheCategoryStoredRightAligned) {
   EXPECT_EQ(Descriptions(), before);
 }
 
+// An edit that takes an event out of the displayed category parks its new form; a run that ends
+// in the view then (killed, the power gone) must bring back the new form once and the old one
+// not at all. The files as the run left them are loaded as the next start-up would.
+TEST_F(CategoryViewTest, AnEventEditedIntoAnotherCategoryComesBackOnceAfterAKill) {
+  ASSERT_EQ(pc.Run([&] { ASSERT_TRUE(SaveEventTable(state)); }), 0);
+  std::string vrn_dat, parked;
+  pc.machine().SetTickHandler([&] {
+    if (pc.io().ScriptEmpty()) return;
+    vrn_dat = pc.ReadFile("VRN.DAT");
+    parked = pc.Exists("VRN_TMP.DAT") ? pc.ReadFile("VRN_TMP.DAT") : "";
+  });
+  pc.Type(std::string("hol<Enter>e1<Enter>y<Enter><Enter>msc<Enter>") + Look + "<F2>");
+  RunMenuCommand(state, section, 'D');
+  ASSERT_FALSE(parked.empty());
+
+  pc.WriteFile("VRN.DAT", vrn_dat);
+  pc.WriteFile("VRN_TMP.DAT", parked);
+  state.Events->Count = 0;
+  ASSERT_EQ(pc.Run([&] { ASSERT_TRUE(LoadEventTable(state)); }), 0);
+  std::vector<std::string> events;
+  for (int i = 1; i <= state.Events->Count; ++i) {
+    const EventRecord& e = state.Events->Slot(i);
+    std::string d = e.Description.Text();
+    d.erase(d.find_last_not_of(' ') + 1);
+    events.push_back(d + " " + e.CategoryCode.Text());
+  }
+  std::sort(events.begin(), events.end());
+  EXPECT_EQ(events, (std::vector<std::string>{"Carnival HOL", "Dentist MSC", "Paint fence   H",
+                                              "Party MSC", "Taxes MSC"}));
+}
+
 // F2 from the view, Esc in the menu: the prompt again; Esc there shows the same category.
 TEST_F(CategoryViewTest, EscAtThePromptShowsTheLastCategoryAgain) {
   pc.Type(std::string("hol<Enter><F2><Esc>") + Look + "<Esc>" + Look + "<F2>c");
