@@ -6,6 +6,7 @@
 
 #include "core/calendar.h"
 #include "core/numbers.h"
+#include "core/text.h"
 
 namespace vrn {
 
@@ -59,10 +60,7 @@ void IdentityFileHeader::DecodeFrom(std::span<const std::uint8_t> in) {
 
 bool IsStorableUid(std::string_view uid) {
   if (uid.empty() || uid.size() > IdentityRecord::kMaxUid) return false;
-  return std::none_of(uid.begin(), uid.end(), [](char c) {
-    const auto b = static_cast<unsigned char>(c);
-    return b < 0x20 || b == 0x7F;
-  });
+  return std::none_of(uid.begin(), uid.end(), IsControlChar);
 }
 
 bool IdentityIsInvalid(const IdentityRecord& record) {

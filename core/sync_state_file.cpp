@@ -7,6 +7,7 @@
 #include "core/calendar.h"
 #include "core/identity_file.h"
 #include "core/numbers.h"
+#include "core/text.h"
 
 namespace vrn {
 
@@ -36,13 +37,6 @@ constexpr std::size_t kLargestFile =
 
 std::uint64_t GetLe64(std::span<const std::uint8_t> bytes, std::size_t offset) {
   return static_cast<std::uint64_t>(GetLeInt64(bytes, offset));
-}
-
-bool HasControlCharacter(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), [](char c) {
-    const auto b = static_cast<unsigned char>(c);
-    return b < 0x20 || b == 0x7F;
-  });
 }
 
 }  // namespace
@@ -101,8 +95,10 @@ bool IsPlainFileName(std::string_view name) {
 }
 
 bool SyncEntryIsInvalid(const SyncEntry& entry) {
+  const std::string_view uid = entry.Uid.View();
   if (entry.Uid.length > SyncEntry::kMaxText || entry.FileName.length > SyncEntry::kMaxText ||
-      !IsPlainFileName(entry.FileName.View()) || HasControlCharacter(entry.Uid.View())) {
+      !IsPlainFileName(entry.FileName.View()) ||
+      std::any_of(uid.begin(), uid.end(), IsControlChar)) {
     return true;
   }
   switch (entry.Kind) {

@@ -179,8 +179,7 @@ struct Description {
 Description DescriptionOf(std::string_view summary, std::int16_t time) {
   std::string plain(summary);
   for (char& c : plain) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 0x20 || b == 0x7F) c = ' ';
+    if (IsControlChar(c)) c = ' ';
   }
   Description out;
   int missed = 0;
