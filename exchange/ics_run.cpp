@@ -47,9 +47,8 @@ std::string Quoted(std::string_view summary) {
 
 bool SameEvent(const YearTypeTable& year_types, const EventRecord& event,
                const IncomingEvent& incoming) {
-  EventRecord start = incoming.Record;
-  start.Date = incoming.Start;
-  return ReachesDate(year_types, start, event.Date) || ReachesDate(year_types, event, start.Date);
+  return ReachesDate(year_types, incoming.Record.Repetition, incoming.Start, event.Date) ||
+         ReachesDate(year_types, event, incoming.Start);
 }
 
 void IcsRun::Error(std::string_view text) const {

@@ -36,10 +36,15 @@ bool SameEventDetails(const EventRecord& a, const EventRecord& b) {
   return DetailsKey(a) == DetailsKey(b);
 }
 
+bool ReachesDate(const YearTypeTable& year_types, RepetitionCode code, PackedDate start,
+                 PackedDate date) {
+  if (date < start) return false;
+  if (date == start) return true;
+  return LastOccurrenceAtOrBefore(year_types, code, start, date) == date;
+}
+
 bool ReachesDate(const YearTypeTable& year_types, const EventRecord& anchor, PackedDate date) {
-  if (date < anchor.Date) return false;
-  if (date == anchor.Date) return true;
-  return LastOccurrenceAtOrBefore(year_types, anchor.Repetition, anchor.Date, date) == date;
+  return ReachesDate(year_types, anchor.Repetition, anchor.Date, date);
 }
 
 bool IsMovedAlong(const YearTypeTable& year_types, const EventRecord& anchor,

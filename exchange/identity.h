@@ -31,6 +31,9 @@ std::string DetailsKey(const EventRecord& record);
 // True when the two records have the same details (DetailsKey).
 bool SameEventDetails(const EventRecord& a, const EventRecord& b);
 
+// True when date is start or one of the later dates that a series of code from start reaches.
+bool ReachesDate(const YearTypeTable& year_types, RepetitionCode code, PackedDate start,
+                 PackedDate date);
 // True when date is the anchor's date or one of its later occurrences.
 bool ReachesDate(const YearTypeTable& year_types, const EventRecord& anchor, PackedDate date);
 

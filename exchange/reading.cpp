@@ -394,13 +394,6 @@ std::vector<PackedDate> RuleDates(const icalrecurrencetype& rule, const icaltime
   return dates;
 }
 
-// True when date is one of the dates a series from start reaches (start itself included).
-bool IsDateOf(const YearTypeTable& year_types, RepetitionCode code, PackedDate start,
-              PackedDate date) {
-  if (date < start) return false;
-  return date == start || LastOccurrenceAtOrBefore(year_types, code, start, date) == date;
-}
-
 // Maps one VEVENT as far as it goes without today's date: the record on its start date, or the
 // reason it cannot be one.
 void MapEvent(icalcomponent* event, const ReadingContext& context, IncomingEvent& in) {
@@ -449,7 +442,7 @@ void MapEvent(icalcomponent* event, const ReadingContext& context, IncomingEvent
 
   for (icalproperty* p : ical::Properties(event, ICAL_EXDATE_PROPERTY)) {
     const std::optional<PackedDate> date = LocalDateOf(p, event);
-    if (date && *date >= context.Today && IsDateOf(year_types, code, first, *date)) {
+    if (date && *date >= context.Today && ReachesDate(year_types, code, first, *date)) {
       return refuse(NotSupported("EXDATE (on " + DateText(*date) + ")"));
     }
   }
