@@ -292,12 +292,9 @@ int IcsRun::Import(const IcsOptions& options, std::string_view input, std::strin
       // The event found by its details takes the file's UID when it has none of its own.
       if (identities_.Of(slot) == nullptr && IsStorableUid(in.Uid) && !identities_.HasUid(in.Uid) &&
           IsRealDate(table_->Slot(slot).Date)) {
-        IdentityRecord identity;
-        identity.Uid.Assign(in.Uid);
-        identity.Anchor = WithoutNoticeMark(table_->Slot(slot));
-        identity.Anchor.Date = std::min(identity.Anchor.Date, in.Start);
-        identity.Stamp = now_;
-        AddIdentity(identities_, slot, identity);
+        const EventRecord& event = table_->Slot(slot);
+        AddIdentity(identities_, slot,
+                    MakeIdentity(in.Uid, event, std::min(event.Date, in.Start), now_));
       }
       continue;
     }
@@ -334,14 +331,9 @@ int IcsRun::Import(const IcsOptions& options, std::string_view input, std::strin
   for (const IncomingEvent* in : added) {
     ++table_->Count;
     table_->Slot(table_->Count) = in->Record;
-    IdentityRecord identity;
     std::string uid = in->Uid;
     while (!IsStorableUid(uid) || identities_.HasUid(uid)) uid = NewUid();
-    identity.Uid.Assign(uid);
-    identity.Anchor = in->Record;
-    identity.Anchor.Date = in->Start;
-    identity.Stamp = now_;
-    AddIdentity(identities_, 0, identity);
+    AddIdentity(identities_, 0, MakeIdentity(uid, in->Record, in->Start, now_));
   }
   for (int s = 1; s <= table_->Count; ++s) {
     if (EventIsInvalid(table_->Slot(s))) {

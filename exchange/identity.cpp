@@ -107,6 +107,16 @@ EventIdentities MatchIdentities(const YearTypeTable& year_types, const EventTabl
   return out;
 }
 
+IdentityRecord MakeIdentity(std::string_view uid, const EventRecord& event, PackedDate start,
+                            std::int64_t stamp) {
+  IdentityRecord identity;
+  identity.Uid.Assign(uid);
+  identity.Anchor = WithoutNoticeMark(event);
+  identity.Anchor.Date = start;
+  identity.Stamp = stamp;
+  return identity;
+}
+
 void AddIdentity(EventIdentities& identities, int slot, const IdentityRecord& identity) {
   if (slot > 0) {
     if (identities.OfSlot.size() <= static_cast<std::size_t>(slot)) {
@@ -120,15 +130,12 @@ void AddIdentity(EventIdentities& identities, int slot, const IdentityRecord& id
 
 void GiveNewIdentity(EventIdentities& identities, const EventTable& table, int slot,
                      std::int64_t stamp) {
-  IdentityRecord record;
   std::string uid;
   do {
     uid = NewUid();
   } while (identities.HasUid(uid));
-  record.Uid.Assign(uid);
-  record.Anchor = WithoutNoticeMark(table.Slot(slot));
-  record.Stamp = stamp;
-  AddIdentity(identities, slot, record);
+  const EventRecord& event = table.Slot(slot);
+  AddIdentity(identities, slot, MakeIdentity(uid, event, event.Date, stamp));
 }
 
 std::string NewUid() {

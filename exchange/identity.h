@@ -64,6 +64,11 @@ struct EventIdentities {
 EventIdentities MatchIdentities(const YearTypeTable& year_types, const EventTable& table,
                                 std::span<const IdentityRecord> stored);
 
+// An identity of the event under uid: the event without its notice mark as the anchor, moved to
+// start (where its series starts), and the stamp.
+IdentityRecord MakeIdentity(std::string_view uid, const EventRecord& event, PackedDate start,
+                            std::int64_t stamp);
+
 // Adds an identity, the one of slot's event (0: of an event that has no slot yet).
 void AddIdentity(EventIdentities& identities, int slot, const IdentityRecord& identity);
 // A new identity for slot's event: a new UID, the event as its anchor, the stamp.

@@ -542,15 +542,6 @@ int IcsRun::Sync(const IcsOptions& options) {
     for (const std::string& change : r.Changes) text += "; " + change;
     return text.empty() ? text : ":" + text.substr(1);
   };
-  const auto identity_for = [&](const std::string& uid, const EventRecord& record,
-                                PackedDate start) {
-    IdentityRecord identity;
-    identity.Uid.Assign(uid);
-    identity.Anchor = WithoutNoticeMark(record);
-    identity.Anchor.Date = start;
-    identity.Stamp = now_;
-    return identity;
-  };
   const auto free_name = [&](std::string name) {
     const std::string stem = name.substr(0, name.size() - kVdirExtension.size());
     for (int n = 2; taken_names.count(name) > 0; ++n) {
@@ -604,7 +595,7 @@ int IcsRun::Sync(const IcsOptions& options) {
     if (in_place) {
       i = *in_place;
       locals[i].Event = r.Record;
-      locals[i].Identity = identity_for(r.Uid, r.Record, r.Start);
+      locals[i].Identity = MakeIdentity(r.Uid, r.Record, r.Start, now_);
       ++calendar_changed;
       lines.push_back("calendar: changed " + Quoted(r.Summary) + " (" + r.Entry.name + ")" +
                       changes_of(r));
@@ -618,7 +609,7 @@ int IcsRun::Sync(const IcsOptions& options) {
       }
       Local l;
       l.Event = r.Record;
-      l.Identity = identity_for(r.Uid, r.Record, r.Start);
+      l.Identity = MakeIdentity(r.Uid, r.Record, r.Start, now_);
       locals.push_back(l);
       i = locals.size() - 1;
       ++calendar_added;
@@ -652,7 +643,7 @@ int IcsRun::Sync(const IcsOptions& options) {
     } else {
       // Both: the calendar's event goes on under a UID of its own, in a file of its own.
       Local& l = locals[i];
-      l.Identity = identity_for(new_uid(), l.Event, l.Event.Date);
+      l.Identity = MakeIdentity(new_uid(), l.Event, l.Event.Date, now_);
       const std::optional<std::string> name = write_local(i, nullptr);
       lines.push_back(what + " changed on both sides: both are kept, the calendar's as " +
                       name.value_or("no file (its date is no date)"));
@@ -684,7 +675,7 @@ int IcsRun::Sync(const IcsOptions& options) {
       for (std::size_t& i : same->second) {
         if (i == SIZE_MAX || !Agree(year_types_, locals[i].Event, r, today_)) continue;
         const PackedDate start = std::min(locals[i].Event.Date, r.Start);
-        locals[i].Identity = identity_for(r.Uid, locals[i].Event, start);
+        locals[i].Identity = MakeIdentity(r.Uid, locals[i].Event, start, now_);
         local_of_uid[r.Uid] = i;
         i = SIZE_MAX;
         break;
@@ -803,7 +794,7 @@ int IcsRun::Sync(const IcsOptions& options) {
             " is no date of the calendar.");
       continue;
     }
-    l.Identity = identity_for(new_uid(), l.Event, l.Event.Date);
+    l.Identity = MakeIdentity(new_uid(), l.Event, l.Event.Date, now_);
     if (const std::optional<std::string> name = write_local(i, nullptr)) {
       ++vdir_added;
       lines.push_back("vdir: added " + *name + " (" + summary_of(l) + ")");
