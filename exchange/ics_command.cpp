@@ -96,18 +96,6 @@ std::optional<std::string> ParseArguments(std::span<const std::string> args, Ics
   return std::nullopt;
 }
 
-// A category code as the table stores it, or nothing when it is no code (empty, blanks only, a
-// number, longer than three characters).
-std::optional<std::string> CategoryCode(std::string_view text) {
-  std::string code(text);
-  if (code.empty() || code.size() > static_cast<std::size_t>(kMaxCategoryCode) ||
-      code.find_first_not_of(' ') == std::string::npos || IsWholeNumber(code)) {
-    return std::nullopt;
-  }
-  NormaliseCategoryCode(code);
-  return code;
-}
-
 }  // namespace
 
 int IcsRun::Export(const IcsOptions& options) {
@@ -220,17 +208,10 @@ struct ReportLines {
 int IcsRun::Import(const IcsOptions& options, std::string_view input, std::string_view source) {
   CategoryTable categories;
   if (!ReadCategories(categories)) return kIcsNothingWritten;
-  std::string fallback = FallbackCategory(categories);
-  if (options.Category) {
-    const std::optional<std::string> code = CategoryCode(*options.Category);
-    if (!code || !CategoryExists(*code, categories)) {
-      Error("the category \"" + *options.Category + "\" is not in the category list.");
-      return kIcsUsage;
-    }
-    fallback = *code;
-  }
+  const std::optional<std::string> fallback = FallbackCategory(options, categories);
+  if (!fallback) return kIcsUsage;
 
-  const CalendarRead read = ReadCalendar(input, {year_types_, today_, categories, fallback});
+  const CalendarRead read = ReadCalendar(input, Context(categories, *fallback));
   if (!read.IsCalendar) {
     Error(std::string(source) + " is not an iCalendar file; nothing was written.");
     return kIcsNothingWritten;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 
+#include "core/numbers.h"
 #include "core/sync_state_file.h"
 #include "core/text.h"
 #include "platform/clock.h"
@@ -20,6 +21,18 @@ namespace {
 constexpr std::array<std::string_view, 8> kIcsDataFileNames = {
     kEventFileName, kColourFileName, kCategoryFileName, kArchiveFileName,
     kParkFileName,  kAgendaFileName, kIdentityFileName, kSyncStateFileName};
+
+// A category code as the table stores it, or nothing when it is no code (empty, blanks only, a
+// number, longer than three characters).
+std::optional<std::string> CategoryCode(std::string_view text) {
+  std::string code(text);
+  if (code.empty() || code.size() > static_cast<std::size_t>(kMaxCategoryCode) ||
+      code.find_first_not_of(' ') == std::string::npos || IsWholeNumber(code)) {
+    return std::nullopt;
+  }
+  NormaliseCategoryCode(code);
+  return code;
+}
 
 }  // namespace
 
@@ -178,7 +191,16 @@ std::optional<std::string> IcsRun::WritingZone(bool in_host_zone) const {
   return zone;
 }
 
-std::string IcsRun::FallbackCategory(const CategoryTable& categories) const {
+std::optional<std::string> IcsRun::FallbackCategory(const IcsOptions& options,
+                                                    const CategoryTable& categories) const {
+  if (options.Category) {
+    const std::optional<std::string> code = CategoryCode(*options.Category);
+    if (!code || !CategoryExists(*code, categories)) {
+      Error("the category \"" + *options.Category + "\" is not in the category list.");
+      return std::nullopt;
+    }
+    return code;
+  }
   std::string code = "MSC";
   if (!CategoryExists(code, categories) && categories.Count > 0) {
     code = categories.Slot(1).CategoryCode.Text();

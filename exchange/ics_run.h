@@ -92,8 +92,10 @@ class IcsRun {
   // The category list (the standard one when VRN_CAT.DAT is missing); false (told) when it
   // cannot be read.
   bool ReadCategories(CategoryTable& categories) const;
-  // The category of imported events whose own is not in the table.
-  std::string FallbackCategory(const CategoryTable& categories) const;
+  // The category of imported events whose own is not in the table: the one of --category, else
+  // MSC or the table's first; nothing (told) when --category names no category of the table.
+  std::optional<std::string> FallbackCategory(const IcsOptions& options,
+                                              const CategoryTable& categories) const;
   // The reading context of the run, with the table and the fallback category.
   ReadingContext Context(const CategoryTable& categories, const std::string& fallback) const {
     return {year_types_, today_, categories, fallback};

@@ -224,16 +224,8 @@ int IcsRun::Sync(const IcsOptions& options) {
 
   CategoryTable categories;
   if (!ReadCategories(categories)) return kIcsNothingWritten;
-  std::string fallback = FallbackCategory(categories);
-  if (options.Category) {
-    std::string code = *options.Category;
-    if (code.size() <= static_cast<std::size_t>(kMaxCategoryCode)) NormaliseCategoryCode(code);
-    if (!CategoryExists(code, categories)) {
-      Error("the category \"" + *options.Category + "\" is not in the category list.");
-      return kIcsUsage;
-    }
-    fallback = code;
-  }
+  const std::optional<std::string> fallback = FallbackCategory(options, categories);
+  if (!fallback) return kIcsUsage;
   const std::optional<std::string> zone = WritingZone(options.TimeZone);
   if (!zone) return kIcsNothingWritten;
 
@@ -280,7 +272,7 @@ int IcsRun::Sync(const IcsOptions& options) {
     carried.insert(name);
   };
   int left_alone = 0;
-  const ReadingContext context = Context(categories, fallback);
+  const ReadingContext context = Context(categories, *fallback);
   const auto leave_alone = [&](const Remote& r, std::string_view reason) {
     // Told once: again only when the file changed.
     if (r.Last == nullptr || r.Last->Kind != SyncEntryKind::kLeftAlone || r.Read) {
