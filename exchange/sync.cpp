@@ -189,6 +189,28 @@ std::string Plural(int n, std::string_view one, std::string_view many) {
   return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }
 
+// What a sync did, as its report's last line counts it.
+struct SyncCounts {
+  int CalendarAdded = 0;
+  int CalendarChanged = 0;
+  int CalendarDeleted = 0;
+  int VdirAdded = 0;
+  int VdirChanged = 0;
+  int VdirDeleted = 0;
+  int Conflicts = 0;
+  int LeftAlone = 0;
+};
+
+std::string CountsLine(const SyncCounts& c, std::string_view vdir, bool dry) {
+  return std::to_string(c.CalendarAdded) + " added, " + std::to_string(c.CalendarChanged) +
+         " changed, " + std::to_string(c.CalendarDeleted) + " deleted in the calendar; " +
+         std::to_string(c.VdirAdded) + " added, " + std::to_string(c.VdirChanged) + " changed, " +
+         std::to_string(c.VdirDeleted) + " deleted in " + std::string(vdir) + "; " +
+         Plural(c.Conflicts, "conflict", "conflicts") + ", " +
+         Plural(c.LeftAlone, "file left alone", "files left alone") +
+         (dry ? " (dry run: nothing was written)" : "") + "\n";
+}
+
 }  // namespace
 
 int IcsRun::Sync(const IcsOptions& options) {
@@ -204,19 +226,12 @@ int IcsRun::Sync(const IcsOptions& options) {
   }
   const std::uint64_t vdir_key = Fnv1a64(*canonical);
   const std::uint64_t calendar_key_before = CalendarKey(dos_, file_.Bytes);
-  const auto nothing_to_do = [&] {
-    io_.WriteOutput(
-        "0 added, 0 changed, 0 deleted in the calendar; 0 added, 0 changed, 0 "
-        "deleted in " +
-        vdir + "; 0 conflicts, 0 files left alone" +
-        (options.DryRun ? " (dry run: nothing was written)" : "") + "\n");
-    return kIcsDone;
-  };
   // Neither side changed since the last sync: nothing to decide.
   if (SyncStateHeader header;
       ReadSyncStateHeader(dos_, header).Ok() && header.VdirKey == vdir_key &&
       header.CalendarKey == calendar_key_before && header.ListingKey == ListingKey(listing)) {
-    return nothing_to_do();
+    io_.WriteOutput(CountsLine({}, vdir, dry));
+    return kIcsDone;
   }
   if (!MatchStoredIdentities()) return kIcsNothingWritten;
   std::sort(listing.begin(), listing.end(),
@@ -271,13 +286,13 @@ int IcsRun::Sync(const IcsOptions& options) {
     next[name] = *kept;
     carried.insert(name);
   };
-  int left_alone = 0;
+  SyncCounts counts;
   const ReadingContext context = Context(categories, *fallback);
   const auto leave_alone = [&](const Remote& r, std::string_view reason) {
     // Told once: again only when the file changed.
     if (r.Last == nullptr || r.Last->Kind != SyncEntryKind::kLeftAlone || r.Read) {
       lines.push_back("left alone: " + r.Entry.name + " (" + std::string(reason) + ")");
-      ++left_alone;
+      ++counts.LeftAlone;
     }
   };
   // The file's event as the last sync left it.
@@ -526,8 +541,6 @@ int IcsRun::Sync(const IcsOptions& options) {
   std::vector<FileDelete> deletes;
   // The held files after the sync, and the event of each.
   std::map<std::string, std::size_t> local_of_name;
-  int calendar_added = 0, calendar_changed = 0, calendar_deleted = 0;
-  int vdir_added = 0, vdir_changed = 0, vdir_deleted = 0, conflicts = 0;
   const auto summary_of = [](const Local& l) { return Quoted(SummaryOfEvent(l.Event)); };
   const auto changes_of = [](const Remote& r) {
     std::string text;
@@ -588,7 +601,7 @@ int IcsRun::Sync(const IcsOptions& options) {
       i = *in_place;
       locals[i].Event = r.Record;
       locals[i].Identity = MakeIdentity(r.Uid, r.Record, r.Start, now_);
-      ++calendar_changed;
+      ++counts.CalendarChanged;
       lines.push_back("calendar: changed " + Quoted(r.Summary) + " (" + r.Entry.name + ")" +
                       changes_of(r));
     } else {
@@ -604,7 +617,7 @@ int IcsRun::Sync(const IcsOptions& options) {
       l.Identity = MakeIdentity(r.Uid, r.Record, r.Start, now_);
       locals.push_back(l);
       i = locals.size() - 1;
-      ++calendar_added;
+      ++counts.CalendarAdded;
       lines.push_back("calendar: added " + Quoted(r.Summary) + " (" + r.Entry.name + ")" +
                       changes_of(r));
     }
@@ -612,23 +625,23 @@ int IcsRun::Sync(const IcsOptions& options) {
   };
   const auto remove_local = [&](std::size_t i, const std::string& why) {
     locals[i].Removed = true;
-    ++calendar_deleted;
+    ++counts.CalendarDeleted;
     lines.push_back("calendar: deleted " + summary_of(locals[i]) + " (" + why + ")");
   };
   const auto delete_remote = [&](const Remote& r) {
     delete_file(r);
     if (r.First != nullptr) delete_file(*r.First);
-    ++vdir_deleted;
+    ++counts.VdirDeleted;
     lines.push_back("vdir: deleted " + r.Entry.name + " (" + Quoted(r.Summary) +
                     " was deleted in the calendar)");
   };
   // Both sides changed one event: settled by the rule chosen.
   const auto conflict = [&](std::size_t i, Remote& r) {
-    ++conflicts;
+    ++counts.Conflicts;
     const std::string what = "conflict: " + summary_of(locals[i]) + " (" + r.Entry.name + ")";
     if (r.Held && options.Conflict == ConflictRule::kOurs) {
       lines.push_back(what + " changed on both sides: the calendar's version is kept");
-      if (write_local(i, &r)) ++vdir_changed;
+      if (write_local(i, &r)) ++counts.VdirChanged;
     } else if (r.Held && options.Conflict == ConflictRule::kTheirs) {
       lines.push_back(what + " changed on both sides: the version of " + vdir + " is kept");
       take_remote(r, i);
@@ -639,7 +652,7 @@ int IcsRun::Sync(const IcsOptions& options) {
       const std::optional<std::string> name = write_local(i, nullptr);
       lines.push_back(what + " changed on both sides: both are kept, the calendar's as " +
                       name.value_or("no file (its date is no date)"));
-      if (name) ++vdir_added;
+      if (name) ++counts.VdirAdded;
       if (r.Held) {
         take_remote(r, std::nullopt);
       } else {
@@ -709,29 +722,29 @@ int IcsRun::Sync(const IcsOptions& options) {
         conflict(*l, *r);
       } else if (local_changed) {
         if (write_local(*l, r)) {
-          ++vdir_changed;
+          ++counts.VdirChanged;
           lines.push_back("vdir: changed " + r->Entry.name + " (" + summary_of(locals[*l]) + ")");
         }
       } else if (r->Held) {
         take_remote(*r, *l);
       } else {
         locals[*l].Removed = true;
-        ++calendar_deleted;
+        ++counts.CalendarDeleted;
         lines.push_back("calendar: deleted " + summary_of(locals[*l]) + " (" + r->Entry.name +
                         " changed into what the calendar cannot hold: " + r->Refusal + ")");
         left_alone_entry(*r, r->Refusal);
       }
     } else if (s != nullptr && l) {  // the file was deleted
       if (local_changed && options.Conflict != ConflictRule::kTheirs) {
-        ++conflicts;
+        ++counts.Conflicts;
         const std::optional<std::string> name = write_local(*l, nullptr);
         lines.push_back("conflict: " + summary_of(locals[*l]) + " changed in the calendar, " +
                         s->FileName.Text() + " deleted: it is written again" +
                         (name ? " as " + *name : std::string()));
-        if (name) ++vdir_added;
+        if (name) ++counts.VdirAdded;
       } else {
         if (local_changed) {
-          ++conflicts;
+          ++counts.Conflicts;
           lines.push_back("conflict: " + summary_of(locals[*l]) + " changed in the calendar, " +
                           s->FileName.Text() + " deleted: it is deleted");
         }
@@ -746,7 +759,7 @@ int IcsRun::Sync(const IcsOptions& options) {
       } else if (!r->Held) {
         left_alone_entry(*r, r->Refusal);
       } else {
-        ++conflicts;
+        ++counts.Conflicts;
         if (options.Conflict == ConflictRule::kOurs) {
           lines.push_back("conflict: " + Quoted(r->Summary) + " deleted in the calendar, " +
                           r->Entry.name + " changed: it is deleted");
@@ -763,7 +776,7 @@ int IcsRun::Sync(const IcsOptions& options) {
       conflict(*l, *r);
     } else if (l) {
       if (const std::optional<std::string> name = write_local(*l, nullptr)) {
-        ++vdir_added;
+        ++counts.VdirAdded;
         lines.push_back("vdir: added " + *name + " (" + summary_of(locals[*l]) + ")");
       }
     } else if (r != nullptr) {
@@ -788,7 +801,7 @@ int IcsRun::Sync(const IcsOptions& options) {
     }
     l.Identity = MakeIdentity(new_uid(), l.Event, l.Event.Date, now_);
     if (const std::optional<std::string> name = write_local(i, nullptr)) {
-      ++vdir_added;
+      ++counts.VdirAdded;
       lines.push_back("vdir: added " + *name + " (" + summary_of(l) + ")");
     }
   }
@@ -806,18 +819,13 @@ int IcsRun::Sync(const IcsOptions& options) {
     if (l.Identity) identities.push_back(*l.Identity);
   }
   SortEvents(*table, 1, table->Count);
-  const bool calendar_changes = calendar_added + calendar_changed + calendar_deleted > 0;
+  const bool calendar_changes =
+      counts.CalendarAdded + counts.CalendarChanged + counts.CalendarDeleted > 0;
 
   const auto finish = [&](bool written) {
     std::string text;
     for (const std::string& line : lines) text += line + "\n";
-    text += std::to_string(calendar_added) + " added, " + std::to_string(calendar_changed) +
-            " changed, " + std::to_string(calendar_deleted) + " deleted in the calendar; " +
-            std::to_string(vdir_added) + " added, " + std::to_string(vdir_changed) + " changed, " +
-            std::to_string(vdir_deleted) + " deleted in " + vdir + "; " +
-            Plural(conflicts, "conflict", "conflicts") + ", " +
-            Plural(left_alone, "file left alone", "files left alone") +
-            (dry ? " (dry run: nothing was written)" : "") + "\n";
+    text += CountsLine(counts, vdir, dry);
     io_.WriteOutput(text);
     return written && !failed ? kIcsDone : kIcsNothingWritten;
   };
