@@ -1,5 +1,6 @@
 #include "exchange/ics_run.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -18,9 +19,13 @@ namespace {
 
 // Every file vrn-ics writes in the data directory, besides those every program of the system
 // writes: the lock covers them, and removes the replacements a killed run left of them.
-constexpr std::array<std::string_view, 8> kIcsDataFileNames = {
-    kEventFileName, kColourFileName, kCategoryFileName, kArchiveFileName,
-    kParkFileName,  kAgendaFileName, kIdentityFileName, kSyncStateFileName};
+constexpr auto kIcsDataFileNames = [] {
+  std::array<std::string_view, kDataFileNames.size() + 2> names{};
+  std::copy(kDataFileNames.begin(), kDataFileNames.end(), names.begin());
+  names[kDataFileNames.size()] = kIdentityFileName;
+  names[kDataFileNames.size() + 1] = kSyncStateFileName;
+  return names;
+}();
 
 // A category code as the table stores it, or nothing when it is no code (empty, blanks only, a
 // number, longer than three characters).
