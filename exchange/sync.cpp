@@ -112,6 +112,20 @@ std::string FileNameOfUid(std::string_view uid) {
   return std::string(text) + std::string(kVdirExtension);
 }
 
+// The entry of a vdir's file as the sync found or wrote it (the image is filled in last).
+SyncEntry EntryOf(std::string_view uid, std::string_view name, SyncEntryKind kind,
+                  const Dos::HostEntry& file, std::uint64_t hash) {
+  SyncEntry entry;
+  entry.Uid.Assign(uid);
+  entry.FileName.Assign(name);
+  entry.Kind = kind;
+  entry.Size = file.size;
+  entry.ModifiedNs = file.modified_ns;
+  entry.Inode = file.inode;
+  entry.Hash = hash;
+  return entry;
+}
+
 // True when the event is the remembered one moved along its repetition (or the other way).
 bool SameAsRemembered(const YearTypeTable& year_types, const EventRecord& event,
                       const EventRecord& image) {
@@ -385,16 +399,8 @@ int IcsRun::Sync(const IcsOptions& options) {
     }
     remotes.push_back(std::move(r));
   }
-  const auto entry_of = [&](const Remote& r, SyncEntryKind kind) {
-    SyncEntry entry;
-    entry.Uid.Assign(r.Uid);
-    entry.FileName.Assign(r.Entry.name);
-    entry.Kind = kind;
-    entry.Size = r.Entry.size;
-    entry.ModifiedNs = r.Entry.modified_ns;
-    entry.Inode = r.Entry.inode;
-    entry.Hash = r.Hash;
-    return entry;
+  const auto entry_of = [](const Remote& r, SyncEntryKind kind) {
+    return EntryOf(r.Uid, r.Entry.name, kind, r.Entry, r.Hash);
   };
 
   // The file of each UID: the one the last sync knew, else the first by name.
@@ -848,7 +854,6 @@ int IcsRun::Sync(const IcsOptions& options) {
   }
   for (const FileWrite& w : writes) {
     const Dos::HostFileWritten written = dos_.WriteHostFile(path_of(w.Name), w.Text);
-    if (written.error == 0) listed_after[w.Name] = written.entry;
     if (written.error != 0) {
       fail("cannot write " + path_of(w.Name) + " (" + ErrorText(written.error) +
            "); it is left for the next sync.");
@@ -856,15 +861,8 @@ int IcsRun::Sync(const IcsOptions& options) {
       carry(w.Name, known != last_by_name.end() ? known->second : nullptr);
       continue;
     }
-    SyncEntry entry;
-    entry.Uid.Assign(w.Uid);
-    entry.FileName.Assign(w.Name);
-    entry.Kind = SyncEntryKind::kHeld;
-    entry.Size = written.entry.size;
-    entry.ModifiedNs = written.entry.modified_ns;
-    entry.Inode = written.entry.inode;
-    entry.Hash = Fnv1a64(w.Text);
-    next[w.Name] = entry;
+    listed_after[w.Name] = written.entry;
+    next[w.Name] = EntryOf(w.Uid, w.Name, SyncEntryKind::kHeld, written.entry, Fnv1a64(w.Text));
   }
   for (const FileDelete& d : deletes) {
     const int err = dos_.DeleteHostFile(path_of(d.Name), d.Entry);
