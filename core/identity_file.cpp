@@ -87,18 +87,10 @@ std::vector<std::uint8_t> EncodeIdentityFile(std::span<const IdentityRecord> rec
   return bytes;
 }
 
-FileImage ReadIdentityImage(platform::Dos& dos) {
-  return ReadWholeFile(dos, kIdentityFileName, kLargestFile);
-}
-
 StoreResult ReadIdentityFile(platform::Dos& dos, std::vector<IdentityRecord>& records) {
-  const FileImage file = ReadIdentityImage(dos);
+  const FileImage file = ReadWholeFile(dos, kIdentityFileName, kLargestFile);
   if (!file.Read.Ok()) return file.Read;
-  return IdentitiesFromImage(file.Bytes, records);
-}
-
-StoreResult IdentitiesFromImage(std::span<const std::uint8_t> bytes,
-                                std::vector<IdentityRecord>& records) {
+  const std::span<const std::uint8_t> bytes = file.Bytes;
   const StoreResult incompatible = StoreResult::Failed(StoreStatus::kIncompatible);
   if (bytes.size() < IdentityFileHeader::kSize) return incompatible;
   const IdentityFileHeader header =

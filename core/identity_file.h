@@ -77,12 +77,6 @@ bool IdentityIsInvalid(const IdentityRecord& record);
 // The file's bytes: the header and the records, in the order given.
 std::vector<std::uint8_t> EncodeIdentityFile(std::span<const IdentityRecord> records);
 
-// The records of VRN_UID.DAT's bytes, by the rules of ReadIdentityFile.
-StoreResult IdentitiesFromImage(std::span<const std::uint8_t> bytes,
-                                std::vector<IdentityRecord>& records);
-// VRN_UID.DAT's bytes, read whole (kMissing when there is none).
-FileImage ReadIdentityImage(platform::Dos& dos);
-
 // Reads VRN_UID.DAT whole. kMissing when there is none; kIncompatible for a wrong tag or version,
 // a Count outside 0..725, a size that is not the header and Count records, an invalid record, or
 // a UID that two records share. The records are only changed when the file is sound.

@@ -110,10 +110,8 @@ bool IcsRun::Open(bool match_identities) {
 }
 
 bool IcsRun::MatchStoredIdentities() {
-  const FileImage file = ReadIdentityImage(dos_);
-  identity_file_existed_ = file.Read.Ok();
-  const StoreResult read =
-      identity_file_existed_ ? IdentitiesFromImage(file.Bytes, stored_) : file.Read;
+  const StoreResult read = ReadIdentityFile(dos_, stored_);
+  identity_file_existed_ = read.Ok();
   if (!read.Ok() && read.Status != StoreStatus::kMissing) {
     Error(std::string(kIdentityFileName) + " cannot be read (" + StoreErrorText(read) +
           "); nothing was written. (Without it, events get new UIDs.)");
