@@ -13,6 +13,7 @@
 #include "platform/host_path.h"
 #include "platform/printer.h"
 #include "platform/terminal.h"
+#include "platform/terminal_signals.h"
 
 namespace vrn::platform {
 
@@ -71,16 +72,6 @@ std::optional<std::string> ReadStandardInput(std::size_t max_size) {
 
 namespace {
 
-bool WriteAllTo(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 // A zone name is a path below the database's directory: no leading "/", no "..".
 bool IsZoneName(std::string_view name) {
   return !name.empty() && name[0] != '/' && name.find("..") == std::string_view::npos &&
@@ -101,11 +92,11 @@ std::optional<std::string> ZoneOfPath(std::string_view path) {
 }  // namespace
 
 bool WriteStandardOutput(std::string_view text) {
-  return WriteAllTo(STDOUT_FILENO, text);
+  return WriteAllRaw(STDOUT_FILENO, text);
 }
 
 bool WriteStandardError(std::string_view text) {
-  return WriteAllTo(STDERR_FILENO, text);
+  return WriteAllRaw(STDERR_FILENO, text);
 }
 
 std::optional<std::string> HostTimeZoneName() {

@@ -67,11 +67,14 @@ void HostInput::HandlePendingSignals() {
 }
 
 void HostInput::StartWait() {
-  if (wake_pipe_[1] < 0) return;
-  if (rephase_.load() || machine_->video().Generation() != tick_seen_generation_.load()) {
+  events_.Flush();
+  waiting_.fetch_add(1);
+  if (wake_pipe_[1] >= 0 &&
+      (rephase_.load() || machine_->video().Generation() != tick_seen_generation_.load())) {
     const char look = kWakeLook;
     [[maybe_unused]] ssize_t n = ::write(wake_pipe_[1], &look, 1);
   }
+  events_.Show();
 }
 
 void HostInput::Stop() {
@@ -141,10 +144,7 @@ void HostInput::WaitForInput(std::optional<int> timeout_ms) {
     WaitUnthreaded(timeout_ms);
     return;
   }
-  events_.Flush();
-  waiting_.fetch_add(1);
   StartWait();
-  events_.Show();
   machine_->keyboard().WaitForKey(timeout_ms);
   waiting_.fetch_sub(1);
 }
@@ -154,10 +154,7 @@ void HostInput::Sleep(int ms) {
     SleepUnthreaded(ms);
     return;
   }
-  events_.Flush();
-  waiting_.fetch_add(1);
   StartWait();
-  events_.Show();
   const auto until = Clock::now() + std::chrono::milliseconds(ms);
   {
     // A break or a termination ends the delay early: the program ends at once.

@@ -89,9 +89,11 @@ class HostInput {
   void SleepUnthreaded(int ms);
   void HandleSignal(int sig);
   void NotifyHalt();
-  // The timer runs late ticks that change nothing on the screen all at once (see
-  // Machine::TickHorizonNow). The program's waits tell it when the screen changed since it last
-  // looked, and when a new handler wants its first tick.
+  // A wait of the program's thread begins while the input thread runs (the caller counts waiting_
+  // down when it ends): what waits to be written is written, and the screen shown. The timer runs
+  // late ticks that change nothing on the screen all at once (see Machine::TickHorizonNow), so
+  // the wait tells it when the screen changed since it last looked, and when a new handler wants
+  // its first tick.
   void StartWait();
 
   const int in_fd_;

@@ -69,11 +69,10 @@ Dos::OpenResult HostPathFiles::Replace(std::string_view host_path) {
 
 Dos::OpenResult HostPathFiles::OpenReplace(std::string_view host_path) {
   const std::string given = AbsolutePath(host_path);
-  if (host_path.empty() || FileName(given).empty() || !IsHostDirectory(ParentPath(given))) {
-    return {nullptr, doserr::kPathNotFound};
-  }
+  if (host_path.empty() || FileName(given).empty()) return {nullptr, doserr::kPathNotFound};
   // A link the user names is followed as the data files' links are: never one that another user
-  // planted or could swap.
+  // planted or could swap. A name in a directory that does not exist is no link: it is given
+  // back as it is, and its directory found missing below.
   const FollowedPath followed =
       FollowLinks(ParentPath(given), {std::string(FileName(given))}, true);
   if (followed.error != doserr::kOk) return {nullptr, followed.error};

@@ -44,12 +44,12 @@ int CapturePrinter::Close() {
 
 namespace {
 
-bool WriteAll(int fd, std::string_view data, bool socket) {
+// All of data to the socket that feeds a program its input (RunProgram).
+bool SendAll(int fd, std::string_view data) {
   std::size_t done = 0;
   while (done < data.size()) {
-    // On the spooler's socket a reader that went away gives EPIPE, not SIGPIPE.
-    const ssize_t n = socket ? ::send(fd, data.data() + done, data.size() - done, MSG_NOSIGNAL)
-                             : ::write(fd, data.data() + done, data.size() - done);
+    // A reader that went away gives EPIPE, not SIGPIPE.
+    const ssize_t n = ::send(fd, data.data() + done, data.size() - done, MSG_NOSIGNAL);
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -219,7 +219,7 @@ int RunProgram(const std::vector<std::string>& args, std::string_view input, std
     if (output != nullptr) ::close(out[0]);
     return -1;
   }
-  bool fed = WriteAll(in[0], input, true);
+  bool fed = SendAll(in[0], input);
   ::close(in[0]);
   if (output != nullptr) {
     char buf[4096];

@@ -116,15 +116,14 @@ std::uint32_t TakePendingSignals() {
   return Hook().pending_signals.exchange(0);
 }
 
-void WriteAllRaw(int fd, std::string_view data) {
+bool WriteAllRaw(int fd, std::string_view data) {
   while (!data.empty()) {
     const ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
     data.remove_prefix(static_cast<std::size_t>(n));
   }
+  return true;
 }
 
 void RestoreTerminal() {

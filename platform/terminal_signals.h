@@ -31,8 +31,9 @@ void SetTerminalColumns(int cols);
 // The renderer set the terminal's tab stops.
 void NoteTabStopsSet();
 
-// Writes all of data to fd, giving up at an error (async-signal-safe).
-void WriteAllRaw(int fd, std::string_view data);
+// Writes all of data to fd, giving up at an error (async-signal-safe); false when it could not
+// be written whole.
+bool WriteAllRaw(int fd, std::string_view data);
 
 // One backend's hold on the process's signals and on the terminal's modes, for its run.
 class HostSignals {
