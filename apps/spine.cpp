@@ -47,11 +47,7 @@ void RunRequestedSection(ProgramState& state) {
 }
 
 void ReadDosDate(ProgramState& state) {
-  const platform::DosDate today = state.pc.dos().GetDate();
-  state.Today.Month = static_cast<std::uint16_t>(today.month);
-  state.Today.Day = static_cast<std::uint16_t>(today.day);
-  state.Today.Year = static_cast<std::uint16_t>(today.year);
-  state.Today.DayOfWeek = static_cast<std::uint16_t>(today.day_of_week);
+  state.Today = TodayOf(state.pc.dos().GetDate());
 }
 
 // The calendar covers 1989..2050; a machine date outside the years the program can work with
@@ -133,7 +129,6 @@ void StartUp(ProgramState& state, std::string_view first_argument) {
   if (!state.Continue) return;
 
   FillYearTypeTable(state.YearTypes);
-  state.Today.Packed = JoinDate(state.Today.Year, state.Today.Month, state.Today.Day);
   if (IsEventSwitch(first_argument)) con.ClrScr();
   state.Missed = false;
   if (!LoadEventTable(state, std::move(files.Events))) {

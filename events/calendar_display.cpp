@@ -123,12 +123,7 @@ std::optional<PackedDate> RenewToday(ProgramState& state) {
   const platform::DosDate now = state.pc.dos().GetDate();
   if (now.day == SplitDate(state.Today.Packed).Day) return std::nullopt;
   const PackedDate former = state.Today.Packed;
-  DateRec& today = state.Today;
-  today.Year = static_cast<std::uint16_t>(now.year);
-  today.Month = static_cast<std::uint16_t>(now.month);
-  today.Day = static_cast<std::uint16_t>(now.day);
-  today.DayOfWeek = static_cast<std::uint16_t>(now.day_of_week);
-  today.Packed = JoinDate(today.Year, today.Month, today.Day);
+  state.Today = TodayOf(now);
   return former;
 }
 

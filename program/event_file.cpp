@@ -73,12 +73,11 @@ bool LoadEventTable(ProgramState& state, FileImage file) {
 }
 
 bool SaveEventTable(ProgramState& state, SavePoint point) {
-  return state.View != SectionView::kArchive && SaveLiveTable(state, point);
+  return state.View != SectionView::kArchive && SaveLiveTable(state, *state.Events, point);
 }
 
-bool SaveLiveTable(ProgramState& state, SavePoint point) {
+bool SaveLiveTable(ProgramState& state, EventTable& table, SavePoint point) {
   if (!state.EventTableLoaded) return false;
-  EventTable& table = *state.Events;
   table.RepeatDisplay = state.RepeatDisplay ? 1 : 0;
   if (!SaveDataFile(
           state, kEventFileName,

@@ -37,8 +37,10 @@ enum class SavePoint { kDuringTheRun, kAtTheEnd };
 // whether to try again (SaveDataFile). Once VRN.DAT holds the table, a left-over VRN_TMP.DAT
 // whose events were brought back is deleted (DropMergedLeftOver).
 bool SaveEventTable(ProgramState& state, SavePoint point = SavePoint::kDuringTheRun);
-// The same whatever the view shows, for a caller that has the live events in the table.
-bool SaveLiveTable(ProgramState& state, SavePoint point = SavePoint::kDuringTheRun);
+// The same whatever the view shows, for a caller that has the live events in table: the
+// program's own, or the whole calendar put together while some of its events are parked.
+bool SaveLiveTable(ProgramState& state, EventTable& table,
+                   SavePoint point = SavePoint::kDuringTheRun);
 
 // Tells the user about a save's result (ReportStoreResult) and remembers a failed save, so that
 // the run ends with the exit code of a run that could not keep its changes. True when saved.

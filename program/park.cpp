@@ -73,7 +73,7 @@ void DiscardParkFile(ProgramState& state) {
 
 bool ParkOtherCategories(ProgramState& state, std::string_view code) {
   EventTable& table = *state.Events;
-  if (state.EventTableLoaded && !SaveLiveTable(state)) return false;
+  if (state.EventTableLoaded && !SaveLiveTable(state, table)) return false;
   BuildDayCounts(table, state.DayCounts);
   std::vector<EventRecord> parked;
   for (int i = 1; i <= table.Count; ++i) {
@@ -107,10 +107,7 @@ bool SaveTableWithParked(ProgramState& state) {
   // The parked events came out of this table, so together they fit into its 725 slots.
   AddBehindTable(*whole, parked);
   SortEvents(*whole, 1, whole->Count);
-  whole->RepeatDisplay = state.RepeatDisplay ? 1 : 0;
-  return SaveDataFile(state, kEventFileName, [&] {
-    return WriteEventFile(state.pc.dos(), *whole, state.EventFileOnDisk);
-  });
+  return SaveLiveTable(state, *whole);
 }
 
 void MergeParkedEvents(ProgramState& state) {

@@ -26,6 +26,17 @@ inline constexpr int kExitNotSaved = 1;
 // table full).
 inline constexpr int kExitNotAdded = 65;
 
+// Today as the machine's date gives it.
+inline DateRec TodayOf(const platform::DosDate& date) {
+  DateRec today;
+  today.Year = static_cast<std::uint16_t>(date.year);
+  today.Month = static_cast<std::uint16_t>(date.month);
+  today.Day = static_cast<std::uint16_t>(date.day);
+  today.DayOfWeek = static_cast<std::uint16_t>(date.day_of_week);
+  today.Packed = JoinDate(today.Year, today.Month, today.Day);
+  return today;
+}
+
 // What a data file that cannot be written does to the run.
 enum class SaveFailure {
   kReport,      // it is reported (an I/O error ends the run with the run-time error report)

@@ -84,7 +84,9 @@ void ShowConfirmation(ProgramState& state, const EventRecord& event) {
 }
 
 // Appends the event in a new last slot, applies the rules every new event goes through and asks
-// about clashing events. Returns whether the event was kept; a kept event is saved at once.
+// about clashing events. Returns whether the event was kept; a kept event is saved at once and
+// clears EventNotAdded. A Quick Add declined at a clash shows nothing on the screen (the answer
+// was seen there); a script is told.
 bool AddQuickEvent(ProgramState& state, QuickAddFields& fields) {
   EventTable& table = *state.Events;
   ++table.Count;
@@ -101,11 +103,16 @@ bool AddQuickEvent(ProgramState& state, QuickAddFields& fields) {
   NoAnnualFeb29(state.ui, event);
   fields.Add = CheckConflicts(state.ui, table, state.Today.Packed, state.YearTypes,
                               CheckedEvent::kPlaced, table.Count, UnansweredClash::kAdds);
-  if (!fields.Add) --table.Count;
+  if (!fields.Add) {
+    --table.Count;
+    state.pc.backend().Announce(kNotAdded, true);
+    return false;
+  }
   // Saved before anything says it was added: a disk that refuses it is reported first, and the
   // run ends there (the run-time error report, or the DOS error and kExitNotSaved).
-  if (fields.Add && !SaveEventTable(state)) platform::Halt(kExitNotSaved);
-  return fields.Add;
+  if (!SaveEventTable(state)) platform::Halt(kExitNotSaved);
+  state.EventNotAdded = false;
+  return true;
 }
 
 bool TableFull(const ProgramState& state) {
@@ -178,11 +185,6 @@ std::string CategoryCodes(const CategoryTable& categories) {
     codes += PrintableText(code);
   }
   return codes;
-}
-
-// A Quick Add declined at a clash shows nothing on the screen; a script is told.
-void AnnounceNotAdded(ProgramState& state) {
-  state.pc.backend().Announce(kNotAdded, true);
 }
 
 // What a field refused in the menu says to a script, before the menu asks for it.
@@ -334,13 +336,8 @@ void QuickAdd(ProgramState& state) {
       con.WriteLn(kTableFullMessage);
       return;
     }
-    if (AddQuickEvent(state, fields)) {
-      state.EventNotAdded = false;
+    if (AddQuickEvent(state, fields))
       ShowConfirmation(state, state.Events->Slot(state.Events->Count));
-    } else {
-      // The question the script saw was declined; on a screen the answer was seen.
-      AnnounceNotAdded(state);
-    }
     return;
   }
   AnnounceRefusals(state, read);
@@ -356,12 +353,7 @@ void QuickAdd(ProgramState& state) {
   } else {
     QuickAddMenu(state, fields);
     if (!fields.Abort) {
-      if (AddQuickEvent(state, fields)) {
-        state.EventNotAdded = false;
-        MessageWindow(ui, "Event added.", AfterClose::kWholeScreen);
-      } else {
-        AnnounceNotAdded(state);
-      }
+      if (AddQuickEvent(state, fields)) MessageWindow(ui, "Event added.", AfterClose::kWholeScreen);
     } else if (state.SectionAfterQuickAdd) {
       state.EventNotAdded = false;
     } else {
