@@ -20,8 +20,8 @@ class DataDirE2e : public ::testing::Test {
   explicit DataDirE2e(const char* name) : tmp_(name) {}
 
   void SetUp() override {
-    if (!Have("tmux")) GTEST_SKIP() << "tmux is not installed";
-    if (!Have("faketime")) GTEST_SKIP() << "faketime is not installed";
+    if (Missing("tmux")) GTEST_SKIP() << "tmux is not installed";
+    if (Missing("faketime")) GTEST_SKIP() << "faketime is not installed";
     std::filesystem::create_directories(data_);
   }
 

@@ -89,7 +89,7 @@ struct Outcome {
 class IcsPartnersE2e : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!Have("faketime")) GTEST_SKIP() << "faketime is not installed";
+    if (Missing("faketime")) GTEST_SKIP() << "faketime is not installed";
     for (const fs::path& dir : {home_, data_a_, data_b_, vdir_, home_ / ".config" / "khal"}) {
       fs::create_directories(dir);
     }
@@ -220,7 +220,7 @@ std::vector<EventRecord> Events() {
 }
 
 TEST_F(IcsPartnersE2e, Calcurse) {
-  if (!Have("calcurse")) GTEST_SKIP() << "calcurse is not installed";
+  if (Missing("calcurse")) GTEST_SKIP() << "calcurse is not installed";
   WriteEvents(data_a_, Events());
   const std::string out = (root_ / "out.ics").string();
   ASSERT_EQ(InData(data_a_, VRN_ICS_PROGRAM, "export " + Quote(out)).code, 0);
@@ -255,7 +255,7 @@ TEST_F(IcsPartnersE2e, Calcurse) {
 }
 
 TEST_F(IcsPartnersE2e, Khal) {
-  if (!Have("khal")) GTEST_SKIP() << "khal is not installed";
+  if (Missing("khal")) GTEST_SKIP() << "khal is not installed";
   WriteEvents(data_a_, Events());
   const std::string out = (root_ / "out.ics").string();
   ASSERT_EQ(InData(data_a_, VRN_ICS_PROGRAM, "export " + Quote(out)).code, 0);
@@ -294,7 +294,7 @@ TEST_F(IcsPartnersE2e, Khal) {
 }
 
 TEST_F(IcsPartnersE2e, KhalReadsTheHostsTimeZone) {
-  if (!Have("khal")) GTEST_SKIP() << "khal is not installed";
+  if (Missing("khal")) GTEST_SKIP() << "khal is not installed";
   WriteEvents(data_a_,
               {EventOn(20300710, "9:30 Summer").At(930), EventOn(20300110, "9:30 Winter").At(930)});
   const std::string out = (root_ / "out.ics").string();

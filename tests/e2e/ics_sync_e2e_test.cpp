@@ -114,7 +114,7 @@ class IcsSyncE2e : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* program : {"faketime", "radicale", "vdirsyncer"}) {
-      if (!Have(program)) GTEST_SKIP() << program << " is not installed";
+      if (Missing(program)) GTEST_SKIP() << program << " is not installed";
     }
     fs::create_directories(home_ / ".config" / "khal");
     const fs::path collection = store_ / "collection-root" / "varnel" / "calendar";
@@ -376,7 +376,7 @@ TEST_F(IcsSyncE2e, TwoMachinesThroughRadicale) {
 }
 
 TEST_F(IcsSyncE2e, KhalAsTheSecondMachine) {
-  if (!Have("khal")) GTEST_SKIP() << "khal is not installed";
+  if (Missing("khal")) GTEST_SKIP() << "khal is not installed";
   WriteHost(home_ / ".config" / "khal" / "config",
             "[calendars]\n[[main]]\npath = " + b_.Vdir().string() +
                 "\n[locale]\ntimeformat = %H:%M\ndateformat = %Y-%m-%d\n"
