@@ -42,6 +42,26 @@ class DataDirE2e : public ::testing::Test {
            " " + arguments + "; echo \"EXIT=$?\"; exec sleep 60";
   }
 
+  // At the Add prompt of the Event section: the description, Enter at the notice, and category
+  // MSC (call it in ASSERT_NO_FATAL_FAILURE: it stops at the first prompt that does not show).
+  static void AnswerAddPrompts(TmuxSession& tmux, const std::string& description) {
+    tmux.Text(description);
+    tmux.Keys("Enter");
+    ASSERT_TRUE(tmux.WaitFor(" do you want to start notification? ")) << tmux.Screen();
+    tmux.Keys("Enter");
+    ASSERT_TRUE(tmux.WaitFor(" Enter category (F9-Category list) ")) << tmux.Screen();
+    tmux.Text("msc");
+    tmux.Keys("Enter");
+  }
+
+  // Esc and Yes at the exit question of the Event section, and the exit code 0.
+  static void Leave(TmuxSession& tmux) {
+    tmux.Keys("Escape");
+    ASSERT_TRUE(tmux.WaitFor(" Exit VRN ")) << tmux.Screen();
+    tmux.Keys("y");
+    ASSERT_TRUE(tmux.WaitFor("EXIT=0")) << tmux.Screen();
+  }
+
   // A pane of the given rows that starts in the data directory.
   PaneOptions Options(int rows = 25) const {
     PaneOptions options;
