@@ -5,8 +5,15 @@
 # PATH, runs the set-up from the installed distribution as a normal user (when run as root, as
 # the user nobody), and removes the package again, checking that nothing of it is left behind.
 set -euo pipefail
+# A missing tool skips the test, or fails it where the test command, which installs them, runs it.
 for tool in dpkg cpack lintian; do
-  command -v "$tool" >/dev/null || { echo "package test: $tool is not installed"; exit 77; }
+  command -v "$tool" >/dev/null && continue
+  if [ -n "${VRN_E2E_REQUIRE_PROGRAMS:-}" ] && [ "$VRN_E2E_REQUIRE_PROGRAMS" != 0 ]; then
+    echo "package test: $tool is not installed; the test command installs it" >&2
+    exit 1
+  fi
+  echo "package test: $tool is not installed"
+  exit 77
 done
 build=$(cd "${1:-build}" && pwd)
 work=$(mktemp -d)

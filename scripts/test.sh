@@ -13,8 +13,10 @@ scripts/packages.sh cmake ninja-build g++ libncurses-dev clang libclang-rt-14-de
   radicale vdirsyncer
 
 # The tests' log shows the failures in full and the summary; a passing test is no line of it.
+# Every program the tests run is installed above: a test that finds one missing fails instead of
+# skipping.
 run_tests() {
-  ctest --output-on-failure -j "$jobs" "$@" |
+  VRN_E2E_REQUIRE_PROGRAMS=1 ctest --output-on-failure -j "$jobs" "$@" |
     grep -v -E '^ *([0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec|Start +[0-9]+: .*)$'
 }
 

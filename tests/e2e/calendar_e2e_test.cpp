@@ -36,8 +36,8 @@ std::string Row(const std::string& screen, int row) {
 class CalendarE2e : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!Have("tmux")) GTEST_SKIP() << "tmux is not installed";
-    if (!Have("faketime")) GTEST_SKIP() << "faketime is not installed";
+    if (Missing("tmux")) GTEST_SKIP() << "tmux is not installed";
+    if (Missing("faketime")) GTEST_SKIP() << "faketime is not installed";
     fs::create_directories(data_);
   }
 

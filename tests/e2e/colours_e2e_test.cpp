@@ -27,12 +27,6 @@ class ColoursE2e : public DataDirE2e {
 
   // `vrn -e` on Monday 8 January 1990.
   std::string Command() const { return VrnCommand("-e", "1990-01-08 09:30:50"); }
-  static void Leave(TmuxSession& tmux) {
-    tmux.Keys("Escape");
-    ASSERT_TRUE(tmux.WaitFor(" Exit VRN ")) << tmux.Screen();
-    tmux.Keys("y");
-    ASSERT_TRUE(tmux.WaitFor("EXIT=0")) << tmux.Screen();
-  }
 };
 
 TEST_F(ColoursE2e, NewWindowBackgroundAfterARestart) {

@@ -20,8 +20,8 @@ class DataDirE2e : public ::testing::Test {
   explicit DataDirE2e(const char* name) : tmp_(name) {}
 
   void SetUp() override {
-    if (!Have("tmux")) GTEST_SKIP() << "tmux is not installed";
-    if (!Have("faketime")) GTEST_SKIP() << "faketime is not installed";
+    if (Missing("tmux")) GTEST_SKIP() << "tmux is not installed";
+    if (Missing("faketime")) GTEST_SKIP() << "faketime is not installed";
     std::filesystem::create_directories(data_);
   }
 
@@ -40,6 +40,26 @@ class DataDirE2e : public ::testing::Test {
     return "env -u NO_COLOR VRN_DRIVE_C=" + Quote((root_ / "C").string()) + " " +
            (environment.empty() ? "" : environment + " ") + AtFixedTime(at) + Quote(VRN_PROGRAM) +
            " " + arguments + "; echo \"EXIT=$?\"; exec sleep 60";
+  }
+
+  // At the Add prompt of the Event section: the description, Enter at the notice, and category
+  // MSC (call it in ASSERT_NO_FATAL_FAILURE: it stops at the first prompt that does not show).
+  static void AnswerAddPrompts(TmuxSession& tmux, const std::string& description) {
+    tmux.Text(description);
+    tmux.Keys("Enter");
+    ASSERT_TRUE(tmux.WaitFor(" do you want to start notification? ")) << tmux.Screen();
+    tmux.Keys("Enter");
+    ASSERT_TRUE(tmux.WaitFor(" Enter category (F9-Category list) ")) << tmux.Screen();
+    tmux.Text("msc");
+    tmux.Keys("Enter");
+  }
+
+  // Esc and Yes at the exit question of the Event section, and the exit code 0.
+  static void Leave(TmuxSession& tmux) {
+    tmux.Keys("Escape");
+    ASSERT_TRUE(tmux.WaitFor(" Exit VRN ")) << tmux.Screen();
+    tmux.Keys("y");
+    ASSERT_TRUE(tmux.WaitFor("EXIT=0")) << tmux.Screen();
   }
 
   // A pane of the given rows that starts in the data directory.

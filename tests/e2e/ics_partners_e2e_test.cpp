@@ -16,6 +16,7 @@
 #include "core/calendar.h"
 #include "core/event_table.h"
 #include "core/occurrence.h"
+#include "partner_home.h"
 #include "platform/cp437.h"
 #include "testkit/event_builder.h"
 #include "testkit/host.h"
@@ -81,42 +82,21 @@ std::vector<PartnerCase> Cases() {
   };
 }
 
-struct Outcome {
-  int code = -1;
-  std::string out;
-};
-
 class IcsPartnersE2e : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!Have("faketime")) GTEST_SKIP() << "faketime is not installed";
+    if (Missing("faketime")) GTEST_SKIP() << "faketime is not installed";
     for (const fs::path& dir : {home_, data_a_, data_b_, vdir_, home_ / ".config" / "khal"}) {
       fs::create_directories(dir);
     }
-    WriteHost(home_ / ".config" / "khal" / "config",
-              "[calendars]\n[[main]]\npath = " + vdir_.string() +
-                  "\n[locale]\ntimeformat = %H:%M\ndateformat = %Y-%m-%d\n"
-                  "longdateformat = %Y-%m-%d\ndatetimeformat = %Y-%m-%d %H:%M\n"
-                  "longdatetimeformat = %Y-%m-%d %H:%M\n");
+    WriteHost(home_ / ".config" / "khal" / "config", KhalConfig(vdir_));
     for (const fs::path& data : {data_a_, data_b_}) {
       WriteHost(data / "VRN_CAT.DAT", testkit::DefaultCategoryFile());
       WriteHost(data / "VRN_COL.DAT", testkit::DefaultColourFile());
     }
   }
 
-  // The environment of every program: the user's directories in the temporary one.
-  std::string Env() const {
-    return "env HOME=" + Quote(home_.string()) +
-           " XDG_CONFIG_HOME=" + Quote((home_ / ".config").string()) +
-           " XDG_DATA_HOME=" + Quote((home_ / ".local/share").string()) +
-           " XDG_CACHE_HOME=" + Quote((home_ / ".cache").string()) +
-           " TZ=Europe/Berlin LC_ALL=C.UTF-8 ";
-  }
-  Outcome Sh(const std::string& command) const {
-    Outcome o;
-    o.out = Shell(Env() + command + " 2>&1", &o.code);
-    return o;
-  }
+  Outcome Sh(const std::string& command) const { return ShellAtHome(home_, command); }
   // vrn-ics (or vrn) in a data directory (C:\VRN of drive C: below root) at a fixed time.
   Outcome InData(const fs::path& data, const std::string& program, const std::string& args,
                  const char* when = kToday) const {
@@ -127,14 +107,6 @@ class IcsPartnersE2e : public ::testing::Test {
 
   void WriteEvents(const fs::path& data, const std::vector<EventRecord>& events) const {
     WriteHost(data / "VRN.DAT", testkit::EventFile(events));
-  }
-  static std::multiset<std::string> Records(const fs::path& data) {
-    const std::string bytes = ReadHost(data / "VRN.DAT");
-    std::multiset<std::string> records;
-    const int count = static_cast<std::uint8_t>(bytes[0]) | static_cast<std::uint8_t>(bytes[1])
-                                                                << 8;
-    for (int i = 0; i < count; ++i) records.insert(bytes.substr(16 + i * 63, 63));
-    return records;
   }
   static std::string Describe(const std::string& record) {
     return platform::Cp437ToUtf8(record.substr(1, static_cast<std::uint8_t>(record[0])));
@@ -152,7 +124,7 @@ class IcsPartnersE2e : public ::testing::Test {
       if (b.kept == Kept::kAsItWas) expected.insert(testkit::Str(c.event.Encode()));
       if (b.kept == Kept::kChanged) expected.insert(testkit::Str(b.event.Encode()));
     }
-    const std::multiset<std::string> got = Records(data_b_);
+    const std::multiset<std::string> got = EventRecords(data_b_);
     for (const std::string& r : expected) {
       EXPECT_EQ(got.count(r), expected.count(r)) << "missing: " << Describe(r) << "\n"
                                                  << imported.out;
@@ -220,7 +192,7 @@ std::vector<EventRecord> Events() {
 }
 
 TEST_F(IcsPartnersE2e, Calcurse) {
-  if (!Have("calcurse")) GTEST_SKIP() << "calcurse is not installed";
+  if (Missing("calcurse")) GTEST_SKIP() << "calcurse is not installed";
   WriteEvents(data_a_, Events());
   const std::string out = (root_ / "out.ics").string();
   ASSERT_EQ(InData(data_a_, VRN_ICS_PROGRAM, "export " + Quote(out)).code, 0);
@@ -255,7 +227,7 @@ TEST_F(IcsPartnersE2e, Calcurse) {
 }
 
 TEST_F(IcsPartnersE2e, Khal) {
-  if (!Have("khal")) GTEST_SKIP() << "khal is not installed";
+  if (Missing("khal")) GTEST_SKIP() << "khal is not installed";
   WriteEvents(data_a_, Events());
   const std::string out = (root_ / "out.ics").string();
   ASSERT_EQ(InData(data_a_, VRN_ICS_PROGRAM, "export " + Quote(out)).code, 0);
@@ -294,7 +266,7 @@ TEST_F(IcsPartnersE2e, Khal) {
 }
 
 TEST_F(IcsPartnersE2e, KhalReadsTheHostsTimeZone) {
-  if (!Have("khal")) GTEST_SKIP() << "khal is not installed";
+  if (Missing("khal")) GTEST_SKIP() << "khal is not installed";
   WriteEvents(data_a_,
               {EventOn(20300710, "9:30 Summer").At(930), EventOn(20300110, "9:30 Winter").At(930)});
   const std::string out = (root_ / "out.ics").string();
@@ -303,7 +275,7 @@ TEST_F(IcsPartnersE2e, KhalReadsTheHostsTimeZone) {
   ASSERT_EQ(Sh("khal import --batch " + Quote(out)).code, 0);
   // Read in another zone, the times are Berlin's: 7:30 UTC in summer, 8:30 in winter.
   const std::string list =
-      Shell(Env() +
+      Shell(HomeEnv(home_) +
             "TZ=UTC khal list --format '{start}|{title}' --day-format '' 2030-01-01 "
             "2030-12-31 2>&1");
   EXPECT_NE(list.find("2030-01-10 08:30|9:30 Winter"), std::string::npos) << list;

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "core/event_table.h"
+#include "partner_home.h"
 #include "testkit/event_builder.h"
 #include "testkit/host.h"
 #include "testkit/vrn_data.h"
@@ -97,11 +98,6 @@ bool RunAndKill(const std::vector<std::string>& argv, const fs::path& dir,
   }
 }
 
-struct Outcome {
-  int code = -1;
-  std::string out;
-};
-
 // One machine: its data directory (C:\VRN of its drive C:), its vdir and vdirsyncer's files.
 struct Machine {
   fs::path root;
@@ -114,7 +110,7 @@ class IcsSyncE2e : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* program : {"faketime", "radicale", "vdirsyncer"}) {
-      if (!Have(program)) GTEST_SKIP() << program << " is not installed";
+      if (Missing(program)) GTEST_SKIP() << program << " is not installed";
     }
     fs::create_directories(home_ / ".config" / "khal");
     const fs::path collection = store_ / "collection-root" / "varnel" / "calendar";
@@ -146,7 +142,8 @@ class IcsSyncE2e : public ::testing::Test {
       WriteHost(m->Data() / "VRN_COL.DAT", testkit::DefaultColourFile());
       WriteHost(m->Data() / "VRN.DAT", testkit::EventFile({}));
       WriteHost(m->Config(), VdirsyncerConfig(*m));
-      ASSERT_EQ(Vdirsyncer(*m, "discover").code, 0) << Vdirsyncer(*m, "discover").out;
+      const Outcome discovered = Vdirsyncer(*m, "discover");
+      ASSERT_EQ(discovered.code, 0) << discovered.out;
     }
   }
   void TearDown() override {
@@ -168,24 +165,7 @@ class IcsSyncE2e : public ::testing::Test {
            "[storage varnel_remote]\ntype = \"caldav\"\nurl = \"http://localhost:" +
            std::to_string(port_) + "/varnel/calendar/\"\n";
   }
-  std::map<std::string, std::string> Environment() const {
-    return {{"HOME", home_.string()},
-            {"XDG_CONFIG_HOME", (home_ / ".config").string()},
-            {"XDG_DATA_HOME", (home_ / ".local/share").string()},
-            {"XDG_CACHE_HOME", (home_ / ".cache").string()},
-            {"TZ", "Europe/Berlin"},
-            {"LC_ALL", "C.UTF-8"}};
-  }
-  std::string Env() const {
-    std::string text = "env";
-    for (const auto& [name, value] : Environment()) text += " " + name + "=" + Quote(value);
-    return text + " ";
-  }
-  Outcome Sh(const std::string& command) const {
-    Outcome o;
-    o.out = Shell(Env() + command + " 2>&1", &o.code);
-    return o;
-  }
+  Outcome Sh(const std::string& command) const { return ShellAtHome(home_, command); }
   Outcome Vdirsyncer(const Machine& m, const std::string& command) const {
     return Sh("vdirsyncer -c " + Quote(m.Config().string()) + " " + command + " < /dev/null");
   }
@@ -211,14 +191,7 @@ class IcsSyncE2e : public ::testing::Test {
     ASSERT_EQ(after.code, 0) << after.out;
   }
 
-  static std::multiset<std::string> Records(const Machine& m) {
-    const std::string bytes = ReadHost(m.Data() / "VRN.DAT");
-    std::multiset<std::string> records;
-    const int count = static_cast<std::uint8_t>(bytes[0]) | static_cast<std::uint8_t>(bytes[1])
-                                                                << 8;
-    for (int i = 0; i < count; ++i) records.insert(bytes.substr(16 + i * 63, 63));
-    return records;
-  }
+  static std::multiset<std::string> Records(const Machine& m) { return EventRecords(m.Data()); }
   static std::multiset<std::string> Descriptions(const Machine& m) {
     std::multiset<std::string> out;
     for (const std::string& r : Records(m)) {
@@ -376,12 +349,8 @@ TEST_F(IcsSyncE2e, TwoMachinesThroughRadicale) {
 }
 
 TEST_F(IcsSyncE2e, KhalAsTheSecondMachine) {
-  if (!Have("khal")) GTEST_SKIP() << "khal is not installed";
-  WriteHost(home_ / ".config" / "khal" / "config",
-            "[calendars]\n[[main]]\npath = " + b_.Vdir().string() +
-                "\n[locale]\ntimeformat = %H:%M\ndateformat = %Y-%m-%d\n"
-                "longdateformat = %Y-%m-%d\ndatetimeformat = %Y-%m-%d %H:%M\n"
-                "longdatetimeformat = %Y-%m-%d %H:%M\n");
+  if (Missing("khal")) GTEST_SKIP() << "khal is not installed";
+  WriteHost(home_ / ".config" / "khal" / "config", KhalConfig(b_.Vdir()));
   WriteHost(a_.Data() / "VRN.DAT", testkit::EventFile(Calendar()));
   SyncThrough(a_);
   ASSERT_EQ(Vdirsyncer(b_, "sync").code, 0);
@@ -459,7 +428,7 @@ TEST_F(IcsSyncE2e, KilledSyncsNeitherLoseNorDoubleAnEvent) {
     expected.insert("There " + std::to_string(i));
   }
 
-  std::map<std::string, std::string> env = Environment();
+  std::map<std::string, std::string> env = HomeEnvironment(home_);
   env["VRN_DRIVE_C"] = (a_.root / "C").string();
   std::uniform_int_distribution<int> sync_delay(0, 25000);
   std::uniform_int_distribution<int> vdirsyncer_delay(0, 900000);

@@ -47,13 +47,7 @@ TEST_F(OperationsE2e, AddEditMoveDeleteAndTheFileAfterwards) {
   ASSERT_TRUE(tmux.WaitFor(" Repetition Menu ")) << tmux.Screen();
   tmux.Text("w");
   ASSERT_TRUE(tmux.WaitFor("Rep= W, Desc= ")) << tmux.Screen();
-  tmux.Text("Team lunch");
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor(" do you want to start notification? ")) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor(" Enter category (F9-Category list) ")) << tmux.Screen();
-  tmux.Text("msc");
-  tmux.Keys("Enter");
+  ASSERT_NO_FATAL_FAILURE(AnswerAddPrompts(tmux, "Team lunch"));
   ASSERT_TRUE(gone(" Enter category (")) << tmux.Screen();
   ASSERT_TRUE(tmux.WaitFor("Team lunch")) << tmux.Screen();
 
@@ -107,10 +101,7 @@ TEST_F(OperationsE2e, AddEditMoveDeleteAndTheFileAfterwards) {
   tmux.Keys("End");
   ASSERT_TRUE(selected(20)) << tmux.Screen();
   ASSERT_TRUE(tmux.WaitFor("Dentist")) << tmux.Screen();
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(" Exit VRN ")) << tmux.Screen();
-  tmux.Text("y");
-  ASSERT_TRUE(tmux.WaitFor("EXIT=0")) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(Leave(tmux));
 
   const std::string saved = ReadHost(data_ / "VRN.DAT");
   ASSERT_EQ(saved.size(), vrn::EventTable::kSize);

@@ -78,10 +78,7 @@ TEST_F(PrintingE2e, MonthCalendarInBothCharacterSets) {
 
   print("y", 1);
   print("n", 2);
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(" Exit VRN ")) << tmux.Screen();
-  tmux.Keys("y");
-  ASSERT_TRUE(tmux.WaitFor("EXIT=0")) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(Leave(tmux));
 
   // Each page: the printer check's empty line, rows 1 to 21 of the screen from column 2, an empty
   // line, the events, the form feed.

@@ -183,7 +183,7 @@ TEST_F(QuickAddE2e, ACharacterTheCodePageLacksNeverReachesTheFile) {
 class QuickAddTerminalE2e : public QuickAddE2e {
  protected:
   void SetUp() override {
-    if (!Have("tmux")) GTEST_SKIP() << "tmux is not installed";
+    if (Missing("tmux")) GTEST_SKIP() << "tmux is not installed";
     QuickAddE2e::SetUp();
   }
 

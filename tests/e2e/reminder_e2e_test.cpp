@@ -34,8 +34,8 @@ int ForegroundOf(const std::string& coloured, const std::string& text) {
 class ReminderE2e : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!Have("tmux")) GTEST_SKIP() << "tmux is not installed";
-    if (!Have("faketime")) GTEST_SKIP() << "faketime is not installed";
+    if (Missing("tmux")) GTEST_SKIP() << "tmux is not installed";
+    if (Missing("faketime")) GTEST_SKIP() << "faketime is not installed";
     fs::create_directories(data_);
   }
 

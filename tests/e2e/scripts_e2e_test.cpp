@@ -45,7 +45,7 @@ std::map<std::string, std::string> Snapshot(const fs::path& dir) {
 class ScriptsE2e : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!Have("faketime")) GTEST_SKIP() << "faketime is not installed";
+    if (Missing("faketime")) GTEST_SKIP() << "faketime is not installed";
     fs::create_directories(start_);
   }
 

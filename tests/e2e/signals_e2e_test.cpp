@@ -75,13 +75,7 @@ TEST_F(SignalsE2e, EndedFromOutsideTheEventSectionSavesWhatWasDone) {
     ASSERT_TRUE(tmux.WaitFor("January 1990")) << tmux.Screen();
     tmux.Text("a");
     ASSERT_TRUE(tmux.WaitFor(" Enter description for 1-8-1990 (F1-Help)")) << tmux.Screen();
-    tmux.Text("Dentist");
-    tmux.Keys("Enter");
-    ASSERT_TRUE(tmux.WaitFor(" do you want to start notification? ")) << tmux.Screen();
-    tmux.Keys("Enter");
-    ASSERT_TRUE(tmux.WaitFor(" Enter category (F9-Category list) ")) << tmux.Screen();
-    tmux.Text("msc");
-    tmux.Keys("Enter");
+    ASSERT_NO_FATAL_FAILURE(AnswerAddPrompts(tmux, "Dentist"));
     ASSERT_TRUE(tmux.WaitFor("│   │ Dentist ")) << tmux.Screen();
     if (c.at_the_printer) {
       tmux.Keys("F2");

@@ -30,7 +30,7 @@ class Pane : public TmuxSession {
 class SmallProgramsE2e : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!Have("tmux")) GTEST_SKIP() << "tmux is not installed";
+    if (Missing("tmux")) GTEST_SKIP() << "tmux is not installed";
   }
 
   testkit::TempDir tmp_{"vrn-small-e2e"};
@@ -75,7 +75,7 @@ TEST_F(SmallProgramsE2e, SetUpCopiesTheDistributionIntoDriveC) {
 }
 
 TEST_F(SmallProgramsE2e, HolidayAdderLeavesItsLinesOnTheTerminal) {
-  if (!Have("faketime")) GTEST_SKIP() << "faketime is not installed";
+  if (Missing("faketime")) GTEST_SKIP() << "faketime is not installed";
   // An empty calendar; on 15 December 1990 one holiday of 1990 is still ahead.
   const fs::path dir = drive_c_ / "VRN";
   fs::create_directories(dir);

@@ -33,7 +33,7 @@ std::string TermcheckCommand(const std::string& env = "env -u NO_COLOR") {
 class TerminalE2e : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!Have("tmux")) GTEST_SKIP() << "tmux is not installed";
+    if (Missing("tmux")) GTEST_SKIP() << "tmux is not installed";
   }
 };
 

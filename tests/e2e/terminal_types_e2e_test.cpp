@@ -219,10 +219,7 @@ TEST_F(RepeatE2e, OnlyAsciiIsRepeatedAndNothingWithVrnNoRepeat) {
     ASSERT_TRUE(tmux.WaitFor("Esc-Exit")) << tmux.Screen();
     tmux.Keys("PPage");
     ASSERT_TRUE(tmux.WaitFor("February 1990")) << tmux.Screen();
-    tmux.Keys("Escape");
-    ASSERT_TRUE(tmux.WaitFor(" Exit VRN ")) << tmux.Screen();
-    tmux.Keys("y");
-    ASSERT_TRUE(tmux.WaitFor("EXIT=0")) << tmux.Screen();
+    ASSERT_NO_FATAL_FAILURE(Leave(tmux));
     tmux.Run("pipe-pane -t 0");
     const std::string bytes = testkit::ReadHost(output);
     int repeats = 0, after_other = 0;

@@ -35,6 +35,15 @@ bool Have(const std::string& program) {
   return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+bool Missing(const std::string& program) {
+  if (Have(program)) return false;
+  const char* required = std::getenv("VRN_E2E_REQUIRE_PROGRAMS");
+  if (required && *required && std::string_view(required) != "0") {
+    ADD_FAILURE() << program << " is not installed; the test command installs it";
+  }
+  return true;
+}
+
 std::string AtFixedTime(const std::string& when) {
   const std::string common =
       "FAKETIME_DONT_FAKE_MONOTONIC=1"

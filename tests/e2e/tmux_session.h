@@ -17,6 +17,10 @@ std::string Quote(const std::string& text);
 std::string Shell(const std::string& command, int* status = nullptr);
 // True when the program is found on the PATH.
 bool Have(const std::string& program);
+// True when the program is not found on the PATH, for a test to skip. The test command installs
+// every program the tests run and sets VRN_E2E_REQUIRE_PROGRAMS=1: then a missing one is also a
+// failure of the test, not a quiet skip.
+bool Missing(const std::string& program);
 
 // The words that run a program after them at a fixed local time ("1990-01-08 09:30:00") with
 // faketime, which must leave the monotonic clock alone: the machine's waits run on it. A program

@@ -43,13 +43,10 @@ class CommandFixture : public ::testing::Test {
     pc_.WriteFile(kDat, testkit::EventFile(events));
   }
   std::vector<EventRecord> Events() const {
-    const std::string bytes = pc_.ReadFile(kDat);
     std::vector<EventRecord> events;
-    const int count = static_cast<std::uint8_t>(bytes[0]) | static_cast<std::uint8_t>(bytes[1])
-                                                                << 8;
-    for (int i = 0; i < count; ++i) {
-      const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data() + 16 + i * 63);
-      events.push_back(EventRecord::Decode(std::span(p, 63)));
+    for (const std::string& record : testkit::EventFileRecords(pc_.ReadFile(kDat))) {
+      const auto* p = reinterpret_cast<const std::uint8_t*>(record.data());
+      events.push_back(EventRecord::Decode(std::span(p, record.size())));
     }
     return events;
   }

@@ -50,6 +50,17 @@ std::vector<std::string> EventFileDescriptions(std::string_view image) {
   return out;
 }
 
+std::vector<std::string> EventFileRecords(std::string_view image) {
+  const int count = static_cast<std::uint8_t>(image[0]) | static_cast<std::uint8_t>(image[1]) << 8;
+  std::vector<std::string> records;
+  for (int i = 0; i < count; ++i) {
+    records.emplace_back(
+        image.substr(EventTable::kHeaderSize + static_cast<std::size_t>(i) * EventRecord::kSize,
+                     EventRecord::kSize));
+  }
+  return records;
+}
+
 RecordFileContents ReadRecordFile(const TestPc& pc, std::string_view dos_path) {
   const std::string bytes = pc.ReadFile(dos_path);
   RecordFileContents file;

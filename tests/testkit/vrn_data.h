@@ -22,6 +22,8 @@ std::string EventFile(const std::vector<EventRecord>& events, bool repeat_displa
 
 // The descriptions of the events in a VRN.DAT image, in slot order, without trailing blanks.
 std::vector<std::string> EventFileDescriptions(std::string_view image);
+// The 63-byte records of the events in a VRN.DAT image (slots 1 to its count), as they stand.
+std::vector<std::string> EventFileRecords(std::string_view image);
 
 // A 63-byte count record: the length byte, the text, zeros.
 std::string CountRecord(std::string_view text);
